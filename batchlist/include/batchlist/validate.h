@@ -1,0 +1,46 @@
+#pragma once
+// The check of a typed clip and the building of its record.
+
+#include <batchlist/cliplist.h>
+#include <core/beep.h>
+#include <core/timecode.h>
+#include <core/userprompt.h>
+
+#include <string>
+
+namespace marnock {
+
+/// What the entry panel holds at the moment of a commit.
+struct EntryInput {
+  std::string reel;         ///< reel1
+  std::string name;         ///< name1
+  std::string inText;       ///< IN box (edbox1 0)
+  std::string outText;      ///< OUT box (edbox1 1)
+  std::string inPlusText;   ///< IN+ box (edbox1 2)
+  std::string outPlusText;  ///< OUT+ box (edbox1 3)
+  bool inOffsetOn = false;     ///< Check3
+  bool outOffsetOn = false;    ///< Check2
+  bool inOffsetPlus = false;   ///< true: IN+ added, false: subtracted
+  bool outOffsetPlus = false;  ///< true: OUT+ added, false: subtracted
+  bool logComment = false;     ///< Check4
+  std::string comment;         ///< Text1
+};
+
+/// Where the focus goes after a refusal.
+enum class FocusTarget { None, InBox, OutBox, NameBox };
+
+struct ValidationResult {
+  bool ok = false;
+  ClipRecord record;                      ///< complete when ok
+  FocusTarget focus = FocusTarget::None;  ///< the box at fault when !ok
+};
+
+/// validateClip: reads the input in the fixed order of checks (IN with offset,
+/// OUT with offset, negative length, under 2 seconds asks, over 1 hour asks),
+/// plays beeps::warning before each message, shows it through prompt and, when
+/// the clip passes, returns the complete record (comment only when logComment).
+/// Time code texts are converted with parseTimeCode on slot 0.
+ValidationResult validateClip(const EntryInput& input, TimeCodeState& timeCodes,
+                              UserPrompt& prompt, const Beeper& beeper);
+
+}  // namespace marnock
