@@ -1,0 +1,68 @@
+#pragma once
+// The list frame Pic1: header strip with the six column headers, the list surface
+// with its rows and selection bar, the two hand-drawn scroll bars and the context
+// menu. It shows a ClipList owned by the main window and paints only what is
+// visible.
+
+#include <batchlist/cliplist.h>
+
+#include <QFrame>
+
+#include <array>
+#include <cstdint>
+
+class QMenu;
+
+namespace marnock {
+
+class ListView : public QFrame {
+  Q_OBJECT
+ public:
+  static constexpr int kColumns = 6;
+  static constexpr std::array<int, kColumns> kDefaultWidths{50, 72, 88, 88, 88, 97};
+
+  explicit ListView(const ClipList& list, QWidget* parent = nullptr);
+  ~ListView() override;
+
+  /// selectedRow: 0 at start; -1 after the last clip was deleted; may be clipCount
+  /// after a press in the margin below the last row.
+  int16_t selectedRow() const;
+  void setSelectedRow(int16_t row);
+
+  /// Header widths zagolovok(0..5), in pixels (any value until a drag limits it).
+  std::array<int, kColumns> columnWidths() const;
+  void setColumnWidths(const std::array<int, kColumns>& widths);
+  int columnLeft(int column) const;
+  int gridWidth() const;
+
+  /// The grid operations of the main window.
+  void layoutColumns();
+  void placeSelection();
+  void redrawGrid();
+  /// layoutColumns, placeSelection and a redraw even when the size stayed.
+  void refreshGrid();
+  /// vOffset = vRange, placeThumbs, scrollFromThumbs (after an add).
+  void scrollToEnd();
+
+  int vOffset() const;
+  int hOffset() const;
+  int vRange() const;
+  int hRange() const;
+
+  /// The list surface Pic3 (takes the keyboard focus).
+  QWidget* surface() const;
+  /// The context menu menred1.
+  QMenu* contextMenu() const;
+
+ signals:
+  void deleteRequested();  ///< Delete key on the surface or "Удалить"
+  void editRequested();    ///< double-click on the surface or "Редактировать"
+  void sortRequested();    ///< "Сортировать"
+  void aboutRequested();   ///< "О программе"
+
+ private:
+  struct Private;
+  Private* d;
+};
+
+}  // namespace marnock
