@@ -1,0 +1,159 @@
+#include <batchlist/cliplist.h>
+#include <core/timecode.h>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+namespace marnock {
+
+namespace {
+
+/// First slot in [0, end) other than exceptRow whose name is name; -1 when none.
+int firstNameMatch(const ClipList& list, std::string_view name, int end, int exceptRow) {
+  for (int i = 0; i < end; ++i) {
+    if (i != exceptRow && list[i].name == name) return i;
+  }
+  return -1;
+}
+
+/// The sort key order: reel by bytes (std::string compares as unsigned char), then inPoint.
+bool keyLess(const ClipRecord& a, const ClipRecord& b) {
+  const int c = a.reel.compare(b.reel);
+  if (c != 0) return c < 0;
+  return a.inPoint < b.inPoint;
+}
+
+constexpr const char* kTotalCaption = "Общее время: ";
+constexpr int64_t kLargestShownTotal = 8899999;
+
+}  // namespace
+
+int findNameClash(const ClipList& list, std::string_view name, int exceptRow) {
+  if (list.empty()) return -1;
+  // The trailing blank record takes part, so an empty name clashes in a non-empty list.
+  return firstNameMatch(list, name, list.clipCount() + 1, exceptRow);
+}
+
+AddOutcome addClip(ClipList& list, std::string_view candidateName,
+                   const std::function<bool(ClipRecord& slot)>& buildRecord) {
+  if (findNameClash(list, candidateName) >= 0) return AddOutcome::NameExists;
+  if (list.clipCount() >= kMaxClips) return AddOutcome::ListFull;
+  const int k = list.clipCount();
+  list.append(ClipRecord{});
+  if (!buildRecord || !buildRecord(list[k])) {
+    list.removeLast();
+    return AddOutcome::Refused;
+  }
+  return AddOutcome::Added;
+}
+
+UpdateOutcome updateClip(ClipList& list, int row, std::string_view candidateName,
+                         const std::function<bool(ClipRecord& slot)>& buildRecord) {
+  if (!list.isClip(row)) return UpdateOutcome::NoSuchRow;
+  // Only the other clips count here; the blank record does not.
+  if (firstNameMatch(list, candidateName, list.clipCount(), row) >= 0) {
+    return UpdateOutcome::NameExists;
+  }
+  // Built aside so that a refusing builder cannot leave the row half written.
+  ClipRecord built = list[row];
+  if (!buildRecord || !buildRecord(built)) return UpdateOutcome::Refused;
+  list[row] = std::move(built);
+  return UpdateOutcome::Updated;
+}
+
+bool deleteClip(ClipList& list, int16_t& selectedRow) {
+  if (!list.isClip(selectedRow)) return false;
+  list.remove(selectedRow);
+  if (selectedRow > list.clipCount() - 1) selectedRow = static_cast<int16_t>(list.clipCount() - 1);
+  return true;
+}
+
+std::string totalTimeCaption(const ClipList& list) {
+  std::string caption = kTotalCaption;
+  if (list.empty()) return caption;
+  int64_t sum = 0;
+  for (int i = 0; i < list.clipCount(); ++i) sum += list[i].duration;
+  if (sum <= kLargestShownTotal) {
+    if (auto text = framesToTimeCode(static_cast<int32_t>(std::max<int64_t>(sum, -1)))) {
+      caption += *text;
+    }
+  }
+  return caption;
+}
+
+void sortirSelection(ClipList& list) {
+  const int n = list.clipCount();
+  if (n < 2) return;
+  for (int i = 0; i < n - 1; ++i) {
+    int m = i;
+    for (int j = i + 1; j < n; ++j) {
+      if (keyLess(list[j], list[m])) m = j;
+    }
+    if (m != i) std::swap(list[i], list[m]);
+  }
+}
+
+void sortir(ClipList& list) {
+  const int n = list.clipCount();
+  if (n < 2) return;
+
+  // Integer ranks of the keys; equal keys share a rank.
+  std::vector<int> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return keyLess(list[a], list[b]); });
+  std::vector<int> rank(static_cast<size_t>(n));
+  int r = 0;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k > 0 && keyLess(list[order[k - 1]], list[order[k]])) ++r;
+    rank[static_cast<size_t>(order[k])] = r;
+  }
+
+  // A minimum tree over positions of (rank, position): the selection sort takes the lowest
+  // position among the lowest rank, which is exactly the pair minimum. Positions already
+  // placed hold the sentinel.
+  size_t size = 1;
+  while (size < static_cast<size_t>(n)) size <<= 1;
+  using Entry = std::pair<int, int>;
+  const Entry sentinel{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+  std::vector<Entry> tree(2 * size, sentinel);
+  for (int p = 0; p < n; ++p)
+    tree[size + static_cast<size_t>(p)] = {rank[static_cast<size_t>(p)], p};
+  for (size_t v = size - 1; v >= 1; --v) tree[v] = std::min(tree[2 * v], tree[2 * v + 1]);
+  auto set = [&](int p, Entry e) {
+    size_t v = size + static_cast<size_t>(p);
+    tree[v] = e;
+    for (v >>= 1; v >= 1; v >>= 1) tree[v] = std::min(tree[2 * v], tree[2 * v + 1]);
+  };
+
+  for (int i = 0; i < n - 1; ++i) {
+    const int m = tree[1].second;
+    if (m != i) {
+      std::swap(list[i], list[m]);
+      rank[static_cast<size_t>(m)] = rank[static_cast<size_t>(i)];
+      set(m, {rank[static_cast<size_t>(m)], m});
+    }
+    set(i, sentinel);
+  }
+}
+
+std::string nextClipName(std::string_view text) {
+  if (text.empty()) return "1";
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!isDigit(text.back())) return std::string(text) + "1";
+  std::string_view rest = text;
+  int n = rest.back() - '0' + 1;
+  rest.remove_suffix(1);
+  if (n == 10 && !rest.empty() && isDigit(rest.back())) {
+    n = 10 * (rest.back() - '0') + 10;
+    rest.remove_suffix(1);
+    if (n == 100 && !rest.empty() && isDigit(rest.back())) {
+      n = 100 * (rest.back() - '0') + 100;
+      rest.remove_suffix(1);
+    }
+  }
+  return std::string(rest) + std::to_string(n);
+}
+
+}  // namespace marnock

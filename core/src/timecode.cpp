@@ -1,0 +1,106 @@
+#include <core/timecode.h>
+
+#include <cstdio>
+
+namespace marnock {
+
+std::optional<std::string> framesToTimeCode(int32_t frames) {
+  if (frames < 0 || frames > kMaxTextFrames) return std::nullopt;
+  const int32_t hours = frames / kFramesPerHour;
+  const int32_t r1 = frames % kFramesPerHour;
+  const int32_t minutes = r1 / kFramesPerMinute;
+  const int32_t r2 = r1 % kFramesPerMinute;
+  const int32_t seconds = r2 / kFramesPerSecond;
+  const int32_t rest = r2 % kFramesPerSecond;
+  char buffer[24];
+  const int n =
+      std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d:%02d", static_cast<int>(hours),
+                    static_cast<int>(minutes), static_cast<int>(seconds), static_cast<int>(rest));
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+namespace {
+
+constexpr bool isColonPosition(size_t index) { return index == 2 || index == 5 || index == 8; }
+
+int twoDigits(const std::string& digits, size_t at) {
+  return (digits[at] - '0') * 10 + (digits[at + 1] - '0');
+}
+
+}  // namespace
+
+void parseTimeCode(TimeCodeState& state, int slot, std::string& text, std::string& normalized,
+                   bool& ok, int& badField, int32_t& frames) {
+  state.maskCheckOn = false;
+  ok = true;
+  // A slot outside the table has no fallback text: the check fails and the text stays.
+  const bool slotValid = slot >= 0 && slot < static_cast<int>(state.lastValidText.size());
+
+  std::string digits;
+  bool wellFormed = slotValid && text.size() == static_cast<size_t>(kTimeCodeLength);
+  if (wellFormed) {
+    digits = text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+      char& c = digits[i];
+      if (isColonPosition(i)) {
+        if (c != ':') {
+          wellFormed = false;
+          break;
+        }
+        continue;
+      }
+      if (c == '*') c = '0';
+      if (c < '0' || c > '9') {
+        wellFormed = false;
+        break;
+      }
+    }
+  }
+
+  if (wellFormed) {
+    const int hours = twoDigits(digits, 0);
+    const int minutes = twoDigits(digits, 3);
+    const int seconds = twoDigits(digits, 6);
+    const int frameField = twoDigits(digits, 9);
+    // Every range check runs so that the rightmost failing field is the one reported.
+    if (hours > 24) {
+      ok = false;
+      badField = 0;
+    }
+    if (minutes > 59) {
+      ok = false;
+      badField = 3;
+    }
+    if (seconds > 59) {
+      ok = false;
+      badField = 6;
+    }
+    if (frameField > 24) {
+      ok = false;
+      badField = 9;
+    }
+    if (ok) {
+      frames = hours * kFramesPerHour + minutes * kFramesPerMinute + seconds * kFramesPerSecond +
+               frameField;
+      normalized = std::move(digits);
+      state.lastValidText[static_cast<size_t>(slot)] = text;
+      state.maskCheckOn = true;
+      return;
+    }
+  }
+
+  ok = false;
+  if (slotValid) text = state.lastValidText[static_cast<size_t>(slot)];
+  state.maskCheckOn = true;
+}
+
+int32_t timeCodeFrames(TimeCodeState& state, int slot, std::string text) {
+  std::string normalized;
+  bool ok = false;
+  int badField = 0;
+  int32_t frames = 0;
+  parseTimeCode(state, slot, text, normalized, ok, badField, frames);
+  return ok ? frames : 0;
+}
+
+}  // namespace marnock
