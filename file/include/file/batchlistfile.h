@@ -9,7 +9,10 @@
 namespace marnock {
 
 enum class ReadStatus {
-  Read,     ///< the file's clips were read (at least one)
+  /// The file's clips were read. Usually at least one; none when record sections
+  /// come with no comment section before the first "[BREC]" (a list named after
+  /// the file whose total caption is "Общее время: ", the entry boxes kept).
+  Read,
   NoClips,  ///< "[WSTA]" came before any "[BREC]": an empty list named after the file
   Damaged,  ///< cannot be opened or read, or breaks the format: an empty unnamed list
 };
@@ -24,14 +27,20 @@ struct ReadResult {
   std::optional<std::string> openFolder;
 };
 
-/// Reads a batch list file (path in UTF-8). Lines end at CR LF, a lone LF or a
-/// lone CR. Builds the new list apart; throws nothing.
+/// Reads a batch list file (path in UTF-8, Windows-1251 content). Lines end at
+/// CR LF, a lone LF or a lone CR; a last line without an end still counts. Number
+/// lines are read leniently and rounded half to even; counts must be 0 to
+/// 23,039,999 frames and OUT not below IN. At most 32,767 comment sections.
+/// Builds the new list apart; throws nothing.
 ReadResult readBatchList(const std::string& path);
 
 enum class WriteStatus {
   Written,
-  CannotEncode,  ///< a text holds a character Windows-1251 cannot hold; nothing written
-  CannotWrite,   ///< the file could not be created or written; the old file is untouched
+  /// A text holds a character Windows-1251 cannot hold, invalid UTF-8 or a line
+  /// break, or a clip's counts are outside 0 <= IN <= OUT <= 23,039,999; nothing
+  /// written, and the reason names the clip.
+  CannotEncode,
+  CannotWrite,  ///< the file could not be created or written; the old file is untouched
 };
 
 struct WriteResult {
@@ -43,10 +52,13 @@ struct WriteResult {
 /// Writes list to path (UTF-8) as a batch list file, sorting it first with sortir
 /// when sortOnSave. Writes a temporary file in the same folder, flushes it to disk
 /// and renames it over the target, so a failure never leaves a half-written or
-/// emptied file. Throws nothing.
+/// emptied file; an existing target keeps its permission bits, and a target
+/// without write permission is refused. Throws nothing.
 WriteResult writeBatchList(const std::string& path, ClipList& list, bool sortOnSave);
 
-/// The bytes writeBatchList writes (after any sort): nothing on CannotEncode.
+/// The bytes writeBatchList writes (after any sort): nothing on CannotEncode (a
+/// character Windows-1251 lacks, invalid UTF-8, or a line break inside a text,
+/// which would split its line and corrupt the file).
 std::optional<std::string> formatBatchList(const ClipList& list);
 
 /// The folder part of a path: up to and including its last separator ("/" and,

@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1251, the Cyrillic 8-bit code page of batch list files.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,11 +12,30 @@ namespace marnock {
 /// one unassigned byte, maps to U+0098), so decoding never fails.
 std::string decodeCp1251(std::string_view bytes);
 
+/// Appends the UTF-8 text of Windows-1251 bytes to out (1 to 3 UTF-8 bytes per byte).
+void appendDecodedCp1251(std::string& out, std::string_view bytes);
+
 /// Encodes UTF-8 text into Windows-1251 bytes; nothing when the text holds a
 /// character the code page cannot hold or is not valid UTF-8.
 std::optional<std::string> encodeCp1251(std::string_view utf8);
 
-/// True when every character of the UTF-8 text exists in Windows-1251.
+/// Where and why a UTF-8 text could not be encoded.
+struct Cp1251Fault {
+  /// Byte offset in the UTF-8 text of the offending character or sequence.
+  std::size_t offset = 0;
+  /// The character that has no byte; meaningful only when !invalidUtf8.
+  char32_t codePoint = 0;
+  /// The text is not valid UTF-8 at offset (bad, overlong or cut-off sequence,
+  /// surrogate, or beyond U+10FFFF).
+  bool invalidUtf8 = false;
+};
+
+/// Appends the Windows-1251 bytes of the UTF-8 text to out. On failure returns
+/// false, leaves out as it was and, when fault is given, says where and why.
+bool appendCp1251(std::string& out, std::string_view utf8, Cp1251Fault* fault = nullptr);
+
+/// True when every character of the UTF-8 text exists in Windows-1251 (and the
+/// text is valid UTF-8).
 bool fitsCp1251(std::string_view utf8);
 
 /// True when the Unicode code point exists in Windows-1251.

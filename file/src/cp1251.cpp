@@ -1,0 +1,202 @@
+#include "file/cp1251.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace marnock {
+namespace {
+
+// Code points of the bytes 0x80 to 0xFF. The code page leaves 0x98 unassigned;
+// it maps to U+0098 so that every byte of a file survives a read and a write.
+constexpr std::array<char16_t, 128> kHigh = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 0x88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 0x98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // 0xA0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // 0xA8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // 0xB0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // 0xB8
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // 0xC0
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,  // 0xC8
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,  // 0xD0
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,  // 0xD8
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,  // 0xE0
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,  // 0xE8
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // 0xF0
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // 0xF8
+};
+
+// The UTF-8 form of every byte, so decoding is one lookup and a copy per byte.
+struct Utf8Bytes {
+  uint8_t length = 0;
+  std::array<char, 3> bytes{};
+};
+
+constexpr Utf8Bytes utf8Of(char32_t cp) {
+  Utf8Bytes u;
+  if (cp < 0x80) {
+    u.length = 1;
+    u.bytes[0] = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    u.length = 2;
+    u.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+    u.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    u.length = 3;
+    u.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+    u.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    u.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return u;
+}
+
+constexpr std::array<Utf8Bytes, 256> kDecode = [] {
+  std::array<Utf8Bytes, 256> table{};
+  for (unsigned b = 0; b < 128; ++b) table[b] = utf8Of(b);
+  for (unsigned b = 0; b < 128; ++b) table[128 + b] = utf8Of(kHigh[b]);
+  return table;
+}();
+
+// Code point -> byte for 0x80..0xBF, whose characters are scattered; sorted by
+// code point for a binary search. 0xC0..0xFF are the contiguous U+0410..U+044F.
+using Pair = std::pair<char16_t, uint8_t>;
+constexpr std::array<Pair, 64> kScattered = [] {
+  std::array<Pair, 64> table{};
+  for (unsigned i = 0; i < 64; ++i) table[i] = {kHigh[i], static_cast<uint8_t>(0x80 + i)};
+  std::sort(table.begin(), table.end());
+  return table;
+}();
+
+constexpr char32_t kCyrillicA = 0x0410;
+constexpr char32_t kCyrillicYa = 0x044F;
+
+/// The byte of a code point, -1 when the code page has none.
+int byteOf(char32_t cp) {
+  if (cp < 0x80) return static_cast<int>(cp);
+  if (cp >= kCyrillicA && cp <= kCyrillicYa) return static_cast<int>(cp - kCyrillicA + 0xC0);
+  if (cp > 0xFFFF) return -1;
+  auto it = std::lower_bound(kScattered.begin(), kScattered.end(), cp,
+                             [](const Pair& p, char32_t c) { return p.first < c; });
+  if (it == kScattered.end() || it->first != cp) return -1;
+  return it->second;
+}
+
+/// Reads one strict UTF-8 sequence at text[i] (non-ASCII lead); advances i.
+/// Returns false on a bad, overlong or cut-off sequence, a surrogate, or a value
+/// beyond U+10FFFF.
+bool readUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
+  const auto at = [&](std::size_t k) { return static_cast<uint8_t>(text[k]); };
+  const uint8_t lead = at(i);
+  int extra = 0;
+  char32_t min = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+    cp = lead & 0x1F;
+    min = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    cp = lead & 0x0F;
+    min = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    cp = lead & 0x07;
+    min = 0x10000;
+  } else {
+    return false;
+  }
+  if (text.size() - i <= static_cast<std::size_t>(extra)) return false;
+  for (int k = 1; k <= extra; ++k) {
+    const uint8_t c = at(i + static_cast<std::size_t>(k));
+    if ((c & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  i += static_cast<std::size_t>(extra) + 1;
+  return true;
+}
+
+}  // namespace
+
+void appendDecodedCp1251(std::string& out, std::string_view bytes) {
+  std::size_t n = out.size();
+  // At most 3 UTF-8 bytes per byte; the string is trimmed to size at the end.
+  out.resize(n + bytes.size() * 3);
+  char* dst = out.data();
+  for (char ch : bytes) {
+    const auto b = static_cast<uint8_t>(ch);
+    if (b < 0x80) {
+      dst[n++] = ch;
+      continue;
+    }
+    const Utf8Bytes& u = kDecode[b];
+    dst[n] = u.bytes[0];
+    dst[n + 1] = u.bytes[1];
+    if (u.length == 3) dst[n + 2] = u.bytes[2];
+    n += u.length;
+  }
+  out.resize(n);
+}
+
+std::string decodeCp1251(std::string_view bytes) {
+  std::string out;
+  appendDecodedCp1251(out, bytes);
+  return out;
+}
+
+bool appendCp1251(std::string& out, std::string_view utf8, Cp1251Fault* fault) {
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());  // never more bytes than the UTF-8 text
+  char* dst = out.data() + start;
+  std::size_t n = 0;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto c = static_cast<uint8_t>(utf8[i]);
+    if (c < 0x80) {
+      dst[n++] = static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const std::size_t at = i;
+    char32_t cp = 0;
+    if (!readUtf8(utf8, i, cp)) {
+      if (fault) *fault = Cp1251Fault{at, 0, true};
+      out.resize(start);
+      return false;
+    }
+    const int b = byteOf(cp);
+    if (b < 0) {
+      if (fault) *fault = Cp1251Fault{at, cp, false};
+      out.resize(start);
+      return false;
+    }
+    dst[n++] = static_cast<char>(b);
+  }
+  out.resize(start + n);
+  return true;
+}
+
+std::optional<std::string> encodeCp1251(std::string_view utf8) {
+  std::string out;
+  if (!appendCp1251(out, utf8)) return std::nullopt;
+  return out;
+}
+
+bool fitsCp1251(char32_t codePoint) { return byteOf(codePoint) >= 0; }
+
+bool fitsCp1251(std::string_view utf8) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    if (static_cast<uint8_t>(utf8[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    if (!readUtf8(utf8, i, cp) || byteOf(cp) < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace marnock
