@@ -1,0 +1,670 @@
+#include "file/batchlistfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "batchlist/cliplist.h"
+#include "core/timecode.h"
+#include "testfiles.h"
+
+namespace marnock {
+namespace {
+
+using testing::crlfLines;
+using testing::readBytes;
+using testing::TempDir;
+using testing::writeBytes;
+
+ClipRecord clip(std::string reel, std::string name, int32_t in, int32_t out,
+                std::string comment = {}) {
+  ClipRecord c;
+  c.reel = std::move(reel);
+  c.name = std::move(name);
+  c.inPoint = in;
+  c.outPoint = out;
+  c.duration = out - in;
+  c.comment = std::move(comment);
+  c.inText = framesToTimeCode(in).value_or("");
+  c.outText = framesToTimeCode(out).value_or("");
+  c.durationText = framesToTimeCode(out - in).value_or("");
+  return c;
+}
+
+ClipList listOf(std::initializer_list<ClipRecord> clips) {
+  ClipList list;
+  for (const ClipRecord& c : clips) list.append(c);
+  return list;
+}
+
+// The two-clip list of the format's example and its 40 lines.
+ClipList exampleList() {
+  return listOf({clip("001", "v001", 250, 500, "Интервью"), clip("001", "v002", 1500, 1637)});
+}
+
+const std::string kExample =
+    "[HEAD]\r\nsignature=Rand\r\nVersion=5\r\ndirOffset=16\r\nplatform=PWIN\r\n"
+    "[CMNT]\r\n\xC8\xED\xF2\xE5\xF0\xE2\xFC\xFE\r\n[CMNT]\r\n\r\n"
+    "[BREC]\r\n3\r\n250\r\n0\r\n0\r\n500\r\n0\r\n0\r\n0\r\n001\r\n0\r\nv001\r\n"
+    "[BREC]\r\n3\r\n1500\r\n0\r\n0\r\n1637\r\n0\r\n0\r\n0\r\n001\r\n0\r\nv002\r\n"
+    "[WSTA]\r\nleft=33\r\ntop=37\r\nwidth=630\r\nheight=123\r\nvisible=1\r\nfiller=-103\r\n";
+
+const std::string kEmpty =
+    "[HEAD]\r\nsignature=Rand\r\nVersion=5\r\ndirOffset=16\r\nplatform=PWIN\r\n"
+    "[WSTA]\r\nleft=33\r\ntop=37\r\nwidth=630\r\nheight=123\r\nvisible=1\r\nfiller=-103\r\n";
+
+// Pieces of hand-made files.
+std::string head() {
+  return crlfLines({"[HEAD]", "signature=Rand", "Version=5", "dirOffset=16", "platform=PWIN"});
+}
+std::string cmnt(std::string_view comment) { return crlfLines({"[CMNT]", comment}); }
+std::string brec(std::string_view in, std::string_view out, std::string_view reel = "001",
+                 std::string_view name = "v001") {
+  return crlfLines({"[BREC]", "3", in, "0", "0", out, "0", "0", "0", reel, "0", name});
+}
+std::string tail() {
+  return crlfLines(
+      {"[WSTA]", "left=33", "top=37", "width=630", "height=123", "visible=1", "filler=-103"});
+}
+
+ReadResult readBytesAsFile(const TempDir& dir, std::string_view bytes) {
+  const std::string path = dir.file("in.pbl");
+  writeBytes(path, bytes);
+  return readBatchList(path);
+}
+
+bool isEmptyList(const ClipList& list) { return list.clipCount() == 0 && list.slots().size() == 1; }
+
+// ---------------------------------------------------------------- the format
+
+TEST(BatchListFormat, ExampleIsWrittenByteForByte) {
+  ASSERT_EQ(kExample.size(), 266u);
+  EXPECT_EQ(formatBatchList(exampleList()), kExample);
+
+  TempDir dir;
+  ClipList list = exampleList();
+  const WriteResult w = writeBatchList(dir.file("two.pbl"), list, false);
+  EXPECT_EQ(w.status, WriteStatus::Written);
+  EXPECT_EQ(w.reason, "");
+  EXPECT_EQ(readBytes(dir.file("two.pbl")), kExample);
+  EXPECT_EQ(list.slots(), exampleList().slots());
+}
+
+TEST(BatchListFormat, EmptyListIsHeaderAndTrailerOnly) {
+  ASSERT_EQ(kEmpty.size(), 136u);
+  EXPECT_EQ(formatBatchList(ClipList{}), kEmpty);
+}
+
+TEST(BatchListFormat, ReelAndNameLoseSpacesCommentKeepsThem) {
+  ClipList list = listOf({clip(" 001 ", "v001 ", 0, 100, "  с пробелами  ")});
+  const std::optional<std::string> bytes = formatBatchList(list);
+  ASSERT_TRUE(bytes);
+  EXPECT_NE(bytes->find("\r\n001\r\n0\r\nv001\r\n[WSTA]"), std::string::npos);
+  EXPECT_NE(bytes->find("\r\n  \xF1 \xEF\xF0\xEE\xE1\xE5\xEB\xE0\xEC\xE8  \r\n"),
+            std::string::npos);
+  EXPECT_EQ(list[0].reel, " 001 ");  // the list in memory keeps them
+
+  TempDir dir;
+  ASSERT_EQ(writeBatchList(dir.file("a.pbl"), list, false).status, WriteStatus::Written);
+  const ReadResult r = readBatchList(dir.file("a.pbl"));
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  EXPECT_EQ(r.list[0].reel, "001");
+  EXPECT_EQ(r.list[0].name, "v001");
+  EXPECT_EQ(r.list[0].comment, "  с пробелами  ");
+}
+
+TEST(BatchListFormat, OnlySpacesAreTrimmedNotTabs) {
+  ClipList list = listOf({clip("\t001\t", " \tv1 ", 0, 1)});
+  TempDir dir;
+  ASSERT_EQ(writeBatchList(dir.file("a.pbl"), list, false).status, WriteStatus::Written);
+  const ReadResult r = readBatchList(dir.file("a.pbl"));
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  EXPECT_EQ(r.list[0].reel, "\t001\t");
+  EXPECT_EQ(r.list[0].name, "\tv1");
+}
+
+TEST(BatchListFormat, SortOnSaveWritesAndLeavesTheListSorted) {
+  TempDir dir;
+  ClipList list = listOf({clip("2", "b", 0, 10), clip("1", "a", 10, 20)});
+  ASSERT_EQ(writeBatchList(dir.file("s.pbl"), list, true).status, WriteStatus::Written);
+  EXPECT_EQ(list[0].reel, "1");
+  EXPECT_EQ(list[1].reel, "2");
+  const ReadResult r = readBatchList(dir.file("s.pbl"));
+  ASSERT_EQ(r.list.clipCount(), 2);
+  EXPECT_EQ(r.list[0].name, "a");
+  EXPECT_EQ(r.list[1].name, "b");
+}
+
+TEST(BatchListFormat, WithoutSortOnSaveTheOrderStays) {
+  TempDir dir;
+  ClipList list = listOf({clip("2", "b", 0, 10), clip("1", "a", 10, 20)});
+  ASSERT_EQ(writeBatchList(dir.file("s.pbl"), list, false).status, WriteStatus::Written);
+  EXPECT_EQ(list[0].reel, "2");
+  const ReadResult r = readBatchList(dir.file("s.pbl"));
+  ASSERT_EQ(r.list.clipCount(), 2);
+  EXPECT_EQ(r.list[0].name, "b");
+}
+
+// ---------------------------------------------------------------- reading
+
+TEST(BatchListRead, ExampleGivesItsTwoClips) {
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, kExample);
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  ASSERT_EQ(r.list.clipCount(), 2);
+  EXPECT_EQ(r.list.slots(), exampleList().slots());
+  EXPECT_EQ(r.list[0].duration, 250);
+  EXPECT_EQ(r.list[1].duration, 137);
+  EXPECT_EQ(r.list[1].outText, "00:01:05:12");
+  EXPECT_EQ(r.list[1].durationText, "00:00:05:12");
+  EXPECT_EQ(r.list[2], ClipRecord{});  // the trailing blank record
+  EXPECT_EQ(r.openFolder, dir.path() + "/");
+}
+
+TEST(BatchListRead, EmptyListFileHoldsNoClips) {
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, kEmpty);
+  EXPECT_EQ(r.status, ReadStatus::NoClips);
+  EXPECT_TRUE(isEmptyList(r.list));
+  EXPECT_EQ(r.openFolder, dir.path() + "/");
+}
+
+TEST(BatchListRead, RoundTripKeepsClipsOrderAndComments) {
+  ClipList list = listOf({clip("B", "z", 100, 2250000, "[BREC]"), clip("A", "z", 0, 0, ""),
+                          clip("", "", 23039999, 23039999, "Съёмка №2 — «дубль»"),
+                          clip("Катушка 1", "Кадр", 5, 6, "[CMNT]")});
+  TempDir dir;
+  ASSERT_EQ(writeBatchList(dir.file("r.pbl"), list, false).status, WriteStatus::Written);
+  const ReadResult r = readBatchList(dir.file("r.pbl"));
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  EXPECT_EQ(r.list.slots(), list.slots());
+}
+
+TEST(BatchListRead, FullListOfCyrillicClipsRoundTrips) {
+  ClipList list;
+  for (int i = 0; i < kMaxClips; ++i)
+    list.append(clip("Катушка " + std::to_string(i % 7), "клип" + std::to_string(i), i, i + 50,
+                     "Комментарий к дублю " + std::to_string(i)));
+  TempDir dir;
+  ASSERT_EQ(writeBatchList(dir.file("big.pbl"), list, false).status, WriteStatus::Written);
+  const ReadResult r = readBatchList(dir.file("big.pbl"));
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  EXPECT_EQ(r.list.clipCount(), kMaxClips);
+  EXPECT_TRUE(r.list.slots() == list.slots());
+}
+
+TEST(BatchListRead, MoreCommentSectionsThanAListHoldsIsDamaged) {
+  std::string bytes = head();
+  for (int i = 0; i <= kMaxClips; ++i) bytes += cmnt("");
+  for (int i = 0; i <= kMaxClips; ++i) bytes += brec("0", "1");
+  bytes += tail();
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, bytes);
+  EXPECT_EQ(r.status, ReadStatus::Damaged);
+  EXPECT_TRUE(isEmptyList(r.list));
+}
+
+TEST(BatchListRead, EveryByteButLineEndsSurvivesReadAndWrite) {
+  std::string comment;
+  for (int b = 0; b < 256; ++b)
+    if (b != '\r' && b != '\n') comment.push_back(static_cast<char>(b));
+  // Reel and name lose outer spaces, so keep the space inside them.
+  const std::string reel = "A" + comment + "Z";
+  const std::string name = "N" + comment + "M";
+  const std::string file = head() + cmnt(comment) + brec("0", "1", reel, name) + tail();
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, file);
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  EXPECT_EQ(r.list[0].comment.rfind("я"), r.list[0].comment.size() - 2);
+  EXPECT_EQ(formatBatchList(r.list), file);
+}
+
+TEST(BatchListRead, CommentThatLooksLikeATagIsAComment) {
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, head() + cmnt("[WSTA]") + brec("0", "1") + tail());
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  EXPECT_EQ(r.list[0].comment, "[WSTA]");
+}
+
+TEST(BatchListRead, HeaderMissingALineShiftsTheComments) {
+  const std::string header4 = crlfLines({"[HEAD]", "signature=Rand", "Version=5", "platform=PWIN"});
+  const std::string file = header4 + cmnt("first") + cmnt("second") + cmnt("third") +
+                           brec("0", "10", "r", "a") + brec("10", "20", "r", "b") +
+                           brec("20", "30", "r", "c") + tail();
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, file);
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  ASSERT_EQ(r.list.clipCount(), 2);
+  EXPECT_EQ(r.list[0].comment, "second");
+  EXPECT_EQ(r.list[0].name, "a");
+  EXPECT_EQ(r.list[1].comment, "third");
+  EXPECT_EQ(r.list[1].name, "b");
+}
+
+TEST(BatchListRead, RepeatedNamesAndEmptyReelsAreTakenAsTheyAre) {
+  TempDir dir;
+  const ReadResult r =
+      readBytesAsFile(dir, head() + cmnt("") + cmnt("") + brec("0", "1", "", "v1") +
+                               brec("0", "1", "", "v1") + tail());
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  ASSERT_EQ(r.list.clipCount(), 2);
+  EXPECT_EQ(r.list[0].reel, "");
+  EXPECT_EQ(r.list[1].name, "v1");
+}
+
+TEST(BatchListRead, RecordsWithoutCommentSectionsGiveAnEmptyReadList) {
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, head() + brec("0", "1") + tail());
+  EXPECT_EQ(r.status, ReadStatus::Read);
+  EXPECT_TRUE(isEmptyList(r.list));
+  EXPECT_EQ(totalTimeCaption(r.list), "Общее время: ");
+}
+
+TEST(BatchListRead, CommentsBeforeTheTrailerAreDropped) {
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, head() + cmnt("a") + cmnt("b") + tail());
+  EXPECT_EQ(r.status, ReadStatus::NoClips);
+  EXPECT_TRUE(isEmptyList(r.list));
+}
+
+struct Shape {
+  const char* label;
+  std::string bytes;
+  ReadStatus status;
+  int clips;
+};
+
+class BatchListShape : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(BatchListShape, ReadsAsExpected) {
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, GetParam().bytes);
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_EQ(r.list.clipCount(), GetParam().clips);
+  EXPECT_EQ(r.list.slots().size(), static_cast<size_t>(GetParam().clips) + 1);
+  // Opened, so the folder is remembered whatever the outcome.
+  EXPECT_EQ(r.openFolder, dir.path() + "/");
+}
+
+const std::string kAnyFirstLines = crlfLines({"[CMNT]", "[BREC]", "[WSTA]", "", "\xFF\xFE"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BatchListShape,
+    ::testing::Values(
+        Shape{"FirstFiveLinesAreNotExamined", kAnyFirstLines + cmnt("c") + brec("0", "1") + tail(),
+              ReadStatus::Read, 1},
+        Shape{"LowerCaseTagIsNotATag",
+              head() + cmnt("c") + crlfLines({"[brec]"}) + brec("0", "1") + tail(),
+              ReadStatus::Read, 1},
+        Shape{"TagWithBlankBeforeIsNotATag",
+              head() + cmnt("c") + crlfLines({" [BREC]"}) + brec("0", "1") + tail(),
+              ReadStatus::Read, 1},
+        Shape{"TagWithBlankAfterIsNotATag",
+              head() + cmnt("c") + crlfLines({"[BREC] "}) + brec("0", "1") + tail(),
+              ReadStatus::Read, 1},
+        Shape{"LowerCaseCommentTagIsIgnored",
+              head() + crlfLines({"[cmnt]", "x"}) + cmnt("c") + brec("0", "1") + tail(),
+              ReadStatus::Read, 1},
+        Shape{"ThreeCommentsTwoRecordsIsDamaged",
+              head() + cmnt("a") + cmnt("b") + cmnt("c") + brec("0", "1") + brec("0", "1") + tail(),
+              ReadStatus::Damaged, 0},
+        Shape{"TwoCommentsThreeRecordsGivesTwo",
+              head() + cmnt("a") + cmnt("b") + brec("0", "1") + brec("0", "1") + brec("0", "1") +
+                  tail(),
+              ReadStatus::Read, 2},
+        Shape{"FixedLinesAreNotExamined",
+              head() + cmnt("c") +
+                  crlfLines({"[BREC]", "x", "5", "x", "x", "9", "x", "x", "x", "r", "x", "n"}) +
+                  crlfLines({"anything"}),
+              ReadStatus::Read, 1},
+        Shape{"TrailerWithoutLastLineEnd", head() + cmnt("c") + brec("0", "1") + "[WSTA]",
+              ReadStatus::Read, 1},
+        Shape{"EmptyFile", "", ReadStatus::Damaged, 0},
+        Shape{"HeaderOnly", head(), ReadStatus::Damaged, 0},
+        Shape{"ShortHeader", crlfLines({"[HEAD]", "signature=Rand"}), ReadStatus::Damaged, 0},
+        Shape{"EndsRightAfterCommentTag", head() + crlfLines({"[CMNT]"}), ReadStatus::Damaged, 0},
+        Shape{"EndsBeforeAnyRecordOrTrailer", head() + cmnt("a"), ReadStatus::Damaged, 0},
+        Shape{"EndsInsideARecord", head() + cmnt("a") + crlfLines({"[BREC]", "3", "0", "0"}),
+              ReadStatus::Damaged, 0},
+        Shape{"EndsAfterTheLastNameLine", head() + cmnt("a") + brec("0", "1"), ReadStatus::Damaged,
+              0},
+        // No comment sections: no record is read, so nothing after the tag is needed.
+        Shape{"EndsRightAfterBrecWithNoComments", head() + crlfLines({"[BREC]"}), ReadStatus::Read,
+              0},
+        Shape{"OutBelowIn", head() + cmnt("") + brec("500", "499") + tail(), ReadStatus::Damaged,
+              0},
+        Shape{"NegativeIn", head() + cmnt("") + brec("-1", "10") + tail(), ReadStatus::Damaged, 0},
+        Shape{"NegativeOut", head() + cmnt("") + brec("0", "-5") + tail(), ReadStatus::Damaged, 0},
+        Shape{"OutAt256Hours", head() + cmnt("") + brec("0", "23040000") + tail(),
+              ReadStatus::Damaged, 0},
+        Shape{"InAt256Hours", head() + cmnt("") + brec("23040000", "23040000") + tail(),
+              ReadStatus::Damaged, 0},
+        Shape{"HugeNumber", head() + cmnt("") + brec("0", "1e400") + tail(), ReadStatus::Damaged,
+              0},
+        Shape{"SecondRecordBadSpoilsTheFile",
+              head() + cmnt("") + cmnt("") + brec("0", "1") + brec("9", "8") + tail(),
+              ReadStatus::Damaged, 0},
+        Shape{"LargestCountIsAccepted", head() + cmnt("") + brec("0", "23039999") + tail(),
+              ReadStatus::Read, 1},
+        Shape{"InEqualsOutIsAccepted", head() + cmnt("") + brec("23039999", "23039999") + tail(),
+              ReadStatus::Read, 1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct NumberLine {
+  const char* label;
+  const char* text;
+  int32_t frames;
+};
+
+class BatchListNumberLine : public ::testing::TestWithParam<NumberLine> {};
+
+TEST_P(BatchListNumberLine, InLineReadsLeniently) {
+  TempDir dir;
+  const ReadResult r =
+      readBytesAsFile(dir, head() + cmnt("") + brec(GetParam().text, "5000") + tail());
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  EXPECT_EQ(r.list[0].inPoint, GetParam().frames);
+  EXPECT_EQ(r.list[0].duration, 5000 - GetParam().frames);
+  EXPECT_EQ(r.list[0].inText, framesToTimeCode(GetParam().frames));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BatchListNumberLine,
+                         ::testing::Values(NumberLine{"Word", "abc", 0}, NumberLine{"Empty", "", 0},
+                                           NumberLine{"Blanks", "   ", 0},
+                                           NumberLine{"BlanksBefore", "   250", 250},
+                                           NumberLine{"TrailingText", "250abc", 250},
+                                           NumberLine{"HalfRoundsDownToEven", "250.5", 250},
+                                           NumberLine{"HalfRoundsUpToEven", "251.5", 252},
+                                           NumberLine{"TwelveAndAHalf", "12.5", 12},
+                                           NumberLine{"ThirteenAndAHalf", "13.5", 14},
+                                           NumberLine{"AboveHalf", "12.51", 13},
+                                           NumberLine{"LeadingZeros", "0250", 250},
+                                           NumberLine{"TimeCodeTextIsItsHours", "00:00:10:00", 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+class BatchListLineEnds : public ::testing::TestWithParam<std::pair<const char*, int>> {};
+
+// Lines end at CR LF, a lone LF or a lone CR: the example with every line end
+// replaced gives the same list.
+TEST_P(BatchListLineEnds, GiveTheSameList) {
+  const int mode = GetParam().second;
+  std::string bytes;
+  int line = 0;
+  for (std::size_t i = 0; i < kExample.size(); ++i) {
+    if (kExample[i] != '\r') {
+      bytes.push_back(kExample[i]);
+      continue;
+    }
+    ++i;  // skip the LF
+    const int kind = mode < 3 ? mode : line % 3;
+    bytes += kind == 0 ? "\r\n" : kind == 1 ? "\n" : "\r";
+    ++line;
+  }
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, bytes);
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  EXPECT_EQ(r.list.slots(), exampleList().slots());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BatchListLineEnds,
+                         ::testing::Values(std::pair{"CrLf", 0}, std::pair{"Lf", 1},
+                                           std::pair{"Cr", 2}, std::pair{"Mixed", 3}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
+TEST(BatchListRead, LoneCrInsideALineEndsIt) {
+  // "ab\rcd": the comment is "ab"; "cd" is then an ordinary line of the scan.
+  TempDir dir;
+  const ReadResult r =
+      readBytesAsFile(dir, head() + "[CMNT]\r\nab\rcd\r\n" + brec("0", "1") + tail());
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  EXPECT_EQ(r.list[0].comment, "ab");
+}
+
+TEST(BatchListRead, CrCrLfIsAnEmptyLineBetween) {
+  // CR, then CR LF: the comment line is empty and "x" is skipped in the scan.
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, head() + "[CMNT]\r\r\nx\r\n" + brec("0", "1") + tail());
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  EXPECT_EQ(r.list[0].comment, "");
+}
+
+TEST(BatchListRead, MissingFileIsDamagedAndNotOpened) {
+  TempDir dir;
+  const ReadResult r = readBatchList(dir.file("none.pbl"));
+  EXPECT_EQ(r.status, ReadStatus::Damaged);
+  EXPECT_FALSE(r.openFolder.has_value());
+  EXPECT_TRUE(isEmptyList(r.list));
+}
+
+TEST(BatchListRead, FolderIsNotAFileToOpen) {
+  TempDir dir;
+  const ReadResult r = readBatchList(dir.path());
+  EXPECT_EQ(r.status, ReadStatus::Damaged);
+  EXPECT_FALSE(r.openFolder.has_value());
+}
+
+TEST(BatchListRead, DamagedFileThatOpenedRemembersItsFolder) {
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, head() + cmnt("a"));
+  EXPECT_EQ(r.status, ReadStatus::Damaged);
+  EXPECT_EQ(r.openFolder, dir.path() + "/");
+  EXPECT_TRUE(isEmptyList(r.list));
+}
+
+TEST(BatchListRead, UnreadableFileIsNotOpened) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  TempDir dir;
+  writeBytes(dir.file("locked.pbl"), kExample);
+  ::chmod(dir.file("locked.pbl").c_str(), 0);
+  const ReadResult r = readBatchList(dir.file("locked.pbl"));
+  EXPECT_EQ(r.status, ReadStatus::Damaged);
+  EXPECT_FALSE(r.openFolder.has_value());
+}
+
+struct FolderCase {
+  const char* path;
+  const char* folder;
+};
+
+class FolderOfPath : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderOfPath, UpToAndIncludingTheLastSeparator) {
+  EXPECT_EQ(folderOfPath(GetParam().path), GetParam().folder);
+}
+
+#ifdef _WIN32
+const FolderCase kSeparatorCases[] = {{"C:\\Tapes\\a.pbl", "C:\\Tapes\\"},
+                                      {"C:\\x/y\\a.pbl", "C:\\x/y\\"}};
+#else
+// A backslash is an ordinary character of a file name here.
+const FolderCase kSeparatorCases[] = {{"C:\\Tapes\\a.pbl", ""}, {"/x/C:\\a.pbl", "/x/"}};
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Paths, FolderOfPath,
+                         ::testing::Values(FolderCase{"/home/ed/tapes/a.pbl", "/home/ed/tapes/"},
+                                           FolderCase{"/a.pbl", "/"}, FolderCase{"a.pbl", ""},
+                                           FolderCase{"", ""}, FolderCase{"dir/", "dir/"},
+                                           FolderCase{"./a.pbl", "./"}));
+INSTANTIATE_TEST_SUITE_P(Separators, FolderOfPath, ::testing::ValuesIn(kSeparatorCases));
+
+// ---------------------------------------------------------------- failed writes
+
+struct Unencodable {
+  const char* label;
+  ClipList list;
+  std::vector<std::string> reasonHas;
+};
+
+class BatchListCannotEncode : public ::testing::TestWithParam<Unencodable> {};
+
+TEST_P(BatchListCannotEncode, WritesNothingAndNamesTheClip) {
+  TempDir dir;
+  ClipList list = GetParam().list;
+  EXPECT_FALSE(formatBatchList(list).has_value());
+
+  const WriteResult fresh = writeBatchList(dir.file("new.pbl"), list, false);
+  EXPECT_EQ(fresh.status, WriteStatus::CannotEncode);
+  for (const std::string& part : GetParam().reasonHas)
+    EXPECT_NE(fresh.reason.find(part), std::string::npos) << fresh.reason << " lacks " << part;
+  EXPECT_TRUE(dir.entries().empty());
+
+  writeBytes(dir.file("old.pbl"), kExample);
+  EXPECT_EQ(writeBatchList(dir.file("old.pbl"), list, false).status, WriteStatus::CannotEncode);
+  EXPECT_EQ(readBytes(dir.file("old.pbl")), kExample);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"old.pbl"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BatchListCannotEncode,
+    ::testing::Values(
+        Unencodable{"CharacterInComment",
+                    listOf({clip("1", "v001", 0, 1), clip("1", "v002", 1, 2, "готово ✓")}),
+                    {"Клип 2", "«v002»", "комментарии", "✓", "U+2713", "Windows-1251"}},
+        Unencodable{
+            "CharacterInReel", listOf({clip("Ål", "v001", 0, 1)}), {"Клип 1", "катушки", "U+00C5"}},
+        Unencodable{"CharacterInName",
+                    listOf({clip("1", "v中", 0, 1)}),
+                    {"Клип 1", "имени клипа", "U+4E2D"}},
+        Unencodable{"BrokenUtf8InReel",
+                    listOf({clip("\xFF", "v001", 0, 1)}),
+                    {"Клип 1", "«v001»", "катушки", "UTF-8"}},
+        Unencodable{"LineBreakInComment",
+                    listOf({clip("1", "v001", 0, 1, "две\nстроки")}),
+                    {"Клип 1", "перевод строки"}},
+        Unencodable{
+            "LineBreakInName", listOf({clip("1", "v\r1", 0, 1)}), {"Клип 1", "перевод строки"}},
+        Unencodable{"NegativeIn", listOf({clip("1", "v001", -1, 1)}), {"Клип 1", "IN"}},
+        Unencodable{"OutBelowIn",
+                    listOf({clip("1", "v001", 0, 0), clip("1", "v002", 9, 8)}),
+                    {"Клип 2", "OUT"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct WriteFailure {
+  const char* label;
+  /// Prepares the folder and returns the path to write to.
+  std::function<std::string(const TempDir&)> setUp;
+  bool needsPermissions;
+};
+
+class BatchListCannotWrite : public ::testing::TestWithParam<WriteFailure> {};
+
+TEST_P(BatchListCannotWrite, LeavesEverythingAsItWas) {
+  if (GetParam().needsPermissions && ::geteuid() == 0)
+    GTEST_SKIP() << "root is not stopped by permissions";
+  TempDir dir;
+  writeBytes(dir.file("old.pbl"), kExample);
+  const std::string path = GetParam().setUp(dir);
+  const std::vector<std::string> before = dir.entries();
+
+  ClipList list = listOf({clip("9", "new", 0, 1)});
+  const WriteResult w = writeBatchList(path, list, false);
+  EXPECT_EQ(w.status, WriteStatus::CannotWrite);
+  EXPECT_NE(w.reason.find("Не удалось записать файл"), std::string::npos) << w.reason;
+  EXPECT_NE(w.reason.find(path), std::string::npos) << w.reason;
+
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add);
+  EXPECT_EQ(dir.entries(), before);  // no temporary left behind
+  EXPECT_EQ(readBytes(dir.file("old.pbl")), kExample);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, BatchListCannotWrite,
+    ::testing::Values(
+        WriteFailure{"MissingFolder",
+                     [](const TempDir& d) { return d.file("no/such/folder/a.pbl"); }, false},
+        WriteFailure{"TargetIsAFolder",
+                     [](const TempDir& d) {
+                       std::filesystem::create_directory(d.file("tape.pbl"));
+                       return d.file("tape.pbl");
+                     },
+                     false},
+        WriteFailure{"FolderIsAFile", [](const TempDir& d) { return d.file("old.pbl/a.pbl"); },
+                     false},
+        WriteFailure{"EmptyPath", [](const TempDir&) { return std::string(); }, false},
+        WriteFailure{"ReadOnlyTarget",
+                     [](const TempDir& d) {
+                       ::chmod(d.file("old.pbl").c_str(), 0444);
+                       return d.file("old.pbl");
+                     },
+                     true},
+        WriteFailure{"ReadOnlyFolder",
+                     [](const TempDir& d) {
+                       ::chmod(d.path().c_str(), 0555);
+                       return d.file("old.pbl");
+                     },
+                     true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(BatchListWrite, MissingFolderReasonCarriesTheSystemText) {
+  TempDir dir;
+  ClipList list;
+  const WriteResult w = writeBatchList(dir.file("none/a.pbl"), list, false);
+  EXPECT_EQ(w.status, WriteStatus::CannotWrite);
+  EXPECT_NE(w.reason.find(std::strerror(ENOENT)), std::string::npos) << w.reason;
+}
+
+TEST(BatchListWrite, ReplacesALongerFileWhole) {
+  TempDir dir;
+  writeBytes(dir.file("a.pbl"), std::string(5000, 'x'));
+  ClipList list;
+  ASSERT_EQ(writeBatchList(dir.file("a.pbl"), list, false).status, WriteStatus::Written);
+  EXPECT_EQ(readBytes(dir.file("a.pbl")), kEmpty);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.pbl"});
+}
+
+TEST(BatchListWrite, KeepsThePermissionBitsOfTheFileItReplaces) {
+  TempDir dir;
+  writeBytes(dir.file("a.pbl"), "old");
+  ::chmod(dir.file("a.pbl").c_str(), 0640);
+  ClipList list = exampleList();
+  ASSERT_EQ(writeBatchList(dir.file("a.pbl"), list, false).status, WriteStatus::Written);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file("a.pbl").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(BatchListWrite, NewFileGetsTheUsualModeNotTheTemporarysPrivateOne) {
+  TempDir dir;
+  const mode_t mask = ::umask(022);
+  ClipList list = exampleList();
+  const WriteResult w = writeBatchList(dir.file("a.pbl"), list, false);
+  ::umask(mask);
+  ASSERT_EQ(w.status, WriteStatus::Written);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file("a.pbl").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST(BatchListWrite, ThroughASymbolicLinkReplacesWhatItPointsAt) {
+  TempDir dir;
+  writeBytes(dir.file("real.pbl"), "old");
+  std::filesystem::create_symlink(dir.file("real.pbl"), dir.file("link.pbl"));
+  ClipList list = exampleList();
+  ASSERT_EQ(writeBatchList(dir.file("link.pbl"), list, false).status, WriteStatus::Written);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.pbl")));
+  EXPECT_EQ(readBytes(dir.file("real.pbl")), kExample);
+}
+
+TEST(BatchListWrite, RelativePathInTheWorkingFolder) {
+  TempDir dir;
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  ClipList list = exampleList();
+  const WriteResult w = writeBatchList("rel.pbl", list, false);
+  const ReadResult r = readBatchList("rel.pbl");
+  std::filesystem::current_path(was);
+  EXPECT_EQ(w.status, WriteStatus::Written);
+  EXPECT_EQ(readBytes(dir.file("rel.pbl")), kExample);
+  EXPECT_EQ(r.status, ReadStatus::Read);
+  EXPECT_EQ(r.openFolder, "");
+}
+
+}  // namespace
+}  // namespace marnock

@@ -1,0 +1,122 @@
+#include "file/cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace marnock {
+namespace {
+
+std::string allBytes() {
+  std::string s;
+  for (int b = 0; b < 256; ++b) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+TEST(Cp1251, CyrillicAlphabetMapsOntoTheUpperHalf) {
+  EXPECT_EQ(decodeCp1251("\xC8\xED\xF2\xE5\xF0\xE2\xFC\xFE"), "Интервью");
+  EXPECT_EQ(encodeCp1251("Интервью"), std::string("\xC8\xED\xF2\xE5\xF0\xE2\xFC\xFE"));
+  EXPECT_EQ(decodeCp1251("\xC0\xDF\xE0\xFF"), "АЯая");
+  EXPECT_EQ(decodeCp1251("\xA8\xB8"), "Ёё");
+}
+
+struct ByteCase {
+  unsigned char byte;
+  char32_t codePoint;
+  const char* utf8;
+};
+
+class Cp1251Scattered : public ::testing::TestWithParam<ByteCase> {};
+
+// The bytes outside the contiguous alphabet, where a slip in the table hides.
+TEST_P(Cp1251Scattered, DecodesAndEncodesBothWays) {
+  const ByteCase& c = GetParam();
+  const std::string byte(1, static_cast<char>(c.byte));
+  EXPECT_EQ(decodeCp1251(byte), c.utf8);
+  EXPECT_EQ(encodeCp1251(c.utf8), byte);
+  EXPECT_TRUE(fitsCp1251(c.codePoint));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Cp1251Scattered,
+    ::testing::Values(ByteCase{0x80, 0x0402, "Ђ"}, ByteCase{0x82, 0x201A, "‚"},
+                      ByteCase{0x88, 0x20AC, "€"}, ByteCase{0x96, 0x2013, "–"},
+                      ByteCase{0x97, 0x2014, "—"}, ByteCase{0x98, 0x0098, "\xC2\x98"},
+                      ByteCase{0x99, 0x2122, "™"}, ByteCase{0xA0, 0x00A0, "\xC2\xA0"},
+                      ByteCase{0xA5, 0x0490, "Ґ"}, ByteCase{0xAD, 0x00AD, "\xC2\xAD"},
+                      ByteCase{0xB4, 0x0491, "ґ"}, ByteCase{0xB9, 0x2116, "№"},
+                      ByteCase{0xBF, 0x0457, "ї"}, ByteCase{0x7F, 0x007F, "\x7F"}));
+
+TEST(Cp1251, EveryByteSurvivesDecodeAndEncode) {
+  const std::string bytes = allBytes();
+  const std::string text = decodeCp1251(bytes);
+  EXPECT_TRUE(fitsCp1251(text));
+  EXPECT_EQ(encodeCp1251(text), bytes);
+}
+
+TEST(Cp1251, EveryByteDecodesToADifferentCharacter) {
+  std::set<std::string> seen;
+  for (int b = 0; b < 256; ++b) seen.insert(decodeCp1251(std::string(1, static_cast<char>(b))));
+  EXPECT_EQ(seen.size(), 256u);
+}
+
+struct TextCase {
+  const char* label;
+  std::string utf8;
+};
+
+class Cp1251Refused : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(Cp1251Refused, GivesNothingAndLeavesTheOutputAlone) {
+  const std::string& text = GetParam().utf8;
+  EXPECT_FALSE(encodeCp1251(text).has_value());
+  EXPECT_FALSE(fitsCp1251(text));
+  std::string out = "kept";
+  Cp1251Fault fault;
+  EXPECT_FALSE(appendCp1251(out, "ab" + text, &fault));
+  EXPECT_EQ(out, "kept");
+  EXPECT_EQ(fault.offset, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unencodable, Cp1251Refused,
+    ::testing::Values(
+        TextCase{"LatinAGrave", "À"}, TextCase{"CheckMark", "✓"},
+        TextCase{"C1ControlOtherThan98", "\xC2\x99"}, TextCase{"Emoji", "\xF0\x9F\x98\x80"},
+        TextCase{"Chinese", "中"}, TextCase{"LoneContinuation", "\x80"},
+        TextCase{"InvalidLead", "\xFF"}, TextCase{"OverlongSlash", "\xC0\xAF"},
+        TextCase{"OverlongThreeBytes", "\xE0\x80\xAF"}, TextCase{"CutOffSequence", "\xD0"},
+        TextCase{"CutOffThreeBytes", "\xE2\x84"}, TextCase{"Surrogate", "\xED\xA0\x80"},
+        TextCase{"BeyondUnicode", "\xF4\x90\x80\x80"}, TextCase{"BadContinuation", "\xD0\x41"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Cp1251, FaultTellsACharacterFromBrokenUtf8) {
+  Cp1251Fault fault;
+  std::string out;
+  EXPECT_FALSE(appendCp1251(out, "Кадр ✓", &fault));
+  EXPECT_FALSE(fault.invalidUtf8);
+  EXPECT_EQ(fault.codePoint, U'✓');
+  EXPECT_EQ(fault.offset, std::string("Кадр ").size());
+  EXPECT_FALSE(appendCp1251(out, "Кадр \xFF", &fault));
+  EXPECT_TRUE(fault.invalidUtf8);
+}
+
+TEST(Cp1251, AppendsAfterWhatIsThere) {
+  std::string out = "x";
+  EXPECT_TRUE(appendCp1251(out, "Я"));
+  EXPECT_EQ(out, "x\xDF");
+  appendDecodedCp1251(out, "\xE0");
+  EXPECT_EQ(out,
+            "x\xDF"
+            "а");
+}
+
+TEST(Cp1251, EmptyText) {
+  EXPECT_EQ(decodeCp1251(""), "");
+  EXPECT_EQ(encodeCp1251(""), std::string());
+  EXPECT_TRUE(fitsCp1251(""));
+}
+
+}  // namespace
+}  // namespace marnock
