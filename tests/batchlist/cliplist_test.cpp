@@ -1,0 +1,409 @@
+#include <batchlist/cliplist.h>
+#include <core/timecode.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace marnock {
+namespace {
+
+ClipRecord clip(std::string reel, std::string name, int32_t inPoint = 0, int32_t duration = 0) {
+  ClipRecord r;
+  r.reel = std::move(reel);
+  r.name = std::move(name);
+  r.inPoint = inPoint;
+  r.outPoint = inPoint + duration;
+  r.duration = duration;
+  return r;
+}
+
+ClipList listOf(std::initializer_list<const char*> names) {
+  ClipList list;
+  for (const char* n : names) list.append(clip("1", n));
+  return list;
+}
+
+std::vector<std::string> namesOf(const ClipList& list) {
+  std::vector<std::string> names;
+  for (int i = 0; i < list.clipCount(); ++i) names.push_back(list[i].name);
+  return names;
+}
+
+bool builds(ClipRecord& slot, const char* name) {
+  slot = clip("7", name, 100, 50);
+  return true;
+}
+
+// ---- names ----
+
+TEST(FindNameClash, emptyListHasNoClashEvenForEmptyName) {
+  ClipList list;
+  EXPECT_EQ(findNameClash(list, ""), -1);
+  EXPECT_EQ(findNameClash(list, "A001"), -1);
+}
+
+TEST(FindNameClash, comparesExactly) {
+  const ClipList list = listOf({"A001", "a002", "B 3"});
+  EXPECT_EQ(findNameClash(list, "A001"), 0);
+  EXPECT_EQ(findNameClash(list, "a002"), 1);
+  EXPECT_EQ(findNameClash(list, "A002"), -1);
+  EXPECT_EQ(findNameClash(list, "B3"), -1);
+  EXPECT_EQ(findNameClash(list, "B 3 "), -1);
+  EXPECT_EQ(findNameClash(list, "A00"), -1);
+}
+
+TEST(FindNameClash, emptyNameMeetsTrailingBlankRecord) {
+  const ClipList list = listOf({"A001", "A002"});
+  EXPECT_EQ(findNameClash(list, ""), 2);
+}
+
+TEST(FindNameClash, skipsExceptedRowAndGivesFirstMatch) {
+  ClipList list = listOf({"X", "Y", "X"});
+  EXPECT_EQ(findNameClash(list, "X"), 0);
+  EXPECT_EQ(findNameClash(list, "X", 0), 2);
+}
+
+// ---- addClip ----
+
+TEST(AddClip, toEmptyListChecksNoName) {
+  ClipList list;
+  int calls = 0;
+  EXPECT_EQ(addClip(list, "",
+                    [&](ClipRecord& slot) {
+                      ++calls;
+                      return builds(slot, "");
+                    }),
+            AddOutcome::Added);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(list.clipCount(), 1);
+}
+
+TEST(AddClip, appendsBuiltRecordBeforeBlank) {
+  ClipList list = listOf({"A001"});
+  EXPECT_EQ(addClip(list, "A002", [](ClipRecord& s) { return builds(s, "A002"); }),
+            AddOutcome::Added);
+  ASSERT_EQ(list.clipCount(), 2);
+  EXPECT_EQ(list[1], clip("7", "A002", 100, 50));
+  EXPECT_EQ(list[2], ClipRecord{});
+  EXPECT_EQ(list.slots().size(), 3u);
+}
+
+TEST(AddClip, builderReceivesBlankSlot) {
+  ClipList list = listOf({"A001"});
+  addClip(list, "A002", [](ClipRecord& s) {
+    EXPECT_EQ(s, ClipRecord{});
+    return builds(s, "A002");
+  });
+}
+
+struct AddRefusal {
+  const char* name;
+  std::vector<const char*> existing;
+  const char* candidate;
+  AddOutcome outcome;
+};
+
+class AddClipRefusal : public ::testing::TestWithParam<AddRefusal> {};
+
+TEST_P(AddClipRefusal, leavesListAsItWas) {
+  ClipList list;
+  for (const char* n : GetParam().existing) list.append(clip("1", n, 10));
+  const ClipList before = list;
+  int calls = 0;
+  const AddOutcome outcome = addClip(list, GetParam().candidate, [&](ClipRecord& s) {
+    ++calls;
+    s.name = "half written";  // a builder that refuses after writing
+    return false;
+  });
+  EXPECT_EQ(outcome, GetParam().outcome);
+  EXPECT_EQ(list.slots(), before.slots());
+  EXPECT_EQ(calls, GetParam().outcome == AddOutcome::Refused ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AddClipRefusal,
+    ::testing::Values(AddRefusal{"repeatedName", {"A001", "A002"}, "A002", AddOutcome::NameExists},
+                      AddRefusal{
+                          "emptyNameRepeatsBlankRecord", {"A001"}, "", AddOutcome::NameExists},
+                      AddRefusal{"builderRefused", {"A001"}, "A002", AddOutcome::Refused},
+                      AddRefusal{"builderRefusedOnEmptyList", {}, "A001", AddOutcome::Refused}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddClip, fullListRefusedAfterNameCheck) {
+  ClipList list;
+  for (int i = 0; i < kMaxClips; ++i) list.append(clip("1", "c" + std::to_string(i)));
+  ASSERT_EQ(list.clipCount(), kMaxClips);
+  bool called = false;
+  auto builder = [&](ClipRecord& s) {
+    called = true;
+    return builds(s, "new");
+  };
+  EXPECT_EQ(addClip(list, "c5", builder), AddOutcome::NameExists);
+  EXPECT_EQ(addClip(list, "new", builder), AddOutcome::ListFull);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(list.clipCount(), kMaxClips);
+  EXPECT_EQ(list[kMaxClips], ClipRecord{});
+}
+
+TEST(AddClip, oneBelowFullStillAdds) {
+  ClipList list;
+  for (int i = 0; i < kMaxClips - 1; ++i) list.append(clip("1", "c" + std::to_string(i)));
+  EXPECT_EQ(addClip(list, "last", [](ClipRecord& s) { return builds(s, "last"); }),
+            AddOutcome::Added);
+  EXPECT_EQ(list.clipCount(), kMaxClips);
+}
+
+// ---- updateClip ----
+
+TEST(UpdateClip, replacesRowInPlace) {
+  ClipList list = listOf({"A", "B", "C"});
+  EXPECT_EQ(updateClip(list, 1, "B2", [](ClipRecord& s) { return builds(s, "B2"); }),
+            UpdateOutcome::Updated);
+  EXPECT_EQ(namesOf(list), (std::vector<std::string>{"A", "B2", "C"}));
+  EXPECT_EQ(list[1], clip("7", "B2", 100, 50));
+  EXPECT_EQ(list[3], ClipRecord{});
+}
+
+TEST(UpdateClip, rowMayKeepItsOwnName) {
+  ClipList list = listOf({"A", "B"});
+  EXPECT_EQ(updateClip(list, 1, "B", [](ClipRecord& s) { return builds(s, "B"); }),
+            UpdateOutcome::Updated);
+}
+
+TEST(UpdateClip, emptyNameDoesNotMeetBlankRecord) {
+  ClipList list = listOf({"A", "B"});
+  EXPECT_EQ(updateClip(list, 0, "", [](ClipRecord& s) { return builds(s, ""); }),
+            UpdateOutcome::Updated);
+  EXPECT_EQ(list[0].name, "");
+}
+
+struct UpdateRefusal {
+  const char* name;
+  int row;
+  const char* candidate;
+  UpdateOutcome outcome;
+};
+
+class UpdateClipRefusal : public ::testing::TestWithParam<UpdateRefusal> {};
+
+TEST_P(UpdateClipRefusal, leavesListAsItWas) {
+  ClipList list = listOf({"A", "B", "C"});
+  const ClipList before = list;
+  int calls = 0;
+  const UpdateOutcome outcome =
+      updateClip(list, GetParam().row, GetParam().candidate, [&](ClipRecord& s) {
+        ++calls;
+        s.reel = "half written";
+        return false;
+      });
+  EXPECT_EQ(outcome, GetParam().outcome);
+  EXPECT_EQ(list.slots(), before.slots());
+  EXPECT_EQ(calls, GetParam().outcome == UpdateOutcome::Refused ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdateClipRefusal,
+    ::testing::Values(UpdateRefusal{"nameOfAnotherClip", 0, "C", UpdateOutcome::NameExists},
+                      UpdateRefusal{"nameOfEarlierClip", 2, "A", UpdateOutcome::NameExists},
+                      UpdateRefusal{"builderRefused", 1, "B", UpdateOutcome::Refused},
+                      UpdateRefusal{"negativeRow", -1, "Z", UpdateOutcome::NoSuchRow},
+                      UpdateRefusal{"blankRecordRow", 3, "Z", UpdateOutcome::NoSuchRow},
+                      UpdateRefusal{"rowBeyondList", 40, "Z", UpdateOutcome::NoSuchRow}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpdateClip, emptyListHasNoRow) {
+  ClipList list;
+  EXPECT_EQ(updateClip(list, 0, "A", [](ClipRecord& s) { return builds(s, "A"); }),
+            UpdateOutcome::NoSuchRow);
+  EXPECT_EQ(list.slots().size(), 1u);
+}
+
+// ---- deleteClip ----
+
+struct DeleteCase {
+  const char* name;
+  std::vector<const char*> names;
+  int16_t selected;
+  bool deleted;
+  int16_t selectedAfter;
+  std::vector<std::string> namesAfter;
+};
+
+class DeleteClipTest : public ::testing::TestWithParam<DeleteCase> {};
+
+TEST_P(DeleteClipTest, removesSelectedRow) {
+  ClipList list;
+  for (const char* n : GetParam().names) list.append(clip("1", n, 5, 10));
+  int16_t selected = GetParam().selected;
+  EXPECT_EQ(deleteClip(list, selected), GetParam().deleted);
+  EXPECT_EQ(selected, GetParam().selectedAfter);
+  EXPECT_EQ(namesOf(list), GetParam().namesAfter);
+  EXPECT_EQ(list.slots().size(), GetParam().namesAfter.size() + 1);
+  EXPECT_EQ(list[list.clipCount()], ClipRecord{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeleteClipTest,
+    ::testing::Values(
+        DeleteCase{"middleRowKeepsSelectionOnFollower", {"A", "B", "C"}, 1, true, 1, {"A", "C"}},
+        DeleteCase{"firstRow", {"A", "B", "C"}, 0, true, 0, {"B", "C"}},
+        DeleteCase{"lastRowMovesSelectionUp", {"A", "B", "C"}, 2, true, 1, {"A", "B"}},
+        DeleteCase{"onlyClipLeavesNoSelection", {"A"}, 0, true, -1, {}},
+        DeleteCase{"emptyList", {}, 0, false, 0, {}},
+        DeleteCase{"selectionOnBlankRecord", {"A", "B"}, 2, false, 2, {"A", "B"}},
+        DeleteCase{"selectionBeyondList", {"A", "B"}, 300, false, 300, {"A", "B"}},
+        DeleteCase{"noSelection", {"A", "B"}, -1, false, -1, {"A", "B"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- totalTimeCaption ----
+
+TEST(TotalTimeCaption, emptyListShowsLabelAlone) {
+  EXPECT_EQ(totalTimeCaption(ClipList{}), "Общее время: ");
+}
+
+TEST(TotalTimeCaption, sumsDurations) {
+  ClipList list;
+  list.append(clip("1", "a", 0, 250));
+  list.append(clip("1", "b", 0, 90000));
+  EXPECT_EQ(totalTimeCaption(list), "Общее время: 01:00:10:00");
+}
+
+TEST(TotalTimeCaption, largestShownTotal) {
+  ClipList list;
+  for (int i = 0; i < 4; ++i) list.append(clip("1", "c" + std::to_string(i), 0, 2224999));
+  list.append(clip("1", "x", 0, 3));  // 4 * 2,224,999 + 3 = 8,899,999
+  EXPECT_EQ(totalTimeCaption(list), "Общее время: 98:53:19:24");
+  list[4].duration = 4;
+  EXPECT_EQ(totalTimeCaption(list), "Общее время: ");
+}
+
+TEST(TotalTimeCaption, sumBeyond32BitsShowsLabelAlone) {
+  ClipList list;
+  list.slots().assign(static_cast<size_t>(kMaxClips) + 1, clip("1", "x", 0, kMaxTextFrames));
+  list.slots().back() = ClipRecord{};
+  ASSERT_EQ(list.clipCount(), kMaxClips);
+  EXPECT_EQ(totalTimeCaption(list), "Общее время: ");
+}
+
+TEST(TotalTimeCaption, negativeSumFromFileShowsLabelAlone) {
+  ClipList list;
+  list.append(clip("1", "x", 100, -50));
+  EXPECT_EQ(totalTimeCaption(list), "Общее время: ");
+}
+
+// ---- sorting ----
+
+using SortFn = void (*)(ClipList&);
+
+class SortTest : public ::testing::TestWithParam<SortFn> {};
+
+TEST_P(SortTest, byReelThenIn) {
+  ClipList list;
+  list.append(clip("2", "a", 0));
+  list.append(clip("1", "b", 50));
+  list.append(clip("1", "c", 10));
+  GetParam()(list);
+  EXPECT_EQ(namesOf(list), (std::vector<std::string>{"c", "b", "a"}));
+  EXPECT_EQ(list[3], ClipRecord{});
+}
+
+TEST_P(SortTest, equalKeysAreExchangedNotKeptStable) {
+  ClipList list;
+  list.append(clip("1", "P", 5));
+  list.append(clip("1", "Q", 5));
+  list.append(clip("0", "R", 0));
+  GetParam()(list);
+  EXPECT_EQ(namesOf(list), (std::vector<std::string>{"R", "Q", "P"}));
+}
+
+TEST_P(SortTest, reelsCompareByBytes) {
+  ClipList list;
+  for (const char* reel : {"9", "10", "a", "B", "ab", "", "\xD0\x90", "z", "1"}) {
+    list.append(clip(reel, reel));
+  }
+  GetParam()(list);
+  EXPECT_EQ(namesOf(list),
+            (std::vector<std::string>{"", "1", "10", "9", "B", "a", "ab", "z", "\xD0\x90"}));
+}
+
+TEST_P(SortTest, fewerThanTwoClipsUnchanged) {
+  ClipList one;
+  one.append(clip("9", "x", 3));
+  const ClipList before = one;
+  GetParam()(one);
+  EXPECT_EQ(one.slots(), before.slots());
+  ClipList none;
+  GetParam()(none);
+  EXPECT_EQ(none.slots().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, SortTest, ::testing::Values(&sortir, &sortirSelection),
+                         [](const auto& info) {
+                           return std::string(info.index == 0 ? "sortir" : "sortirSelection");
+                         });
+
+TEST(Sortir, matchesSelectionSortOnListsWithManyTies) {
+  std::mt19937 rng(20240611);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int n = static_cast<int>(rng() % 80);
+    const int reels = 1 + static_cast<int>(rng() % 4);
+    const int ins = 1 + static_cast<int>(rng() % 5);
+    ClipList list;
+    for (int i = 0; i < n; ++i) {
+      list.append(clip("R" + std::to_string(rng() % reels), "n" + std::to_string(i),
+                       static_cast<int32_t>(rng() % ins) * 25, static_cast<int32_t>(rng() % 9)));
+    }
+    ClipList reference = list;
+    sortir(list);
+    sortirSelection(reference);
+    ASSERT_EQ(list.slots(), reference.slots()) << "trial " << trial;
+  }
+}
+
+TEST(Sortir, matchesSelectionSortOnLargeList) {
+  std::mt19937 rng(7);
+  ClipList list;
+  for (int i = 0; i < 3000; ++i) {
+    list.append(clip("T" + std::to_string(rng() % 12), std::to_string(i),
+                     static_cast<int32_t>(rng() % 200) * 1500));
+  }
+  ClipList reference = list;
+  sortir(list);
+  sortirSelection(reference);
+  EXPECT_EQ(list.slots(), reference.slots());
+}
+
+// ---- nextClipName ----
+
+struct NameCase {
+  const char* before;
+  const char* after;
+};
+
+class NextClipNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NextClipNameTest, countsUpTrailingDigits) {
+  EXPECT_EQ(nextClipName(GetParam().before), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NextClipNameTest,
+    ::testing::Values(NameCase{"A001", "A002"}, NameCase{"A009", "A010"}, NameCase{"A099", "A100"},
+                      NameCase{"A999", "A1000"}, NameCase{"A1099", "A1100"},
+                      NameCase{"A1999", "A11000"}, NameCase{"A0999", "A01000"}, NameCase{"9", "10"},
+                      NameCase{"99", "100"}, NameCase{"999", "1000"}, NameCase{"clip", "clip1"},
+                      NameCase{"1a9", "1a10"}, NameCase{"a 9", "a 10"}, NameCase{"0", "1"},
+                      NameCase{"v9x", "v9x1"}, NameCase{"", "1"}),
+    [](const auto& info) {
+      std::string n = info.param.before[0] == '\0' ? "empty" : info.param.before;
+      for (char& c : n) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return "from_" + n;
+    });
+
+}  // namespace
+}  // namespace marnock
