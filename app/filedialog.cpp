@@ -1,0 +1,45 @@
+#include "app/filedialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "app/qtext.h"
+
+namespace marnock {
+
+std::optional<std::string> QtFileChooser::choose(bool openMode,
+                                                 const std::string& initialLocation) {
+  QFileDialog dialog(owner_, openMode ? QStringLiteral("Open - Marnock v1.3")
+                                      : QStringLiteral("Save As - Marnock v1.3"));
+  // Qt's own dialog looks the same on every desktop and speaks Russian through
+  // the translations main loads; the native one would do neither reliably.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The commands ask before replacing a file and report a missing one
+  // themselves, and add ".pbl" by their own rule.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(openMode ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QString());
+  dialog.setNameFilter(QStringLiteral("Adobe Premiere Batchlist (*.pbl)"));
+
+  const QString location = toQt(initialLocation);
+  const QFileInfo info(location);
+  if (location.isEmpty() || info.isDir() || location.endsWith(QLatin1Char('/')) ||
+      location.endsWith(QLatin1Char('\\'))) {
+    dialog.setDirectory(location);
+    dialog.selectFile(QString());
+  } else {
+    // A named document's full path: its folder, its name ready to confirm.
+    dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+  }
+
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return fromQt(QDir::toNativeSeparators(files.constFirst()));
+}
+
+}  // namespace marnock

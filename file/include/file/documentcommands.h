@@ -1,0 +1,160 @@
+#pragma once
+// The document commands of the main window: New, Open, Save, Save As, the drop
+// of a batch list file and the hand-off to Adobe Premiere, with the question
+// about unsaved data they share. Plain logic: the dialogs, the desktop and the
+// window are reached through the small interfaces below.
+
+#include <batchlist/cliplist.h>
+#include <core/beep.h>
+#include <core/flags.h>
+#include <core/settingstore.h>
+#include <core/userprompt.h>
+#include <file/batchlistfile.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace marnock {
+
+/// The platform's modal file dialogs.
+class FileChooser {
+ public:
+  virtual ~FileChooser() = default;
+  /// Shows the Open dialog (openMode) or the Save As dialog, starting at
+  /// initialLocation: a folder, or a file's full path (Save As of a named
+  /// document), which opens its folder with its name preselected. Returns the
+  /// path as chosen (UTF-8), untouched; nothing when cancelled or failed.
+  virtual std::optional<std::string> choose(bool openMode, const std::string& initialLocation) = 0;
+};
+
+/// The desktop's "open this document with its program".
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+  /// Asks the desktop to open path with the program associated with its type.
+  /// Nothing is reported back: a missing association is not the tool's concern.
+  virtual void openDocument(const std::string& path) = 0;
+};
+
+/// What the commands need of the main window.
+class DocumentView {
+ public:
+  virtual ~DocumentView() = default;
+  /// Toolbar pictures and counters (the Save button follows modified()).
+  virtual void refreshChrome() = 0;
+  /// layoutColumns, placeSelection and a redraw even when the surface kept its
+  /// size. Called after every replacement of the list, so the window can also
+  /// drop a row edit that no longer names a row of the new list.
+  virtual void refreshGrid() = 0;
+  /// selectedRow, 0-based.
+  virtual void setSelectedRow(int16_t row) = 0;
+  /// reel1 "001", name1 "v001".
+  virtual void resetEntryNames() = 0;
+  /// Caption of the total-time label Label5 (UTF-8).
+  virtual void setTotalCaption(const std::string& caption) = 0;
+  /// Caption of Label6, which always shows documentPath (empty: no file).
+  virtual void showDocumentPath(const std::string& path) = 0;
+};
+
+/// Platform rules the commands depend on, injectable so both are testable.
+struct DocumentConfig {
+  /// Where the dialogs start when no remembered folder exists: "C:\" on
+  /// Windows, the user's home folder with a trailing "/" elsewhere.
+  std::string defaultFolder;
+  /// Accept a drop only when copy, move and link are all offered (Windows'
+  /// file manager does; other desktops offer fewer for the same file drag).
+  bool dropNeedsAllEffects = true;
+};
+
+/// The config of this platform; the home folder comes from $HOME ("/" when unset).
+DocumentConfig platformDocumentConfig();
+
+/// True when a folder lists at least one entry; false when it is empty,
+/// missing or cannot be listed (a drive without medium). Throws nothing.
+bool FolderExists(const std::string& path);
+
+/// Longest path, in characters, the dialogs hand over (their 255-character
+/// buffer with its terminator).
+inline constexpr std::size_t kMaxChosenPath = 254;
+
+/// The commands acting on the document as a whole. They own the document's
+/// state: documentPath (shown in Label6 through showDocumentPath) and modified
+/// (the window sets it when the list changes and reads it for refreshChrome).
+/// Remembered folders are the settings "openpach" and "savepach".
+class DocumentCommands {
+ public:
+  DocumentCommands(ClipList& list, const Flags& flags, const Beeper& beeper, UserPrompt& prompt,
+                   SettingStore& settings, FileChooser& chooser, Desktop& desktop,
+                   DocumentView& view, DocumentConfig config = platformDocumentConfig());
+
+  const std::string& documentPath() const noexcept { return documentPath_; }
+  /// Sets the path and shows it in Label6.
+  void setDocumentPath(const std::string& path);
+  bool modified() const noexcept { return modified_; }
+  /// Only the flag; the caller refreshes the chrome.
+  void setModified(bool modified) noexcept { modified_ = modified; }
+
+  /// New (new3): empties the list after the unsaved-data question.
+  void newList();
+  /// Open (open3): the unsaved-data question, the Open dialog, then the file.
+  void open();
+  /// Save (save3): writes to documentPath, or runs Save As when there is none.
+  void save();
+  /// Save As (saveas3): the Save As dialog, the overwrite question, the write.
+  /// An empty list is not saved under a new name.
+  void saveAs();
+  /// Hand-off (premier3): offers to save, then asks the desktop to open the file.
+  void handOff();
+  /// A drop on the main window: paths are the dropped local files in order
+  /// (empty when the drop carried none); only the first counts, and only when it
+  /// ends in ".pbl" exactly.
+  void drop(const std::vector<std::string>& paths, bool allEffectsOffered);
+  /// Whether a drag offering these effects may be dropped (for the window's
+  /// drag-enter handling).
+  bool acceptsDropEffects(bool allEffectsOffered) const noexcept {
+    return allEffectsOffered || !config_.dropNeedsAllEffects;
+  }
+
+  /// "Данные будут потеренны. Сохранить на диске?" when modified: true when the
+  /// caller may go on (not modified, No, or Yes and the save left it clear);
+  /// false on Cancel or when the save did not happen. Also for closing.
+  bool askUnsavedData();
+
+  /// Reads the file and applies the outcome (start-up, Open, drop).
+  void openPath(const std::string& path);
+  /// Applies a reader outcome for path: the list, documentPath, the grid, the
+  /// entry names, the total, modified, "openpach", and the damaged-file message.
+  void applyRead(const std::string& path, ReadResult result);
+
+  /// The dialog wrapper: shows the dialog at initialLocation and returns the
+  /// chosen path with blanks trimmed and ".pbl" (case-sensitive) appended when
+  /// missing; nothing when cancelled, 3 characters or shorter, or longer than
+  /// kMaxChosenPath characters (refused with a message).
+  std::optional<std::string> comdial(const std::string& initialLocation, bool openMode);
+
+ private:
+  /// The remembered folder under key, or the default folder when it is unset
+  /// or does not list.
+  std::string rememberedFolder(const std::string& key);
+  /// Writes the list to path; on failure puts documentPath and modified back
+  /// as they were before the command and reports the writer's reason.
+  /// previousPath is what documentPath held before. True when written.
+  bool writeTo(const std::string& path, const std::string& previousPath);
+  void emptyDocument();
+
+  ClipList& list_;
+  const Flags& flags_;
+  const Beeper& beeper_;
+  UserPrompt& prompt_;
+  SettingStore& settings_;
+  FileChooser& chooser_;
+  Desktop& desktop_;
+  DocumentView& view_;
+  DocumentConfig config_;
+  std::string documentPath_;
+  bool modified_ = false;
+};
+
+}  // namespace marnock

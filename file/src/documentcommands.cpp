@@ -1,0 +1,271 @@
+#include <file/documentcommands.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace marnock {
+
+namespace {
+
+const char* const kOpenFolderKey = "openpach";
+const char* const kSaveFolderKey = "savepach";
+const char* const kEmptyTotal = "Общее время:";
+const char* const kWarningTitle = "Предупреждение";
+
+bool endsWithPbl(const std::string& path) {
+  return path.size() >= 4 && path.compare(path.size() - 4, 4, ".pbl") == 0;
+}
+
+// Characters, not bytes: the dialogs' limit is on what the user sees.
+std::size_t utf8Length(const std::string& text) {
+  std::size_t count = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+std::string trimBlanks(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::filesystem::path toPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// A folder at the path is not a file: opening it cannot work, and Save As must
+// not offer to replace it.
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(toPath(path), ec);
+  return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+}  // namespace
+
+DocumentConfig platformDocumentConfig() {
+  DocumentConfig config;
+#ifdef _WIN32
+  config.defaultFolder = "C:\\";
+  config.dropNeedsAllEffects = true;
+#else
+  const char* home = std::getenv("HOME");
+  config.defaultFolder = (home != nullptr) ? home : "";
+  if (config.defaultFolder.empty() || config.defaultFolder.back() != '/') {
+    config.defaultFolder += '/';
+  }
+  config.dropNeedsAllEffects = false;
+#endif
+  return config;
+}
+
+bool FolderExists(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(toPath(path), ec);
+  return !ec && it != std::filesystem::directory_iterator();
+}
+
+DocumentCommands::DocumentCommands(ClipList& list, const Flags& flags, const Beeper& beeper,
+                                   UserPrompt& prompt, SettingStore& settings, FileChooser& chooser,
+                                   Desktop& desktop, DocumentView& view, DocumentConfig config)
+    : list_(list),
+      flags_(flags),
+      beeper_(beeper),
+      prompt_(prompt),
+      settings_(settings),
+      chooser_(chooser),
+      desktop_(desktop),
+      view_(view),
+      config_(std::move(config)) {}
+
+void DocumentCommands::setDocumentPath(const std::string& path) {
+  documentPath_ = path;
+  view_.showDocumentPath(documentPath_);
+}
+
+bool DocumentCommands::askUnsavedData() {
+  if (!modified_) return true;
+  const Answer answer =
+      prompt_.ask(PromptMessage{kWarningTitle, "Данные будут потеренны. Сохранить на диске?",
+                                PromptIcon::Warning, PromptButtons::YesNoCancel, Answer::Cancel});
+  if (answer == Answer::No) return true;
+  if (answer != Answer::Yes) return false;
+  save();
+  return !modified_;
+}
+
+void DocumentCommands::emptyDocument() {
+  list_.reset();
+  view_.refreshGrid();
+  view_.resetEntryNames();
+  view_.setTotalCaption(kEmptyTotal);
+  modified_ = false;
+}
+
+void DocumentCommands::newList() {
+  beeper_.playBeepPattern(beeps::command);
+  if (!askUnsavedData()) {
+    view_.refreshChrome();
+    return;
+  }
+  view_.setSelectedRow(0);
+  list_.reset();
+  view_.refreshGrid();
+  setDocumentPath("");
+  view_.resetEntryNames();
+  view_.setTotalCaption(kEmptyTotal);
+  modified_ = false;
+  view_.refreshChrome();
+}
+
+void DocumentCommands::open() {
+  beeper_.playBeepPattern(beeps::command);
+  if (!askUnsavedData()) {
+    view_.refreshChrome();
+    return;
+  }
+  const std::optional<std::string> chosen = comdial(rememberedFolder(kOpenFolderKey), true);
+  if (chosen) {
+    if (fileExists(*chosen)) {
+      openPath(*chosen);
+    } else {
+      beeper_.playBeepPattern(beeps::command);
+      prompt_.error("Такого файла нет", *chosen);
+    }
+  }
+  view_.refreshChrome();
+}
+
+void DocumentCommands::save() {
+  if (documentPath_.empty()) {
+    saveAs();
+    return;
+  }
+  beeper_.playBeepPattern(beeps::saveCurrent);
+  modified_ = false;
+  view_.refreshChrome();
+  writeTo(documentPath_, documentPath_);
+}
+
+void DocumentCommands::saveAs() {
+  beeper_.playBeepPattern(beeps::command);
+  view_.refreshChrome();
+  if (list_.clipCount() == 0) return;
+
+  const std::string start =
+      documentPath_.empty() ? rememberedFolder(kSaveFolderKey) : documentPath_;
+  const std::optional<std::string> chosen = comdial(start, false);
+  if (!chosen) return;
+
+  // Remembered before the overwrite question: a No still keeps the folder.
+  settings_.writeSetting(kSaveFolderKey, folderOfPath(*chosen));
+
+  if (fileExists(*chosen)) {
+    beeper_.playBeepPattern(beeps::command);
+    const Answer answer =
+        prompt_.ask(PromptMessage{*chosen, "Фаил с таким именем уже существует. Заменить его?",
+                                  PromptIcon::Warning, PromptButtons::YesNo, Answer::No});
+    if (answer != Answer::Yes) return;
+  }
+
+  const std::string previousPath = documentPath_;
+  modified_ = false;
+  setDocumentPath(*chosen);
+  view_.refreshChrome();
+  writeTo(*chosen, previousPath);
+}
+
+bool DocumentCommands::writeTo(const std::string& path, const std::string& previousPath) {
+  const bool sorts = flags_.sortOnSave != 0 && list_.clipCount() >= 2;
+  const WriteResult result = writeBatchList(path, list_, flags_.sortOnSave != 0);
+  // The writer sorts the window's own list; the grid must show the new order.
+  if (sorts) view_.refreshGrid();
+  if (result.status == WriteStatus::Written) return true;
+
+  // The file on disk is not the list: keep the document as it was before the
+  // command, still unsaved, so a question that led here stops and nothing is lost.
+  modified_ = true;
+  if (documentPath_ != previousPath) setDocumentPath(previousPath);
+  view_.refreshChrome();
+  prompt_.error(result.reason.empty() ? "Не удалось сохранить файл." : result.reason, path);
+  return false;
+}
+
+void DocumentCommands::handOff() {
+  beeper_.playBeepPattern(beeps::command);
+  if (modified_) {
+    const Answer answer =
+        prompt_.ask(PromptMessage{kWarningTitle, "Сохранить на диске?", PromptIcon::Warning,
+                                  PromptButtons::YesNo, Answer::Yes});
+    if (answer != Answer::Yes) return;
+    save();
+    if (modified_) return;
+  }
+  if (documentPath_.empty()) return;
+  desktop_.openDocument(documentPath_);
+  view_.refreshChrome();
+}
+
+void DocumentCommands::drop(const std::vector<std::string>& paths, bool allEffectsOffered) {
+  if (!acceptsDropEffects(allEffectsOffered) || paths.empty()) return;
+  const std::string& path = paths.front();
+  if (!endsWithPbl(path)) return;
+  beeper_.playBeepPattern(beeps::command);
+  if (!askUnsavedData()) return;
+  openPath(path);
+}
+
+void DocumentCommands::openPath(const std::string& path) { applyRead(path, readBatchList(path)); }
+
+void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
+  // The folder is remembered once the file opened, even when it proves damaged.
+  if (result.openFolder) settings_.writeSetting(kOpenFolderKey, *result.openFolder);
+
+  switch (result.status) {
+    case ReadStatus::Read:
+      list_ = std::move(result.list);
+      setDocumentPath(path);
+      view_.refreshGrid();
+      modified_ = false;
+      view_.setTotalCaption(totalTimeCaption(list_));
+      view_.refreshChrome();
+      break;
+    case ReadStatus::NoClips:
+      setDocumentPath(path);
+      emptyDocument();
+      break;
+    case ReadStatus::Damaged:
+      prompt_.error("Указанный файл поврежден или имеет неправильный формат.", path);
+      setDocumentPath("");
+      emptyDocument();
+      break;
+  }
+  view_.refreshChrome();
+}
+
+std::optional<std::string> DocumentCommands::comdial(const std::string& initialLocation,
+                                                     bool openMode) {
+  const std::optional<std::string> raw = chooser_.choose(openMode, initialLocation);
+  if (!raw) return std::nullopt;
+  if (utf8Length(*raw) > kMaxChosenPath) {
+    prompt_.error("Слишком длинный путь к файлу: больше 254 символов.");
+    return std::nullopt;
+  }
+  std::string path = trimBlanks(*raw);
+  if (utf8Length(path) <= 3) return std::nullopt;
+  if (!endsWithPbl(path)) path += ".pbl";
+  return path;
+}
+
+std::string DocumentCommands::rememberedFolder(const std::string& key) {
+  const std::string folder = settings_.readSetting(key, config_.defaultFolder);
+  return FolderExists(folder) ? folder : config_.defaultFolder;
+}
+
+}  // namespace marnock

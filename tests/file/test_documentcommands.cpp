@@ -1,0 +1,1143 @@
+#include <file/documentcommands.h>
+#include <gtest/gtest.h>
+#include <scriptedprompt.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testfiles.h"
+
+namespace marnock {
+namespace {
+
+using testing::crlfLines;
+using testing::readBytes;
+using testing::ScriptedPrompt;
+using testing::TempDir;
+using testing::writeBytes;
+
+/// Table rows print as their meaning.
+template <typename Row>
+auto operator<<(std::ostream& out, const Row& row) -> decltype(row.meaning, out) {
+  return out << row.meaning;
+}
+
+// ------------------------------------------------------------------ fakes
+
+/// Everything the commands did that the user would notice, in order.
+using EventLog = std::vector<std::string>;
+
+class LoggingTones final : public ToneOutput {
+ public:
+  explicit LoggingTones(EventLog& log) : log_(log) {}
+  void play(std::span<const Tone> tones) override {
+    recorder.play(tones);
+    for (const Tone& t : tones)
+      log_.push_back("tone " + std::to_string(t.frequency) + "/" + std::to_string(t.lengthMs));
+  }
+  ToneRecorder recorder;
+
+ private:
+  EventLog& log_;
+};
+
+class LoggingPrompt final : public UserPrompt {
+ public:
+  explicit LoggingPrompt(EventLog& log) : log_(log) {}
+  Answer ask(const PromptMessage& message) override {
+    log_.push_back("ask " + message.text);
+    return script.ask(message);
+  }
+  ScriptedPrompt script;
+
+ private:
+  EventLog& log_;
+};
+
+class MemorySettings final : public SettingStore {
+ public:
+  explicit MemorySettings(EventLog& log) : log_(log) {}
+  std::string readSetting(const std::string& key, const std::string& defaultValue) override {
+    auto it = values.find(key);
+    return it == values.end() ? defaultValue : it->second;
+  }
+  void writeSetting(const std::string& key, const std::string& value) override {
+    log_.push_back("set " + key + "=" + value);
+    values[key] = value;
+  }
+  std::map<std::string, std::string> values;
+
+ private:
+  EventLog& log_;
+};
+
+class ScriptedChooser final : public FileChooser {
+ public:
+  explicit ScriptedChooser(EventLog& log) : log_(log) {}
+  struct Call {
+    bool openMode = false;
+    std::string initialLocation;
+  };
+  /// The dialog's next result; nothing means cancelled.
+  void expect(std::optional<std::string> result) { results_.push_back(std::move(result)); }
+  std::optional<std::string> choose(bool openMode, const std::string& initialLocation) override {
+    log_.push_back(std::string(openMode ? "open dialog " : "save dialog ") + initialLocation);
+    calls.push_back({openMode, initialLocation});
+    if (results_.empty()) {
+      ++unexpected;
+      return std::nullopt;
+    }
+    auto r = results_.front();
+    results_.pop_front();
+    return r;
+  }
+  std::vector<Call> calls;
+  int unexpected = 0;
+  size_t pending() const { return results_.size(); }
+
+ private:
+  EventLog& log_;
+  std::deque<std::optional<std::string>> results_;
+};
+
+class FakeDesktop final : public Desktop {
+ public:
+  explicit FakeDesktop(EventLog& log) : log_(log) {}
+  void openDocument(const std::string& path) override {
+    log_.push_back("desktop " + path);
+    opened.push_back(path);
+    existedWhenOpened.push_back(std::filesystem::exists(path));
+  }
+  std::vector<std::string> opened;
+  std::vector<bool> existedWhenOpened;
+
+ private:
+  EventLog& log_;
+};
+
+class FakeView final : public DocumentView {
+ public:
+  explicit FakeView(EventLog& log) : log_(log) {}
+  void refreshChrome() override {
+    log_.push_back("chrome");
+    ++chromeRefreshes;
+  }
+  void refreshGrid() override { log_.push_back("grid"); }
+  void setSelectedRow(int16_t row) override {
+    log_.push_back("row " + std::to_string(row));
+    selectedRow = row;
+  }
+  void resetEntryNames() override {
+    log_.push_back("names");
+    reel1 = "001";
+    name1 = "v001";
+  }
+  void setTotalCaption(const std::string& caption) override {
+    log_.push_back("total " + caption);
+    label5 = caption;
+  }
+  void showDocumentPath(const std::string& path) override {
+    log_.push_back("path " + path);
+    label6 = path;
+  }
+  int16_t selectedRow = 3;
+  std::string reel1 = "R7";
+  std::string name1 = "v042";
+  std::string label5 = "Общее время: 00:01:00:00";
+  std::string label6;
+  int chromeRefreshes = 0;
+
+ private:
+  EventLog& log_;
+};
+
+// ------------------------------------------------------------------ helpers
+
+std::vector<Tone> tonesOf(std::initializer_list<BeepPattern> patterns) {
+  std::vector<Tone> all;
+  for (BeepPattern p : patterns) {
+    auto t = beepPatternTones(p);
+    all.insert(all.end(), t.begin(), t.end());
+  }
+  return all;
+}
+
+std::string repeat(const std::string& text, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += text;
+  return s;
+}
+
+ClipRecord clip(std::string reel, std::string name, int32_t in, int32_t out,
+                std::string comment = "") {
+  ClipRecord c;
+  c.reel = std::move(reel);
+  c.name = std::move(name);
+  c.inPoint = in;
+  c.outPoint = out;
+  c.duration = out - in;
+  c.comment = std::move(comment);
+  return c;
+}
+
+// Two clips: 001 v001 250..500 "Интервью", 001 v002 1500..1637.
+const std::string kTwoClips = crlfLines({"[HEAD]",
+                                         "signature=Rand",
+                                         "Version=5",
+                                         "dirOffset=16",
+                                         "platform=PWIN",
+                                         "[CMNT]",
+                                         "\xC8\xED\xF2\xE5\xF0\xE2\xFC\xFE",
+                                         "[CMNT]",
+                                         "",
+                                         "[BREC]",
+                                         "3",
+                                         "250",
+                                         "0",
+                                         "0",
+                                         "500",
+                                         "0",
+                                         "0",
+                                         "0",
+                                         "001",
+                                         "0",
+                                         "v001",
+                                         "[BREC]",
+                                         "3",
+                                         "1500",
+                                         "0",
+                                         "0",
+                                         "1637",
+                                         "0",
+                                         "0",
+                                         "0",
+                                         "001",
+                                         "0",
+                                         "v002",
+                                         "[WSTA]",
+                                         "left=33",
+                                         "top=37",
+                                         "width=630",
+                                         "height=123",
+                                         "visible=1",
+                                         "filler=-103"});
+const std::string kNoClips =
+    crlfLines({"[HEAD]", "signature=Rand", "Version=5", "dirOffset=16", "platform=PWIN", "[WSTA]",
+               "left=33", "top=37", "width=630", "height=123", "visible=1", "filler=-103"});
+// Ends right after a "[CMNT]" line.
+const std::string kDamaged =
+    crlfLines({"[HEAD]", "signature=Rand", "Version=5", "dirOffset=16", "platform=PWIN", "[CMNT]"});
+
+const char* const kUnsavedText = "Данные будут потеренны. Сохранить на диске?";
+const char* const kReplaceText = "Фаил с таким именем уже существует. Заменить его?";
+const char* const kDamagedText = "Указанный файл поврежден или имеет неправильный формат.";
+const char* const kNoFileText = "Такого файла нет";
+
+// ------------------------------------------------------------------ fixture
+
+class DocumentCommandsTest : public ::testing::Test {
+ protected:
+  DocumentCommandsTest() {
+    std::filesystem::create_directory(home());
+    writeBytes(home() + "keep.txt", "x");  // a folder lists only when it holds something
+    std::filesystem::create_directory(dir.file("clips"));
+    writeBytes(dir.file("clips/keep.txt"), "x");
+  }
+
+  void TearDown() override {
+    EXPECT_TRUE(prompt.script.unexpected.empty())
+        << "unexpected message: " << prompt.script.unexpected.front().text;
+    EXPECT_EQ(prompt.script.pending(), 0u) << "a scripted answer was never asked for";
+    EXPECT_EQ(chooser.unexpected, 0) << "a dialog was shown that no test expected";
+    EXPECT_EQ(chooser.pending(), 0u) << "a scripted dialog was never shown";
+  }
+
+  std::string home() const { return dir.file("home/"); }
+  std::string clipsFolder() const { return dir.file("clips/"); }
+
+  DocumentCommands make(bool dropNeedsAllEffects = false) {
+    return DocumentCommands(list, flags, beeper, prompt, settings, chooser, desktop, view,
+                            DocumentConfig{home(), dropNeedsAllEffects});
+  }
+
+  /// A modified, unnamed list of two clips, out of order for sorting.
+  void fillList() {
+    list.append(clip("002", "b", 0, 100));
+    list.append(clip("001", "a", 10, 200));
+    commands.setModified(true);
+  }
+
+  const std::vector<Tone>& tones() const { return toneOutput.recorder.played; }
+  const std::vector<PromptMessage>& shown() const { return prompt.script.shown; }
+
+  /// Forgets what the set-up did, so a test sees its command alone.
+  void clearRecords() {
+    log.clear();
+    toneOutput.recorder.played.clear();
+    prompt.script.shown.clear();
+    chooser.calls.clear();
+  }
+
+  TempDir dir;
+  EventLog log;
+  ClipList list;
+  Flags flags;
+  LoggingTones toneOutput{log};
+  Beeper beeper{toneOutput, flags};
+  LoggingPrompt prompt{log};
+  MemorySettings settings{log};
+  ScriptedChooser chooser{log};
+  FakeDesktop desktop{log};
+  FakeView view{log};
+  DocumentCommands commands = make();
+};
+
+// ------------------------------------------------------------------ FolderExists
+
+TEST(FolderExists, TrueOnlyForAFolderThatListsAnEntry) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("full"));
+  writeBytes(dir.file("full/a.pbl"), "x");
+  std::filesystem::create_directory(dir.file("empty"));
+  writeBytes(dir.file("file.pbl"), "x");
+
+  EXPECT_TRUE(FolderExists(dir.file("full/")));
+  EXPECT_TRUE(FolderExists(dir.file("full")));
+  EXPECT_FALSE(FolderExists(dir.file("empty/")));
+  EXPECT_FALSE(FolderExists(dir.file("missing/")));
+  EXPECT_FALSE(FolderExists(dir.file("file.pbl")));
+  EXPECT_FALSE(FolderExists(""));
+  EXPECT_FALSE(FolderExists("C:\\definitely-not-here\\"));
+}
+
+#ifndef _WIN32
+TEST(PlatformDocumentConfig, StartsInTheHomeFolderWithItsSeparator) {
+  const char* saved = std::getenv("HOME");
+  const std::optional<std::string> restore =
+      saved ? std::optional<std::string>(saved) : std::nullopt;
+
+  ::setenv("HOME", "/home/editor", 1);
+  EXPECT_EQ(platformDocumentConfig().defaultFolder, "/home/editor/");
+  ::setenv("HOME", "/home/editor/", 1);
+  EXPECT_EQ(platformDocumentConfig().defaultFolder, "/home/editor/");
+  ::unsetenv("HOME");
+  EXPECT_EQ(platformDocumentConfig().defaultFolder, "/");
+  EXPECT_FALSE(platformDocumentConfig().dropNeedsAllEffects);
+
+  if (restore) ::setenv("HOME", restore->c_str(), 1);
+}
+#endif
+
+// ------------------------------------------------------------------ comdial
+
+struct NameRule {
+  const char* meaning;
+  std::optional<std::string> typed;  // what the dialog hands back; nothing: cancelled
+  std::optional<std::string> result;
+};
+
+class ComdialNameRules : public DocumentCommandsTest,
+                         public ::testing::WithParamInterface<NameRule> {};
+
+TEST_P(ComdialNameRules, GivesThePathTheCommandsUse) {
+  chooser.expect(GetParam().typed);
+  EXPECT_EQ(commands.comdial("/start/", true), GetParam().result);
+  ASSERT_EQ(chooser.calls.size(), 1u);
+  EXPECT_TRUE(chooser.calls[0].openMode);
+  EXPECT_EQ(chooser.calls[0].initialLocation, "/start/");
+  EXPECT_TRUE(shown().empty());
+  EXPECT_TRUE(tones().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DocumentCommands, ComdialNameRules,
+    ::testing::Values(NameRule{"cancelled", std::nullopt, std::nullopt},
+                      NameRule{"extensionAdded", "/t/clips", "/t/clips.pbl"},
+                      NameRule{"extensionKept", "/t/clips.pbl", "/t/clips.pbl"},
+                      NameRule{"upperCaseExtensionIsNotOurs", "/t/clips.PBL", "/t/clips.PBL.pbl"},
+                      NameRule{"otherExtensionGetsOursToo", "/t/a.txt", "/t/a.txt.pbl"},
+                      NameRule{"surroundingBlanksTrimmed", "  /t/clips  ", "/t/clips.pbl"},
+                      NameRule{"threeCharactersCancel", "abc", std::nullopt},
+                      NameRule{"threeAfterTrimmingCancel", "   abc   ", std::nullopt},
+                      NameRule{"threeCyrillicCharactersCancel", "абв", std::nullopt},
+                      NameRule{"blankCancels", "    ", std::nullopt},
+                      NameRule{"fourCharactersKept", "abcd", "abcd.pbl"},
+                      NameRule{"longestPathAccepted", "/" + std::string(249, 'x') + ".pbl",
+                               "/" + std::string(249, 'x') + ".pbl"},
+                      NameRule{"longestCyrillicPathAccepted", "/" + repeat("ж", 253),
+                               "/" + repeat("ж", 253) + ".pbl"}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+TEST_F(DocumentCommandsTest, ComdialRefusesAPathLongerThanTheDialogsHold) {
+  chooser.expect("/" + std::string(250, 'x') + ".pbl");  // 255 characters
+  prompt.script.expect(Answer::Ok);
+  EXPECT_EQ(commands.comdial("/start/", false), std::nullopt);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].icon, PromptIcon::Error);
+  EXPECT_EQ(shown()[0].buttons, PromptButtons::Ok);
+  EXPECT_EQ(shown()[0].title, "Ошибка");
+  EXPECT_EQ(shown()[0].text, "Слишком длинный путь к файлу: больше 254 символов.");
+  EXPECT_TRUE(tones().empty());
+}
+
+// ------------------------------------------------------------------ unsaved-data question
+
+TEST_F(DocumentCommandsTest, UnsavedQuestionIsNotAskedForAnUnchangedList) {
+  fillList();
+  commands.setModified(false);
+  EXPECT_TRUE(commands.askUnsavedData());
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(DocumentCommandsTest, UnsavedQuestionAsksWithCancelAsDefault) {
+  fillList();
+  prompt.script.expect(Answer::Cancel);
+  EXPECT_FALSE(commands.askUnsavedData());
+  ASSERT_EQ(shown().size(), 1u);
+  const PromptMessage& m = shown()[0];
+  EXPECT_EQ(m.text, kUnsavedText);
+  EXPECT_EQ(m.title, "Предупреждение");
+  EXPECT_EQ(m.icon, PromptIcon::Warning);
+  EXPECT_EQ(m.buttons, PromptButtons::YesNoCancel);
+  EXPECT_EQ(m.defaultButton, Answer::Cancel);
+  EXPECT_TRUE(commands.modified());
+  EXPECT_TRUE(tones().empty());
+}
+
+TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredNoGoesOnWithoutSaving) {
+  fillList();
+  prompt.script.expect(Answer::No);
+  EXPECT_TRUE(commands.askUnsavedData());
+  EXPECT_TRUE(commands.modified());
+  EXPECT_TRUE(chooser.calls.empty());
+}
+
+TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesSavesToTheDocumentsFile) {
+  fillList();
+  commands.setDocumentPath(dir.file("a.pbl"));
+  prompt.script.expect(Answer::Yes);
+  EXPECT_TRUE(commands.askUnsavedData());
+  EXPECT_FALSE(commands.modified());
+  EXPECT_EQ(tones(), tonesOf({beeps::saveCurrent}));
+  EXPECT_EQ(readBytes(dir.file("a.pbl")), formatBatchList(list).value());
+}
+
+// A modified list with no clips and no path cannot be saved: Yes stops, so
+// closing a window in that state is refused.
+TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesOnAnEmptyUnnamedListStops) {
+  commands.setModified(true);
+  prompt.script.expect(Answer::Yes);
+  EXPECT_FALSE(commands.askUnsavedData());
+  EXPECT_TRUE(commands.modified());
+  EXPECT_EQ(tones(), tonesOf({beeps::command}));
+  EXPECT_TRUE(chooser.calls.empty());
+}
+
+TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesStopsWhenSaveAsIsCancelled) {
+  fillList();
+  prompt.script.expect(Answer::Yes);
+  chooser.expect(std::nullopt);
+  EXPECT_FALSE(commands.askUnsavedData());
+  EXPECT_TRUE(commands.modified());
+}
+
+TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesStopsWhenTheSaveFails) {
+  fillList();
+  commands.setDocumentPath(dir.file("gone/a.pbl"));
+  prompt.script.expect(Answer::Yes);
+  prompt.script.expect(Answer::Ok);  // the failure's message
+  EXPECT_FALSE(commands.askUnsavedData());
+  EXPECT_TRUE(commands.modified());
+  EXPECT_EQ(commands.documentPath(), dir.file("gone/a.pbl"));
+}
+
+// The three commands that replace the document share the question: each goes
+// on or stops as the answer says, and stopping leaves the document as it was.
+enum class Replacing { New, Open, Drop };
+enum class Reply { No, Cancel, YesSaved, YesSaveFails };
+
+struct GateCase {
+  const char* meaning;
+  Replacing command;
+  Reply reply;
+  bool goesOn;
+};
+
+class UnsavedDataGate : public DocumentCommandsTest,
+                        public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(UnsavedDataGate, GoesOnOrStopsAsAnswered) {
+  const GateCase& c = GetParam();
+  const std::string current = dir.file("current.pbl");
+  const std::string dropped = dir.file("dropped.pbl");
+  writeBytes(dropped, kTwoClips);
+  list.append(clip("009", "z", 0, 100));
+  commands.setModified(true);
+  if (c.reply == Reply::YesSaveFails) {
+    std::filesystem::create_directory(current);  // a folder where the file should be
+  }
+  commands.setDocumentPath(current);
+  clearRecords();
+
+  switch (c.reply) {
+    case Reply::No:
+      prompt.script.expect(Answer::No);
+      break;
+    case Reply::Cancel:
+      prompt.script.expect(Answer::Cancel);
+      break;
+    case Reply::YesSaved:
+      prompt.script.expect(Answer::Yes);
+      break;
+    case Reply::YesSaveFails:
+      prompt.script.expect(Answer::Yes);
+      prompt.script.expect(Answer::Ok);
+      break;
+  }
+  if (c.command == Replacing::Open && c.goesOn) chooser.expect(std::nullopt);
+
+  switch (c.command) {
+    case Replacing::New:
+      commands.newList();
+      break;
+    case Replacing::Open:
+      commands.open();
+      break;
+    case Replacing::Drop:
+      commands.drop({dropped}, true);
+      break;
+  }
+
+  ASSERT_GE(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, kUnsavedText);
+  if (c.reply == Reply::YesSaved) {
+    EXPECT_EQ(readBytes(current).substr(0, 8), "[HEAD]\r\n");
+  }
+  if (c.reply == Reply::YesSaveFails) {
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1].title, current);
+    EXPECT_EQ(shown()[1].icon, PromptIcon::Error);
+  }
+
+  if (!c.goesOn) {
+    EXPECT_EQ(list.clipCount(), 1);
+    EXPECT_EQ(list[0].name, "z");
+    EXPECT_EQ(commands.documentPath(), current);
+    EXPECT_EQ(view.label6, current);
+    EXPECT_TRUE(commands.modified());
+    EXPECT_TRUE(chooser.calls.empty());
+    EXPECT_EQ(view.selectedRow, 3);
+    return;
+  }
+  switch (c.command) {
+    case Replacing::New:
+      EXPECT_EQ(list.clipCount(), 0);
+      EXPECT_EQ(commands.documentPath(), "");
+      break;
+    case Replacing::Open:
+      EXPECT_EQ(chooser.calls.size(), 1u);
+      break;
+    case Replacing::Drop:
+      EXPECT_EQ(list.clipCount(), 2);
+      EXPECT_EQ(commands.documentPath(), dropped);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DocumentCommands, UnsavedDataGate,
+    ::testing::Values(GateCase{"newNo", Replacing::New, Reply::No, true},
+                      GateCase{"newCancel", Replacing::New, Reply::Cancel, false},
+                      GateCase{"newYesSaved", Replacing::New, Reply::YesSaved, true},
+                      GateCase{"newYesSaveFails", Replacing::New, Reply::YesSaveFails, false},
+                      GateCase{"openNo", Replacing::Open, Reply::No, true},
+                      GateCase{"openCancel", Replacing::Open, Reply::Cancel, false},
+                      GateCase{"openYesSaved", Replacing::Open, Reply::YesSaved, true},
+                      GateCase{"openYesSaveFails", Replacing::Open, Reply::YesSaveFails, false},
+                      GateCase{"dropNo", Replacing::Drop, Reply::No, true},
+                      GateCase{"dropCancel", Replacing::Drop, Reply::Cancel, false},
+                      GateCase{"dropYesSaved", Replacing::Drop, Reply::YesSaved, true},
+                      GateCase{"dropYesSaveFails", Replacing::Drop, Reply::YesSaveFails, false}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+// ------------------------------------------------------------------ New
+
+TEST_F(DocumentCommandsTest, NewOnAnUnchangedListEmptiesItAtOnce) {
+  list.append(clip("001", "v001", 0, 100));
+  commands.setDocumentPath(dir.file("a.pbl"));
+  clearRecords();
+
+  commands.newList();
+
+  EXPECT_EQ(log, (EventLog{"tone 2000/30", "row 0", "grid", "path ", "names",
+                           "total Общее время:", "chrome"}));
+  EXPECT_EQ(list.clipCount(), 0);
+  EXPECT_EQ(list.slots().size(), 1u);
+  EXPECT_EQ(commands.documentPath(), "");
+  EXPECT_EQ(view.label6, "");
+  EXPECT_EQ(view.reel1, "001");
+  EXPECT_EQ(view.name1, "v001");
+  EXPECT_EQ(view.label5, "Общее время:");
+  EXPECT_EQ(view.selectedRow, 0);
+  EXPECT_FALSE(commands.modified());
+}
+
+TEST_F(DocumentCommandsTest, NewCancelledChangesNothingButTheChrome) {
+  fillList();
+  commands.setDocumentPath(dir.file("a.pbl"));
+  clearRecords();
+  prompt.script.expect(Answer::Cancel);
+
+  commands.newList();
+
+  EXPECT_EQ(log, (EventLog{"tone 2000/30", std::string("ask ") + kUnsavedText, "chrome"}));
+  EXPECT_EQ(list.clipCount(), 2);
+  EXPECT_EQ(commands.documentPath(), dir.file("a.pbl"));
+  EXPECT_TRUE(commands.modified());
+}
+
+// ------------------------------------------------------------------ Open
+
+TEST_F(DocumentCommandsTest, OpenStartsInTheRememberedFolderAndLoadsTheFile) {
+  const std::string path = clipsFolder() + "two.pbl";
+  writeBytes(path, kTwoClips);
+  settings.values["openpach"] = clipsFolder();
+  chooser.expect(clipsFolder() + "two");  // typed without its extension
+
+  commands.open();
+
+  ASSERT_EQ(chooser.calls.size(), 1u);
+  EXPECT_TRUE(chooser.calls[0].openMode);
+  EXPECT_EQ(chooser.calls[0].initialLocation, clipsFolder());
+  EXPECT_EQ(tones(), tonesOf({beeps::command}));
+  EXPECT_EQ(list.clipCount(), 2);
+  EXPECT_EQ(commands.documentPath(), path);
+  EXPECT_EQ(log.back(), "chrome");
+}
+
+struct StartFolder {
+  const char* meaning;
+  std::optional<std::string> remembered;  // relative to the scratch folder; nothing: never set
+  bool startsAtRemembered;
+};
+
+class OpenStartFolder : public DocumentCommandsTest,
+                        public ::testing::WithParamInterface<StartFolder> {};
+
+TEST_P(OpenStartFolder, FallsBackToTheHomeFolder) {
+  std::filesystem::create_directory(dir.file("empty"));
+  std::optional<std::string> remembered;
+  if (GetParam().remembered) {
+    remembered = GetParam().remembered->rfind("C:", 0) == 0 ? *GetParam().remembered
+                                                            : dir.file(*GetParam().remembered);
+    settings.values["openpach"] = *remembered;
+  }
+  chooser.expect(std::nullopt);
+
+  commands.open();
+
+  ASSERT_EQ(chooser.calls.size(), 1u);
+  EXPECT_EQ(chooser.calls[0].initialLocation, GetParam().startsAtRemembered ? *remembered : home());
+  EXPECT_EQ(
+      log, (EventLog{"tone 2000/30", "open dialog " + chooser.calls[0].initialLocation, "chrome"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DocumentCommands, OpenStartFolder,
+    ::testing::Values(StartFolder{"rememberedFolderUsed", "clips/", true},
+                      StartFolder{"neverRemembered", std::nullopt, false},
+                      StartFolder{"rememberedFolderRemoved", "removed/", false},
+                      StartFolder{"rememberedFolderEmpty", "empty/", false},
+                      StartFolder{"windowsFolderFromAnotherSystem", "C:\\clips\\", false}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+TEST_F(DocumentCommandsTest, OpenOfAMissingFileSaysSoAndKeepsTheDocument) {
+  writeBytes(clipsFolder() + "clips.PBL", kTwoClips);
+  list.append(clip("001", "v001", 0, 100));
+  commands.setDocumentPath(dir.file("a.pbl"));
+  clearRecords();
+  chooser.expect(clipsFolder() + "clips.PBL");  // becomes clips.PBL.pbl, which is not there
+  prompt.script.expect(Answer::Ok);
+
+  commands.open();
+
+  EXPECT_EQ(tones(), tonesOf({beeps::command, beeps::command}));
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, kNoFileText);
+  EXPECT_EQ(shown()[0].title, clipsFolder() + "clips.PBL.pbl");
+  EXPECT_EQ(shown()[0].icon, PromptIcon::Error);
+  EXPECT_EQ(shown()[0].buttons, PromptButtons::Ok);
+  EXPECT_EQ(list.clipCount(), 1);
+  EXPECT_EQ(commands.documentPath(), dir.file("a.pbl"));
+  EXPECT_EQ(settings.values.count("openpach"), 0u);
+  EXPECT_EQ(log.back(), "chrome");
+}
+
+TEST_F(DocumentCommandsTest, OpenOfAFolderNamedLikeABatchListSaysThereIsNoSuchFile) {
+  std::filesystem::create_directory(clipsFolder() + "folder.pbl");
+  chooser.expect(clipsFolder() + "folder.pbl");
+  prompt.script.expect(Answer::Ok);
+  commands.open();
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, kNoFileText);
+}
+
+// ------------------------------------------------------------------ reading outcomes
+
+TEST_F(DocumentCommandsTest, OpenPathOfAGoodFileReplacesTheList) {
+  const std::string path = clipsFolder() + "two.pbl";
+  writeBytes(path, kTwoClips);
+  fillList();
+  clearRecords();
+
+  commands.openPath(path);
+
+  EXPECT_EQ(log, (EventLog{"set openpach=" + clipsFolder(), "path " + path, "grid",
+                           "total Общее время: 00:00:15:12", "chrome", "chrome"}));
+  ASSERT_EQ(list.clipCount(), 2);
+  EXPECT_EQ(list[0].name, "v001");
+  EXPECT_EQ(list[0].comment, "Интервью");
+  EXPECT_EQ(list[1].duration, 137);
+  EXPECT_FALSE(commands.modified());
+  EXPECT_EQ(view.label6, path);
+  EXPECT_EQ(view.reel1, "R7");  // the entry boxes stay as they were
+  EXPECT_EQ(view.selectedRow, 3);
+  EXPECT_EQ(settings.values["openpach"], clipsFolder());
+  EXPECT_TRUE(tones().empty());
+}
+
+TEST_F(DocumentCommandsTest, OpenPathOfAFileWithoutClipsNamesAnEmptyList) {
+  const std::string path = clipsFolder() + "empty.pbl";
+  writeBytes(path, kNoClips);
+  fillList();
+  clearRecords();
+
+  commands.openPath(path);
+
+  EXPECT_EQ(log, (EventLog{"set openpach=" + clipsFolder(), "path " + path, "grid", "names",
+                           "total Общее время:", "chrome"}));
+  EXPECT_EQ(list.clipCount(), 0);
+  EXPECT_EQ(commands.documentPath(), path);
+  EXPECT_FALSE(commands.modified());
+  EXPECT_EQ(view.reel1, "001");
+  EXPECT_EQ(view.name1, "v001");
+  EXPECT_EQ(view.label5, "Общее время:");
+}
+
+TEST_F(DocumentCommandsTest, OpenPathOfADamagedFileWarnsSilentlyAndEmptiesTheDocument) {
+  const std::string path = clipsFolder() + "bad.pbl";
+  writeBytes(path, kDamaged);
+  fillList();
+  commands.setDocumentPath(dir.file("old.pbl"));
+  clearRecords();
+  prompt.script.expect(Answer::Ok);
+
+  commands.openPath(path);
+
+  EXPECT_EQ(log, (EventLog{"set openpach=" + clipsFolder(), std::string("ask ") + kDamagedText,
+                           "path ", "grid", "names", "total Общее время:", "chrome"}));
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].title, path);
+  EXPECT_EQ(shown()[0].icon, PromptIcon::Error);
+  EXPECT_EQ(shown()[0].buttons, PromptButtons::Ok);
+  EXPECT_TRUE(tones().empty());
+  EXPECT_EQ(list.clipCount(), 0);
+  EXPECT_EQ(commands.documentPath(), "");
+  EXPECT_FALSE(commands.modified());
+}
+
+TEST_F(DocumentCommandsTest, OpenPathOfAMissingFileIsDamagedButRemembersNoFolder) {
+  settings.values["openpach"] = home();
+  prompt.script.expect(Answer::Ok);
+
+  commands.openPath(clipsFolder() + "missing.pbl");
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, kDamagedText);
+  EXPECT_EQ(shown()[0].title, clipsFolder() + "missing.pbl");
+  EXPECT_EQ(settings.values["openpach"], home());
+  EXPECT_EQ(commands.documentPath(), "");
+}
+
+// ------------------------------------------------------------------ Save
+
+TEST_F(DocumentCommandsTest, SaveWithAPathWritesAtOnce) {
+  fillList();
+  flags.sortOnSave = 0;
+  const std::string path = dir.file("a.pbl");
+  commands.setDocumentPath(path);
+  clearRecords();
+
+  commands.save();
+
+  EXPECT_EQ(log, (EventLog{"tone 5000/10", "chrome"}));
+  EXPECT_EQ(readBytes(path), formatBatchList(list).value());
+  EXPECT_FALSE(commands.modified());
+  EXPECT_EQ(commands.documentPath(), path);
+  EXPECT_EQ(list[0].reel, "002");  // not sorted
+}
+
+TEST_F(DocumentCommandsTest, SaveSortsFirstWhenAskedAndTheGridShowsTheNewOrder) {
+  fillList();
+  const std::string path = dir.file("a.pbl");
+  commands.setDocumentPath(path);
+  clearRecords();
+
+  commands.save();
+
+  EXPECT_EQ(list[0].reel, "001");
+  EXPECT_EQ(list[1].reel, "002");
+  EXPECT_EQ(log, (EventLog{"tone 5000/10", "chrome", "grid"}));
+  EXPECT_EQ(readBytes(path), formatBatchList(list).value());
+}
+
+TEST_F(DocumentCommandsTest, SaveReplacesTheFileEvenWithAnEmptyList) {
+  const std::string path = dir.file("a.pbl");
+  writeBytes(path, kTwoClips);
+  commands.setDocumentPath(path);
+  commands.setModified(true);
+
+  commands.save();
+
+  EXPECT_EQ(readBytes(path), kNoClips);
+  EXPECT_FALSE(commands.modified());
+}
+
+TEST_F(DocumentCommandsTest, SaveWithoutAPathIsSaveAs) {
+  fillList();
+  settings.values["savepach"] = clipsFolder();
+  chooser.expect(clipsFolder() + "new");
+
+  commands.save();
+
+  EXPECT_EQ(tones(), tonesOf({beeps::command}));
+  ASSERT_EQ(chooser.calls.size(), 1u);
+  EXPECT_FALSE(chooser.calls[0].openMode);
+  EXPECT_EQ(commands.documentPath(), clipsFolder() + "new.pbl");
+  EXPECT_TRUE(std::filesystem::exists(clipsFolder() + "new.pbl"));
+}
+
+// ------------------------------------------------------------------ Save As
+
+TEST_F(DocumentCommandsTest, SaveAsOfAnEmptyListOnlyBeeps) {
+  commands.setModified(true);
+  clearRecords();
+  commands.saveAs();
+  EXPECT_EQ(log, (EventLog{"tone 2000/30", "chrome"}));
+  EXPECT_TRUE(commands.modified());
+}
+
+TEST_F(DocumentCommandsTest, SaveAsNamesTheDocumentAndRemembersTheFolder) {
+  fillList();
+  flags.sortOnSave = 0;
+  settings.values["savepach"] = clipsFolder();
+  clearRecords();
+  const std::string path = clipsFolder() + "day1.pbl";
+  chooser.expect(path);
+
+  commands.saveAs();
+
+  EXPECT_EQ(log, (EventLog{"tone 2000/30", "chrome", "save dialog " + clipsFolder(),
+                           "set savepach=" + clipsFolder(), "path " + path, "chrome"}));
+  EXPECT_EQ(readBytes(path), formatBatchList(list).value());
+  EXPECT_EQ(commands.documentPath(), path);
+  EXPECT_EQ(view.label6, path);
+  EXPECT_FALSE(commands.modified());
+}
+
+TEST_F(DocumentCommandsTest, SaveAsOfANamedDocumentStartsAtItsFile) {
+  fillList();
+  commands.setDocumentPath(clipsFolder() + "day1.pbl");
+  settings.values["savepach"] = home();
+  chooser.expect(std::nullopt);
+
+  commands.saveAs();
+
+  ASSERT_EQ(chooser.calls.size(), 1u);
+  EXPECT_EQ(chooser.calls[0].initialLocation, clipsFolder() + "day1.pbl");
+  EXPECT_EQ(settings.values["savepach"], home());  // a cancelled dialog remembers nothing
+  EXPECT_TRUE(commands.modified());
+}
+
+TEST_F(DocumentCommandsTest, SaveAsStartsAtHomeWhenTheRememberedFolderIsGone) {
+  fillList();
+  settings.values["savepach"] = dir.file("removed/");
+  chooser.expect(std::nullopt);
+  commands.saveAs();
+  ASSERT_EQ(chooser.calls.size(), 1u);
+  EXPECT_EQ(chooser.calls[0].initialLocation, home());
+}
+
+TEST_F(DocumentCommandsTest, SaveAsOntoAnExistingFileAnsweredNoWritesNothing) {
+  const std::string existing = clipsFolder() + "day1.pbl";
+  writeBytes(existing, kTwoClips);
+  fillList();
+  commands.setDocumentPath(dir.file("current.pbl"));
+  clearRecords();
+  chooser.expect(existing);
+  prompt.script.expect(Answer::No);
+
+  commands.saveAs();
+
+  EXPECT_EQ(tones(), tonesOf({beeps::command, beeps::command}));
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, kReplaceText);
+  EXPECT_EQ(shown()[0].title, existing);
+  EXPECT_EQ(shown()[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(shown()[0].buttons, PromptButtons::YesNo);
+  EXPECT_EQ(shown()[0].defaultButton, Answer::No);
+  EXPECT_EQ(readBytes(existing), kTwoClips);
+  EXPECT_EQ(commands.documentPath(), dir.file("current.pbl"));
+  EXPECT_TRUE(commands.modified());
+  EXPECT_EQ(settings.values["savepach"], clipsFolder());
+}
+
+TEST_F(DocumentCommandsTest, SaveAsOntoAnExistingFileAnsweredYesReplacesIt) {
+  const std::string existing = clipsFolder() + "day1.pbl";
+  writeBytes(existing, kTwoClips);
+  fillList();
+  chooser.expect(existing);
+  prompt.script.expect(Answer::Yes);
+
+  commands.saveAs();
+
+  EXPECT_EQ(readBytes(existing), formatBatchList(list).value());
+  EXPECT_EQ(commands.documentPath(), existing);
+  EXPECT_FALSE(commands.modified());
+}
+
+// ------------------------------------------------------------------ failed saves
+
+struct FailedTarget {
+  const char* meaning;
+  const char* relative;  // the target, relative to the scratch folder
+  bool makeFolder;       // a folder stands where the file would go
+};
+
+class FailedSaveAs : public DocumentCommandsTest,
+                     public ::testing::WithParamInterface<FailedTarget> {};
+
+TEST_P(FailedSaveAs, KeepsTheDocumentAsItWas) {
+  const std::string target = dir.file(GetParam().relative);
+  if (GetParam().makeFolder) std::filesystem::create_directory(target);
+  const std::string current = dir.file("current.pbl");
+  fillList();
+  commands.setDocumentPath(current);
+  chooser.expect(target);
+  prompt.script.expect(Answer::Ok);  // a folder is no file to replace: no overwrite question
+
+  commands.saveAs();
+
+  ASSERT_EQ(shown().size(), 1u);
+  const PromptMessage& m = shown()[0];
+  EXPECT_EQ(m.title, target);
+  EXPECT_EQ(m.icon, PromptIcon::Error);
+  EXPECT_EQ(m.buttons, PromptButtons::Ok);
+  EXPECT_EQ(m.text, writeBatchList(target, list, false).reason);
+  EXPECT_FALSE(m.text.empty());
+  EXPECT_TRUE(commands.modified());
+  EXPECT_EQ(commands.documentPath(), current);
+  EXPECT_EQ(view.label6, current);
+  EXPECT_EQ(log.back(), std::string("ask ") + m.text);
+  EXPECT_FALSE(std::filesystem::exists(current));
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentCommands, FailedSaveAs,
+                         ::testing::Values(FailedTarget{"missingFolder", "gone/day1.pbl", false},
+                                           FailedTarget{"targetIsAFolder", "folder.pbl", true}),
+                         [](const auto& info) { return std::string(info.param.meaning); });
+
+TEST_F(DocumentCommandsTest, FailedSaveOntoAFolderKeepsTheDocumentModified) {
+  const std::string target = dir.file("folder.pbl");
+  std::filesystem::create_directory(target);
+  fillList();
+  commands.setDocumentPath(target);
+  prompt.script.expect(Answer::Ok);
+
+  commands.save();
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].title, target);
+  EXPECT_TRUE(commands.modified());
+  EXPECT_EQ(commands.documentPath(), target);
+  EXPECT_TRUE(std::filesystem::is_directory(target));
+}
+
+// A text Windows-1251 cannot hold: the writer refuses before touching the file.
+TEST_F(DocumentCommandsTest, FailedSaveLeavesTheOldFileAsItWas) {
+  const std::string path = dir.file("a.pbl");
+  writeBytes(path, kTwoClips);
+  list.append(clip("001", "v001", 0, 100, "✓ готово"));
+  commands.setDocumentPath(path);
+  commands.setModified(true);
+  prompt.script.expect(Answer::Ok);
+
+  commands.save();
+
+  EXPECT_EQ(readBytes(path), kTwoClips);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, writeBatchList(path, list, false).reason);
+  EXPECT_TRUE(commands.modified());
+  EXPECT_EQ(commands.documentPath(), path);
+  EXPECT_EQ(log.back(), std::string("ask ") + shown()[0].text);
+  EXPECT_EQ(log[log.size() - 2], "chrome");  // the Save button is back before the message
+}
+
+// ------------------------------------------------------------------ hand-off
+
+TEST_F(DocumentCommandsTest, HandOffOfAnUnnamedUnchangedListOnlyBeeps) {
+  commands.handOff();
+  EXPECT_EQ(log, (EventLog{"tone 2000/30"}));
+  EXPECT_TRUE(desktop.opened.empty());
+}
+
+TEST_F(DocumentCommandsTest, HandOffOfASavedListOpensItsFile) {
+  const std::string path = dir.file("a.pbl");
+  writeBytes(path, kTwoClips);
+  commands.setDocumentPath(path);
+  clearRecords();
+  commands.handOff();
+  EXPECT_EQ(log, (EventLog{"tone 2000/30", "desktop " + path, "chrome"}));
+}
+
+TEST_F(DocumentCommandsTest, HandOffOfAModifiedListAnsweredNoStartsNothing) {
+  fillList();
+  commands.setDocumentPath(dir.file("a.pbl"));
+  clearRecords();
+  prompt.script.expect(Answer::No);
+
+  commands.handOff();
+
+  ASSERT_EQ(shown().size(), 1u);
+  const PromptMessage& m = shown()[0];
+  EXPECT_EQ(m.text, "Сохранить на диске?");
+  EXPECT_EQ(m.title, "Предупреждение");
+  EXPECT_EQ(m.icon, PromptIcon::Warning);
+  EXPECT_EQ(m.buttons, PromptButtons::YesNo);
+  EXPECT_EQ(m.defaultButton, Answer::Yes);
+  EXPECT_EQ(tones(), tonesOf({beeps::command}));
+  EXPECT_TRUE(desktop.opened.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.file("a.pbl")));
+  EXPECT_TRUE(commands.modified());
+}
+
+TEST_F(DocumentCommandsTest, HandOffAnsweredYesSavesThenOpens) {
+  fillList();
+  const std::string path = dir.file("a.pbl");
+  commands.setDocumentPath(path);
+  clearRecords();
+  prompt.script.expect(Answer::Yes);
+
+  commands.handOff();
+
+  EXPECT_EQ(tones(), tonesOf({beeps::command, beeps::saveCurrent}));
+  ASSERT_EQ(desktop.opened, std::vector<std::string>{path});
+  EXPECT_TRUE(desktop.existedWhenOpened[0]);
+  EXPECT_FALSE(commands.modified());
+  EXPECT_EQ(log.back(), "chrome");
+}
+
+TEST_F(DocumentCommandsTest, HandOffAnsweredYesButSaveAsCancelledStartsNothing) {
+  fillList();
+  prompt.script.expect(Answer::Yes);
+  chooser.expect(std::nullopt);
+
+  commands.handOff();
+
+  EXPECT_EQ(tones(), tonesOf({beeps::command, beeps::command}));
+  EXPECT_TRUE(desktop.opened.empty());
+  EXPECT_TRUE(commands.modified());
+}
+
+TEST_F(DocumentCommandsTest, HandOffAnsweredYesButTheSaveFailsStartsNothing) {
+  fillList();
+  commands.setDocumentPath(dir.file("gone/a.pbl"));
+  prompt.script.expect(Answer::Yes);
+  prompt.script.expect(Answer::Ok);
+
+  commands.handOff();
+
+  EXPECT_TRUE(desktop.opened.empty());
+  EXPECT_TRUE(commands.modified());
+}
+
+// ------------------------------------------------------------------ drop
+
+struct DropCase {
+  const char* meaning;
+  std::vector<std::string> names;  // relative to the scratch folder
+  bool allEffectsOffered;
+  bool needsAllEffects;  // the Windows rule
+  bool read;             // the first path was read (and the beep played)
+};
+
+class Drop : public DocumentCommandsTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(Drop, ReadsOnlyAFirstFileEndingInPbl) {
+  for (const char* name : {"a.pbl", "b.pbl", "a.PBL", "notes.txt"})
+    writeBytes(dir.file(name), kTwoClips);
+  DocumentCommands dropTarget = make(GetParam().needsAllEffects);
+  std::vector<std::string> paths;
+  for (const std::string& n : GetParam().names) paths.push_back(dir.file(n));
+
+  EXPECT_EQ(dropTarget.acceptsDropEffects(GetParam().allEffectsOffered),
+            GetParam().allEffectsOffered || !GetParam().needsAllEffects);
+  dropTarget.drop(paths, GetParam().allEffectsOffered);
+
+  if (GetParam().read) {
+    EXPECT_EQ(tones(), tonesOf({beeps::command}));
+    EXPECT_EQ(dropTarget.documentPath(), paths.front());
+    EXPECT_EQ(list.clipCount(), 2);
+  } else {
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(list.clipCount(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DocumentCommands, Drop,
+    ::testing::Values(DropCase{"batchList", {"a.pbl"}, true, false, true},
+                      DropCase{"upperCaseExtensionIgnored", {"a.PBL"}, true, false, false},
+                      DropCase{"otherFileIgnored", {"notes.txt"}, true, false, false},
+                      DropCase{"noFileListIgnored", {}, true, false, false},
+                      DropCase{"firstOfSeveralRead", {"a.pbl", "b.pbl"}, true, false, true},
+                      DropCase{"onlyTheFirstCounts", {"notes.txt", "a.pbl"}, true, false, false},
+                      DropCase{"fewerEffectsAcceptedHere", {"a.pbl"}, false, false, true},
+                      DropCase{"windowsNeedsAllEffects", {"a.pbl"}, false, true, false},
+                      DropCase{"windowsWithAllEffects", {"a.pbl"}, true, true, true}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+TEST_F(DocumentCommandsTest, DropOfABatchListBeepsThenReadsIt) {
+  const std::string path = clipsFolder() + "two.pbl";
+  writeBytes(path, kTwoClips);
+  commands.drop({path}, true);
+  EXPECT_EQ(log, (EventLog{"tone 2000/30", "set openpach=" + clipsFolder(), "path " + path, "grid",
+                           "total Общее время: 00:00:15:12", "chrome", "chrome"}));
+}
+
+// ------------------------------------------------------------------ sound off
+
+TEST_F(DocumentCommandsTest, WithSoundOffTheCommandsGoOnSilently) {
+  flags.soundOn = 0;
+  fillList();
+  const std::string path = dir.file("a.pbl");
+  writeBytes(path, kTwoClips);
+  chooser.expect(path);
+  prompt.script.expect(Answer::Yes);
+
+  commands.saveAs();
+
+  EXPECT_TRUE(tones().empty());
+  EXPECT_EQ(commands.documentPath(), path);
+  EXPECT_FALSE(commands.modified());
+}
+
+}  // namespace
+}  // namespace marnock
