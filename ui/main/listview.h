@@ -7,11 +7,13 @@
 #include <batchlist/cliplist.h>
 
 #include <QFrame>
-
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QMenu;
+class QRect;
+class QWheelEvent;
 
 namespace marnock {
 
@@ -54,15 +56,28 @@ class ListView : public QFrame {
   /// The context menu menred1.
   QMenu* contextMenu() const;
 
+  /// Top of the vertical thumb VDVCL in VSCROL, 25 ... 191 pixels.
+  int vThumbTop() const;
+  /// Left of the horizontal thumb HDVCL in HSCROL, 25 ... 429 pixels.
+  int hThumbLeft() const;
+  /// The selection bar rowsel1 in surface pixels (1, selectedRow * 17 + 1, gridWidth - 2, 15
+  /// once placed).
+  QRect selectionBar() const;
+  /// How many times the whole surface was redrawn (redrawGrid) since construction.
+  int redrawCount() const;
+
  signals:
   void deleteRequested();  ///< Delete key on the surface or "Удалить"
   void editRequested();    ///< double-click on the surface or "Редактировать"
   void sortRequested();    ///< "Сортировать"
   void aboutRequested();   ///< "О программе"
 
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+
  private:
   struct Private;
-  Private* d;
+  std::unique_ptr<Private> d;
 };
 
 }  // namespace marnock

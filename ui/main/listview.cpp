@@ -1,0 +1,770 @@
+#include "ui/main/listview.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "app/fonts.h"
+#include "app/qtext.h"
+
+namespace marnock {
+namespace {
+
+constexpr int kRowHeight = 17;
+constexpr int kFrameWidth = 513;
+constexpr int kFrameHeight = 249;
+constexpr int kStripHeight = 25;
+constexpr int kHeaderHeight = 23;
+constexpr int kBarThickness = 27;
+constexpr int kPart = 25;  // side of an arrow, breadth of a thumb
+constexpr int kThumbLength = 30;
+constexpr int kThumbStart = 25;
+constexpr int kVBarHeight = kFrameHeight;        // H
+constexpr int kHBarWidth = kFrameWidth - 27;     // W
+constexpr int kVTravel = kVBarHeight - 83;       // 166
+constexpr int kHTravelThumb = kHBarWidth - 82;   // 404
+constexpr int kHTravelOffset = kHBarWidth - 83;  // 403
+constexpr int kMinColumn = 50;
+constexpr int kMaxColumn = 300;
+// Widths are pixel counts; anything beyond this only comes from a damaged settings store.
+constexpr int kLargestStoredWidth = 32767;
+constexpr int kWheelStep = 3 * kRowHeight;
+
+constexpr QRgb kFrameRgb = qRgb(0, 128, 128);
+constexpr QRgb kGridRgb = qRgb(0, 192, 192);
+constexpr QRgb kArrowRgb = qRgb(0, 255, 255);
+constexpr QRgb kPressedRgb = qRgb(255, 128, 0);
+constexpr QRgb kTextRgb = qRgb(255, 255, 0);
+
+const std::array<const char*, ListView::kColumns> kCaptions{"Reel", "Name", "IN",
+                                                            "OUT",  "DUR",  "Log comment"};
+const std::array<const char*, ListView::kColumns> kTooltips{
+    "Название кассеты", "Имя клипа", "Точка IN", "Точка OUT", "Длина клипа", "Коментарий"};
+
+/// To the nearest whole number, halves to the even neighbour.
+int rounded(double value) {
+  const double r = std::nearbyint(value);
+  if (r >= static_cast<double>(std::numeric_limits<int>::max())) {
+    return std::numeric_limits<int>::max();
+  }
+  if (r <= static_cast<double>(std::numeric_limits<int>::min())) {
+    return std::numeric_limits<int>::min();
+  }
+  return static_cast<int>(r);
+}
+
+/// floor(a / b) for b > 0, exact.
+int64_t floorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && (a < 0)) --q;
+  return q;
+}
+
+const std::string& cellText(const ClipRecord& clip, int column) {
+  switch (column) {
+    case 0:
+      return clip.reel;
+    case 1:
+      return clip.name;
+    case 2:
+      return clip.inText;
+    case 3:
+      return clip.outText;
+    case 4:
+      return clip.durationText;
+    default:
+      return clip.comment;
+  }
+}
+
+QFont pixelFont(qreal points) {
+  QFont font = msSansSerif(points, true);
+  // The face stands in for a bitmap font: no soft edges, so colours stay exact.
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+// A child area whose painting and input the list view supplies.
+class Pane : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  std::function<void(QPainter&, const QRect&)> onPaint;
+  std::function<void(QMouseEvent*)> onPress;
+  std::function<void(QMouseEvent*)> onMove;
+  std::function<void(QMouseEvent*)> onRelease;
+  std::function<bool(QMouseEvent*)> onDoubleClick;
+  std::function<bool(QKeyEvent*)> onKey;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!onPaint) return;
+    QPainter painter(this);
+    onPaint(painter, event->rect());
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (onPress) {
+      onPress(event);
+    } else {
+      QWidget::mousePressEvent(event);
+    }
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (onMove) {
+      onMove(event);
+    } else {
+      QWidget::mouseMoveEvent(event);
+    }
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (onRelease) {
+      onRelease(event);
+    } else {
+      QWidget::mouseReleaseEvent(event);
+    }
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    if (onDoubleClick && onDoubleClick(event)) return;
+    // Otherwise a quick second press counts as a press.
+    mousePressEvent(event);
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!onKey || !onKey(event)) QWidget::keyPressEvent(event);
+  }
+};
+
+enum PressedPart : unsigned {
+  kUpArrow = 1,
+  kDownArrow = 2,
+  kVThumb = 4,
+  kLeftArrow = 8,
+  kRightArrow = 16,
+  kHThumb = 32,
+};
+
+}  // namespace
+
+struct ListView::Private {
+  // What the surface shows: the rows as they were last drawn, in the columns of that moment.
+  struct Drawn {
+    int rows = 0;
+    std::array<int, kColumns> left{};
+    std::array<int, kColumns> width{};
+    int gridWidth = 0;
+  };
+
+  ListView* q;
+  const ClipList& list;
+
+  Pane* surface = nullptr;  // Pic3
+  Pane* strip = nullptr;    // Pic2
+  std::array<Pane*, kColumns> headers{};
+  Pane* vbar = nullptr;     // VSCROL
+  Pane* hbar = nullptr;     // HSCROL
+  QLabel* cover = nullptr;  // zakr1
+  QMenu* menu = nullptr;    // menred1
+  QFont rowFont = pixelFont(9.75);
+  QFont headerFont = pixelFont(12);
+
+  int16_t selectedRow = 0;
+  std::array<int, kColumns> widths = kDefaultWidths;
+  std::array<int, kColumns> columnLeft{};
+  std::array<int, kColumns> separatorX{};
+  int gridWidth = 0;
+  int separatorBottom = 0;
+  int surfaceWidth = 0;
+  int surfaceHeight = 0;
+  // Until the first placement with rows the bar sits above the surface, out of sight.
+  QRect bar{1, 1 - kRowHeight, 0, kRowHeight - 2};
+  Drawn drawn;
+  int redraws = 0;
+  std::array<bool, kColumns> headerPressed{};
+
+  int vOffset = 0;
+  int hOffset = 0;
+  int vRange = 0;
+  int hRange = 0;
+  int vThumb = kThumbStart;
+  int hThumb = kThumbStart;
+  uint8_t scrollDrag = 0;
+  float lastPointer = 0;
+  unsigned pressed = 0;
+  bool covered = false;
+  int wheelRest = 0;
+
+  Private(ListView* owner, const ClipList& clips) : q(owner), list(clips) {}
+
+  void build();
+  void paintSurface(QPainter& painter, const QRect& rect) const;
+  void drawRow(QPainter& painter, int row, const QRect& area) const;
+  void paintHeader(int column, QPainter& painter) const;
+  void paintVerticalBar(QPainter& painter) const;
+  void paintHorizontalBar(QPainter& painter) const;
+
+  void layoutColumns();
+  bool placeSelection();
+  void redrawGrid();
+  void updateScrollRanges();
+  void placeThumbs();
+  void scrollFromThumbs();
+  void moveSurface();
+  void scrollToEnd();
+
+  void surfacePress(QMouseEvent* event);
+  bool surfaceKey(QKeyEvent* event);
+  void verticalPress(double y);
+  void verticalMove(double y);
+  void horizontalPress(double x);
+  void horizontalMove(double x);
+  void barRelease();
+  void headerMove(int column, double x);
+  void headerRelease(int column);
+};
+
+void ListView::Private::build() {
+  q->setObjectName(QStringLiteral("Pic1"));
+  q->setFrameShape(QFrame::NoFrame);
+  q->setFixedSize(kFrameWidth, kFrameHeight);
+  QPalette framePalette = q->palette();
+  framePalette.setColor(QPalette::Window, QColor(kFrameRgb));
+  q->setPalette(framePalette);
+  q->setAutoFillBackground(true);
+
+  surface = new Pane(q);
+  surface->setObjectName(QStringLiteral("Pic3"));
+  surface->setAttribute(Qt::WA_OpaquePaintEvent);
+  surface->setFocusPolicy(Qt::StrongFocus);
+  // Right-button events must reach the surface itself: its release opens the menu.
+  surface->setContextMenuPolicy(Qt::PreventContextMenu);
+  surface->setGeometry(0, kStripHeight, 0, 0);
+  surface->onPaint = [this](QPainter& p, const QRect& r) { paintSurface(p, r); };
+  surface->onPress = [this](QMouseEvent* e) { surfacePress(e); };
+  surface->onRelease = [this](QMouseEvent* e) {
+    if (e->button() == Qt::RightButton) menu->popup(e->globalPosition().toPoint());
+  };
+  surface->onDoubleClick = [this](QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return false;
+    emit q->editRequested();
+    return true;
+  };
+  surface->onKey = [this](QKeyEvent* e) { return surfaceKey(e); };
+
+  strip = new Pane(q);
+  strip->setObjectName(QStringLiteral("Pic2"));
+  strip->setCursor(Qt::SizeHorCursor);
+  strip->setAutoFillBackground(true);
+  strip->setGeometry(0, 0, 0, kStripHeight);
+  for (int i = 0; i < kColumns; ++i) {
+    Pane* header = new Pane(strip);
+    header->setObjectName(QStringLiteral("zagolovok%1").arg(i));
+    header->setToolTip(QString::fromUtf8(kTooltips[static_cast<size_t>(i)]));
+    header->onPaint = [this, i](QPainter& p, const QRect&) { paintHeader(i, p); };
+    header->onPress = [this, i](QMouseEvent* e) {
+      lastPointer = static_cast<float>(e->position().x());
+      headerPressed[static_cast<size_t>(i)] = true;
+      headers[static_cast<size_t>(i)]->update();
+    };
+    header->onMove = [this, i](QMouseEvent* e) {
+      if (e->buttons() != Qt::NoButton) headerMove(i, e->position().x());
+    };
+    header->onRelease = [this, i](QMouseEvent*) { headerRelease(i); };
+    headers[static_cast<size_t>(i)] = header;
+  }
+
+  hbar = new Pane(q);
+  hbar->setObjectName(QStringLiteral("HSCROL"));
+  hbar->setGeometry(0, kFrameHeight - 28, kHBarWidth, kBarThickness);
+  hbar->onPaint = [this](QPainter& p, const QRect&) { paintHorizontalBar(p); };
+  hbar->onPress = [this](QMouseEvent* e) { horizontalPress(e->position().x()); };
+  hbar->onMove = [this](QMouseEvent* e) {
+    if (e->buttons() != Qt::NoButton) horizontalMove(e->position().x());
+  };
+  hbar->onRelease = [this](QMouseEvent*) { barRelease(); };
+
+  vbar = new Pane(q);
+  vbar->setObjectName(QStringLiteral("VSCROL"));
+  vbar->setGeometry(kFrameWidth - 28, 0, kBarThickness, kVBarHeight);
+  vbar->onPaint = [this](QPainter& p, const QRect&) { paintVerticalBar(p); };
+  vbar->onPress = [this](QMouseEvent* e) { verticalPress(e->position().y()); };
+  vbar->onMove = [this](QMouseEvent* e) {
+    if (e->buttons() != Qt::NoButton) verticalMove(e->position().y());
+  };
+  vbar->onRelease = [this](QMouseEvent*) {
+    // The cover takes the pointer while all rows fit: the bar does not see the click.
+    if (!covered) barRelease();
+  };
+
+  cover = new QLabel(vbar);
+  cover->setObjectName(QStringLiteral("zakr1"));
+  cover->setGeometry(0, 0, kPart, kVBarHeight);
+  cover->setAutoFillBackground(true);
+
+  menu = new QMenu(q);
+  menu->setObjectName(QStringLiteral("menred1"));
+  QAction* about = menu->addAction(QStringLiteral("О программе"));
+  about->setObjectName(QStringLiteral("about5"));
+  menu->addSeparator()->setObjectName(QStringLiteral("ddd4"));
+  QAction* sort = menu->addAction(QStringLiteral("Сортировать"));
+  sort->setObjectName(QStringLiteral("sort1"));
+  QAction* edit = menu->addAction(QStringLiteral("Редактировать"));
+  edit->setObjectName(QStringLiteral("edit1"));
+  menu->addSeparator()->setObjectName(QStringLiteral("ddd5"));
+  QAction* remove = menu->addAction(QStringLiteral("Удалить"));
+  remove->setObjectName(QStringLiteral("delit1"));
+  QObject::connect(about, &QAction::triggered, q, &ListView::aboutRequested);
+  QObject::connect(sort, &QAction::triggered, q, &ListView::sortRequested);
+  QObject::connect(edit, &QAction::triggered, q, &ListView::editRequested);
+  QObject::connect(remove, &QAction::triggered, q, &ListView::deleteRequested);
+}
+
+// ---- painting -------------------------------------------------------------------------------
+
+void ListView::Private::paintSurface(QPainter& painter, const QRect& rect) const {
+  // Only what lies inside the frame can ever be seen, whatever region was asked for.
+  const QRect inFrame(-surface->x(), -surface->y(), q->width(), q->height());
+  const QRect area = rect & inFrame & surface->rect();
+  if (area.isEmpty()) return;
+  painter.setClipRect(area);
+  painter.fillRect(area, QColor(kFrameRgb));
+
+  if (drawn.rows > 0) {
+    // A row's text may hang a little below its own row: start two rows higher.
+    const int first = std::max(0, area.top() / kRowHeight - 2);
+    const int last = std::min(drawn.rows - 1, area.bottom() / kRowHeight);
+    painter.setFont(rowFont);
+    painter.setPen(QColor(kTextRgb));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    for (int row = first; row <= last; ++row) drawRow(painter, row, area);
+  }
+
+  const QColor lineColour = surface->palette().color(QPalette::WindowText);
+  for (int x : separatorX) {
+    const QRect line = QRect(x, 0, 1, separatorBottom) & area;
+    if (!line.isEmpty()) painter.fillRect(line, lineColour);
+  }
+
+  const QRect inverted = bar & area;
+  if (!inverted.isEmpty()) {
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.fillRect(inverted, Qt::black);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+}
+
+// One row as the grid draws it: the outline from the row's top line to the foot of the grid,
+// then the six texts, each clipped to its column. Rows are drawn top to bottom, so a row's
+// outline covers whatever the row above left on its grid line.
+void ListView::Private::drawRow(QPainter& painter, int row, const QRect& area) const {
+  const int top = row * kRowHeight + 1;
+  const int gridBottom = drawn.rows * kRowHeight;  // excluded, as the outline's bottom edge
+  const int gw = drawn.gridWidth;
+  const QColor gridColour(kGridRgb);
+  if (gw > 0 && gridBottom > top - 1) {
+    const int height = gridBottom - (top - 1);
+    const QRect edges[] = {QRect(0, top - 1, gw, 1), QRect(0, gridBottom - 1, gw, 1),
+                           QRect(0, top - 1, 1, height), QRect(gw - 1, top - 1, 1, height)};
+    for (const QRect& edge : edges) {
+      const QRect visible = edge & area;
+      if (!visible.isEmpty()) painter.fillRect(visible, gridColour);
+    }
+  }
+  if (!list.isClip(row)) return;
+  const ClipRecord& clip = list[row];
+  // The clip reaches to the foot of the grid; two rows are more than any text line needs.
+  const int textBottom = std::min((drawn.rows + 1) * kRowHeight, top + 2 * kRowHeight);
+  for (int i = 0; i < kColumns; ++i) {
+    const int left = drawn.left[static_cast<size_t>(i)] + 3;
+    const int right = drawn.left[static_cast<size_t>(i)] + drawn.width[static_cast<size_t>(i)];
+    if (right <= left) continue;
+    const QRect cell(left, top, right - left, textBottom - top);
+    if (!cell.intersects(area)) continue;
+    const std::string& text = cellText(clip, i);
+    if (text.empty()) continue;
+    painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                     toQt(text));
+  }
+}
+
+void ListView::Private::paintHeader(int column, QPainter& painter) const {
+  const Pane* header = headers[static_cast<size_t>(column)];
+  const QRect r = header->rect();
+  painter.fillRect(r, QColor(headerPressed[static_cast<size_t>(column)] ? kPressedRgb : kGridRgb));
+  painter.setPen(header->palette().color(QPalette::WindowText));
+  painter.drawRect(r.adjusted(0, 0, -1, -1));
+  painter.setPen(Qt::white);
+  painter.setFont(headerFont);
+  painter.drawText(r, Qt::AlignCenter, QString::fromUtf8(kCaptions[static_cast<size_t>(column)]));
+}
+
+namespace {
+void paintPart(QPainter& painter, const QRect& r, QRgb fill) {
+  painter.setPen(Qt::black);
+  painter.setBrush(QColor(fill));
+  painter.drawRoundedRect(r.adjusted(0, 0, -1, -1), 6, 6);
+}
+}  // namespace
+
+void ListView::Private::paintVerticalBar(QPainter& painter) const {
+  painter.fillRect(vbar->rect(), QColor(kFrameRgb));
+  paintPart(painter, QRect(0, 0, kPart, kPart), (pressed & kUpArrow) ? kPressedRgb : kArrowRgb);
+  paintPart(painter, QRect(0, kVBarHeight - 28, kPart, kPart),
+            (pressed & kDownArrow) ? kPressedRgb : kArrowRgb);
+  paintPart(painter, QRect(0, vThumb, kPart, kThumbLength),
+            (pressed & kVThumb) ? kPressedRgb : kGridRgb);
+}
+
+void ListView::Private::paintHorizontalBar(QPainter& painter) const {
+  painter.fillRect(hbar->rect(), QColor(kFrameRgb));
+  paintPart(painter, QRect(0, 0, kPart, kPart), (pressed & kLeftArrow) ? kPressedRgb : kArrowRgb);
+  paintPart(painter, QRect(kHBarWidth - 27, 0, kPart, kPart),
+            (pressed & kRightArrow) ? kPressedRgb : kArrowRgb);
+  paintPart(painter, QRect(hThumb, 0, kThumbLength, kPart),
+            (pressed & kHThumb) ? kPressedRgb : kGridRgb);
+}
+
+// ---- grid operations ------------------------------------------------------------------------
+
+void ListView::Private::layoutColumns() {
+  int x = 0;
+  for (size_t i = 0; i < kColumns; ++i) {
+    columnLeft[i] = x;
+    headers[i]->setGeometry(x, 0, std::max(0, widths[i]), kHeaderHeight);
+    x += widths[i];
+    separatorX[i] = x;
+  }
+  gridWidth = x;
+  surface->update();
+}
+
+// Returns true when the surface changed size and was therefore redrawn.
+bool ListView::Private::placeSelection() {
+  surface->update(bar);
+  if (selectedRow <= list.clipCount() - 1) bar.moveTo(1, kRowHeight * selectedRow + 1);
+  bar.setSize(QSize(std::max(0, gridWidth - 2), kRowHeight - 2));
+  surface->update(bar);
+
+  bool redrawn = false;
+  const int width = gridWidth + 2;
+  if (width != surfaceWidth) {
+    surfaceWidth = width;
+    surface->resize(std::max(0, surfaceWidth), std::max(0, surfaceHeight));
+    redrawGrid();
+    redrawn = true;
+  }
+  const int height = kRowHeight * list.clipCount() + 2;
+  if (height != surfaceHeight) {
+    surfaceHeight = height;
+    surface->resize(std::max(0, surfaceWidth), std::max(0, surfaceHeight));
+    redrawGrid();
+    redrawn = true;
+  }
+  return redrawn;
+}
+
+void ListView::Private::redrawGrid() {
+  updateScrollRanges();
+  strip->resize(std::max(0, surfaceWidth), kStripHeight);
+  separatorBottom = surfaceHeight;
+  // An empty list leaves the surface as it was: nothing is cleared.
+  if (list.clipCount() > 0) drawn = Drawn{list.clipCount(), columnLeft, widths, gridWidth};
+  surface->update();
+  scrollFromThumbs();
+  ++redraws;
+}
+
+void ListView::Private::updateScrollRanges() {
+  const int h = rounded(static_cast<double>(surfaceWidth) - (kFrameWidth - 27));
+  const int v = rounded(static_cast<double>(surfaceHeight) - (kFrameHeight - 52));
+  if (h <= 0) {
+    hbar->hide();
+    hOffset = 0;
+    hThumb = kThumbStart;
+    hRange = 0;
+  } else {
+    hbar->show();
+    hRange = h;
+  }
+  if (v <= 0) {
+    covered = true;
+    cover->show();
+    vThumb = kThumbStart;
+    vOffset = 0;
+    vRange = 0;
+  } else {
+    covered = false;
+    cover->hide();
+    vRange = v;
+  }
+  vbar->update();
+  hbar->update();
+}
+
+// Exact rational floors: computed in floating point, an offset at the end of its range can
+// come out one pixel short of the end of the track, and the next redraw would then pull the
+// list back from its last rows.
+void ListView::Private::placeThumbs() {
+  if (vRange != 0) {
+    vThumb = kThumbStart + static_cast<int>(floorDiv(int64_t{vOffset} * kVTravel, vRange));
+  }
+  if (hRange != 0) {
+    hThumb = kThumbStart + static_cast<int>(floorDiv(int64_t{hOffset} * kHTravelThumb, hRange));
+  }
+  vbar->update();
+  hbar->update();
+}
+
+void ListView::Private::scrollFromThumbs() {
+  if (vThumb > kThumbStart) {
+    vOffset = rounded(static_cast<double>(vRange) / kVTravel * (vThumb - kThumbStart));
+  }
+  if (hThumb > kThumbStart) {
+    hOffset = rounded(static_cast<double>(hRange) / kHTravelOffset * (hThumb - kThumbStart));
+  }
+  moveSurface();
+}
+
+void ListView::Private::moveSurface() {
+  surface->move(-hOffset, kStripHeight - vOffset);
+  strip->move(-hOffset, 0);
+}
+
+void ListView::Private::scrollToEnd() {
+  vOffset = vRange;
+  placeThumbs();
+  scrollFromThumbs();
+}
+
+// ---- input ----------------------------------------------------------------------------------
+
+void ListView::Private::surfacePress(QMouseEvent* event) {
+  const double row = std::floor(event->position().y() / kRowHeight);
+  selectedRow = static_cast<int16_t>(std::clamp(row, 0.0, static_cast<double>(kMaxClips)));
+  placeSelection();
+}
+
+bool ListView::Private::surfaceKey(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Delete:
+      emit q->deleteRequested();
+      return true;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      if (selectedRow > 0) {
+        --selectedRow;
+        placeSelection();
+      }
+      return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      if (selectedRow < list.clipCount() - 1) {
+        ++selectedRow;
+        placeSelection();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The zones are tested one after another, as the bar always did: a pointer between 25 and 26
+// both steps up and places the thumb.
+void ListView::Private::verticalPress(double y) {
+  if (covered) return;
+  lastPointer = static_cast<float>(y);
+  if (y < 26) {
+    scrollDrag = 1;
+    vOffset -= kRowHeight;
+    pressed |= kUpArrow;
+    if (vOffset < 0) vOffset = 0;
+    moveSurface();
+    placeThumbs();
+  }
+  if (y > kVBarHeight - 27) {
+    scrollDrag = 3;
+    vOffset += kRowHeight;
+    pressed |= kDownArrow;
+    if (vOffset > vRange) vOffset = vRange;
+    moveSurface();
+    placeThumbs();
+  }
+  if (y > 25 && y < kVBarHeight - 28) {
+    scrollDrag = 2;
+    int top = rounded(y - 15);
+    if (top < kThumbStart) {
+      top = kThumbStart;
+      vOffset = 0;
+    }
+    if (top > kVBarHeight - 58) top = kVBarHeight - 58;
+    vThumb = top;
+    pressed |= kVThumb;
+    vbar->setCursor(Qt::SizeVerCursor);
+    scrollFromThumbs();
+  }
+  vbar->update();
+}
+
+void ListView::Private::verticalMove(double y) {
+  if (scrollDrag != 2) return;
+  int top = rounded(vThumb + y - static_cast<double>(lastPointer));
+  if (top < kThumbStart) {
+    top = kThumbStart;
+    vOffset = 0;
+  }
+  if (top > kVBarHeight - 58) top = kVBarHeight - 58;
+  lastPointer = static_cast<float>(y);
+  vThumb = top;
+  scrollFromThumbs();
+  vbar->update();
+}
+
+void ListView::Private::horizontalPress(double x) {
+  lastPointer = static_cast<float>(x);
+  if (x < 26) {
+    scrollDrag = 1;
+    hOffset -= kRowHeight;
+    pressed |= kLeftArrow;
+    if (hOffset < 0) hOffset = 0;
+    moveSurface();
+    placeThumbs();
+  }
+  if (x > kHBarWidth - 27) {
+    scrollDrag = 3;
+    hOffset += kRowHeight;
+    pressed |= kRightArrow;
+    if (hOffset > hRange) hOffset = hRange;
+    moveSurface();
+    placeThumbs();
+  }
+  if (x > 25 && x < kHBarWidth - 28) {
+    scrollDrag = 2;
+    int left = rounded(x - 15);
+    if (left < kThumbStart) {
+      left = kThumbStart;
+      hOffset = 0;
+    }
+    if (left > kHBarWidth - 58) left = kHBarWidth - 58;
+    hThumb = left;
+    pressed |= kHThumb;
+    hbar->setCursor(Qt::SizeHorCursor);
+    scrollFromThumbs();
+  }
+  hbar->update();
+}
+
+void ListView::Private::horizontalMove(double x) {
+  if (scrollDrag != 2) return;
+  int left = rounded(hThumb + x - static_cast<double>(lastPointer));
+  if (left < kThumbStart) {
+    left = kThumbStart;
+    hOffset = 0;
+  }
+  if (left > kHBarWidth - 57) left = kHBarWidth - 57;
+  lastPointer = static_cast<float>(x);
+  hThumb = left;
+  scrollFromThumbs();
+  hbar->update();
+}
+
+void ListView::Private::barRelease() {
+  scrollDrag = 0;
+  pressed = 0;
+  vbar->unsetCursor();
+  hbar->unsetCursor();
+  vbar->update();
+  hbar->update();
+  surface->setFocus(Qt::MouseFocusReason);
+}
+
+void ListView::Private::headerMove(int column, double x) {
+  const size_t i = static_cast<size_t>(column);
+  const double movement = std::trunc(x - static_cast<double>(lastPointer));
+  int width = rounded(widths[i] + movement);
+  if (width < kMinColumn) width = kMinColumn;
+  if (width > kMaxColumn) width = kMaxColumn;
+  lastPointer = static_cast<float>(x);
+  widths[i] = width;
+  layoutColumns();
+}
+
+void ListView::Private::headerRelease(int column) {
+  headerPressed[static_cast<size_t>(column)] = false;
+  headers[static_cast<size_t>(column)]->update();
+  placeSelection();
+  surface->setFocus(Qt::MouseFocusReason);
+}
+
+// ---- ListView -------------------------------------------------------------------------------
+
+ListView::ListView(const ClipList& list, QWidget* parent)
+    : QFrame(parent), d(std::make_unique<Private>(this, list)) {
+  d->build();
+  d->layoutColumns();
+  d->moveSurface();
+  d->placeSelection();
+}
+
+ListView::~ListView() = default;
+
+int16_t ListView::selectedRow() const { return d->selectedRow; }
+void ListView::setSelectedRow(int16_t row) { d->selectedRow = row; }
+
+std::array<int, ListView::kColumns> ListView::columnWidths() const { return d->widths; }
+
+void ListView::setColumnWidths(const std::array<int, kColumns>& widths) {
+  for (size_t i = 0; i < kColumns; ++i) {
+    d->widths[i] = std::clamp(widths[i], 0, kLargestStoredWidth);
+    d->headers[i]->resize(d->widths[i], kHeaderHeight);
+  }
+}
+
+int ListView::columnLeft(int column) const {
+  if (column < 0 || column >= kColumns) return column == kColumns ? d->gridWidth : 0;
+  return d->columnLeft[static_cast<size_t>(column)];
+}
+
+int ListView::gridWidth() const { return d->gridWidth; }
+
+void ListView::layoutColumns() { d->layoutColumns(); }
+void ListView::placeSelection() { d->placeSelection(); }
+void ListView::redrawGrid() { d->redrawGrid(); }
+
+void ListView::refreshGrid() {
+  d->layoutColumns();
+  if (!d->placeSelection()) d->redrawGrid();
+}
+
+void ListView::scrollToEnd() { d->scrollToEnd(); }
+
+int ListView::vOffset() const { return d->vOffset; }
+int ListView::hOffset() const { return d->hOffset; }
+int ListView::vRange() const { return d->vRange; }
+int ListView::hRange() const { return d->hRange; }
+QWidget* ListView::surface() const { return d->surface; }
+QMenu* ListView::contextMenu() const { return d->menu; }
+int ListView::vThumbTop() const { return d->vThumb; }
+int ListView::hThumbLeft() const { return d->hThumb; }
+QRect ListView::selectionBar() const { return d->bar; }
+int ListView::redrawCount() const { return d->redraws; }
+
+void ListView::wheelEvent(QWheelEvent* event) {
+  d->wheelRest += event->angleDelta().y();
+  const int notches = d->wheelRest / 120;
+  d->wheelRest -= notches * 120;
+  if (notches != 0) {
+    const int64_t offset = int64_t{d->vOffset} - int64_t{notches} * kWheelStep;
+    d->vOffset = static_cast<int>(std::clamp<int64_t>(offset, 0, d->vRange));
+    d->placeThumbs();
+    d->moveSurface();
+  }
+  event->accept();
+}
+
+}  // namespace marnock
