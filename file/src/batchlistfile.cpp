@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -89,6 +90,10 @@ std::optional<int32_t> frameCountLine(std::string_view line) {
 
 enum class Load { Ok, CannotOpen, ReadFailed };
 
+// A full list is about 2 MB; anything past this is not a batch list, and the
+// cap keeps an endless source (a device, a runaway pipe) from eating the memory.
+constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+
 #ifdef _WIN32
 std::wstring widen(const std::string& utf8, bool& ok) {
   ok = true;
@@ -125,8 +130,9 @@ Load loadFile(const std::string& path, std::string& bytes) {
   bytes.clear();
   std::array<char, 1 << 16> chunk{};
   std::size_t got = 0;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0) bytes.append(chunk.data(), got);
-  const bool failed = std::ferror(f) != 0;
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0 && bytes.size() <= kMaxFileBytes)
+    bytes.append(chunk.data(), got);
+  const bool failed = std::ferror(f) != 0 || bytes.size() > kMaxFileBytes;
   std::fclose(f);
   return failed ? Load::ReadFailed : Load::Ok;
 }
@@ -136,17 +142,25 @@ Load loadFile(const std::string& path, std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Load::CannotOpen;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    // A folder cannot be opened as a file, as on the desktop.
+  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    // A folder or a device is not a file one can open as a document.
     ::close(fd);
     return Load::CannotOpen;
   }
   // One read of the whole file; the size is only a hint (the file may grow, or
   // be a pipe), so the loop runs until the end.
-  std::size_t capacity = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
-  bytes.resize(capacity);
+  if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
+    return Load::ReadFailed;
+  }
+  bytes.resize(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
   std::size_t total = 0;
   for (;;) {
+    if (total > kMaxFileBytes) {
+      ::close(fd);
+      bytes.clear();
+      return Load::ReadFailed;
+    }
     if (total == bytes.size()) bytes.resize(bytes.size() * 2);
     const ssize_t n = ::read(fd, bytes.data() + total, bytes.size() - total);
     if (n == 0) break;

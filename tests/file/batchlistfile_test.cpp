@@ -449,6 +449,13 @@ TEST(BatchListRead, FolderIsNotAFileToOpen) {
   EXPECT_FALSE(r.openFolder.has_value());
 }
 
+TEST(BatchListRead, DeviceIsNotAFileToOpen) {
+  // An endless source must not be read into memory.
+  const ReadResult r = readBatchList("/dev/zero");
+  EXPECT_EQ(r.status, ReadStatus::Damaged);
+  EXPECT_FALSE(r.openFolder.has_value());
+}
+
 TEST(BatchListRead, DamagedFileThatOpenedRemembersItsFolder) {
   TempDir dir;
   const ReadResult r = readBytesAsFile(dir, head() + cmnt("a"));

@@ -1,0 +1,300 @@
+// Runs the pbltool binary as a user would and checks what it prints and writes.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../file/testfiles.h"
+
+namespace marnock {
+namespace {
+
+using testing::crlfLines;
+using testing::readBytes;
+using testing::TempDir;
+using testing::writeBytes;
+
+struct Outcome {
+  int exit = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome pbltool(const TempDir& scratch, const std::vector<std::string>& args) {
+  const std::string outPath = scratch.file(".stdout");
+  const std::string errPath = scratch.file(".stderr");
+  std::vector<char*> argv;
+  std::string program = PBLTOOL_PATH;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  Outcome r;
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    r.exit = WEXITSTATUS(status);
+  r.out = readBytes(outPath);
+  r.err = readBytes(errPath);
+  std::filesystem::remove(outPath);
+  std::filesystem::remove(errPath);
+  return r;
+}
+
+const std::string kDamaged = "Указанный файл поврежден или имеет неправильный формат.";
+
+std::string head() {
+  return crlfLines({"[HEAD]", "signature=Rand", "Version=5", "dirOffset=16", "platform=PWIN"});
+}
+std::string cmnt(std::string_view comment) { return crlfLines({"[CMNT]", comment}); }
+std::string brec(std::string_view in, std::string_view out, std::string_view reel,
+                 std::string_view name) {
+  return crlfLines({"[BREC]", "3", in, "0", "0", out, "0", "0", "0", reel, "0", name});
+}
+std::string tail() {
+  return crlfLines(
+      {"[WSTA]", "left=33", "top=37", "width=630", "height=123", "visible=1", "filler=-103"});
+}
+
+const std::string kExample = head() + cmnt("\xC8\xED\xF2\xE5\xF0\xE2\xFC\xFE") + cmnt("") +
+                             brec("250", "500", "001", "v001") +
+                             brec("1500", "1637", "001", "v002") + tail();
+const std::string kEmpty = head() + tail();
+
+class Pbltool : public ::testing::Test {
+ protected:
+  std::string file(std::string_view name, std::string_view bytes) {
+    const std::string path = dir.file(name);
+    writeBytes(path, bytes);
+    return path;
+  }
+  Outcome run(const std::vector<std::string>& args) { return pbltool(dir, args); }
+  TempDir dir;
+};
+
+TEST_F(Pbltool, ListsTheExample) {
+  const Outcome r = run({"list", file("two.pbl", kExample)});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out,
+            "001\tv001\t00:00:10:00\t00:00:20:00\t00:00:10:00\tИнтервью\n"
+            "001\tv002\t00:01:00:00\t00:01:05:12\t00:00:05:12\t\n"
+            "Всего: 2\n"
+            "Общее время: 00:00:15:12\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Pbltool, ListsCyrillicTrimmedTextsAndLenientNumbers) {
+  // IN " 12.5" reads 12, OUT "1e3" reads 1000; reel and name lose their spaces.
+  const Outcome r = run(
+      {"list", file("Катушки.pbl", head() + cmnt("\xF1\t\xF2") +
+                                       brec(" 12.5", "1e3", "  \xCA\xE0  ", " \xEA ") + tail())});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out,
+            "Ка\tк\t00:00:00:12\t00:00:40:00\t00:00:39:13\tс\tт\n"
+            "Всего: 1\n"
+            "Общее время: 00:00:39:13\n");
+}
+
+TEST_F(Pbltool, ListOfAFileWithoutClipsShowsTheCaptionWithoutBlank) {
+  const Outcome r = run({"list", file("empty.pbl", kEmpty)});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out, "Всего: 0\nОбщее время:\n");
+}
+
+TEST_F(Pbltool, ListOfRecordsWithoutCommentsShowsTheCaptionWithBlank) {
+  const Outcome r = run({"list", file("nocmnt.pbl", head() + brec("0", "5", "r", "n") + tail())});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out, "Всего: 0\nОбщее время: \n");
+}
+
+TEST_F(Pbltool, ListOfAVeryLongTotalShowsNoTime) {
+  const Outcome r =
+      run({"list", file("long.pbl", head() + cmnt("") + brec("0", "8900000", "r", "n") + tail())});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out, "r\tn\t00:00:00:00\t98:53:20:00\t98:53:20:00\t\nВсего: 1\nОбщее время: \n");
+}
+
+TEST_F(Pbltool, ListAcceptsLfAndCrLineEnds) {
+  std::string lf;
+  std::string cr;
+  for (char c : kExample) {
+    if (c == '\r') continue;
+    lf.push_back(c);
+    cr.push_back(c == '\n' ? '\r' : c);
+  }
+  const Outcome a = run({"list", file("lf.pbl", lf)});
+  const Outcome b = run({"list", file("cr.pbl", cr)});
+  const Outcome want = run({"list", file("crlf.pbl", kExample)});
+  EXPECT_EQ(a.out, want.out);
+  EXPECT_EQ(b.out, want.out);
+  EXPECT_EQ(a.exit, 0);
+  EXPECT_EQ(b.exit, 0);
+}
+
+struct Broken {
+  const char* label;
+  std::string bytes;  // empty label "missing" means no file at all
+};
+
+class PbltoolDamaged : public Pbltool, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(PbltoolDamaged, ListSaysSoAndPrintsNothing) {
+  const std::string path = std::string(GetParam().label) == std::string("Missing")
+                               ? dir.file("missing.pbl")
+                               : file("bad.pbl", GetParam().bytes);
+  const Outcome r = run({"list", path});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(kDamaged), std::string::npos) << r.err;
+}
+
+TEST_P(PbltoolDamaged, RewriteCreatesNoOutput) {
+  const std::string path = std::string(GetParam().label) == std::string("Missing")
+                               ? dir.file("missing.pbl")
+                               : file("bad.pbl", GetParam().bytes);
+  const Outcome r = run({"rewrite", path, dir.file("out.pbl")});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(kDamaged), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PbltoolDamaged,
+    ::testing::Values(Broken{"Missing", ""}, Broken{"Empty", ""},
+                      Broken{"Truncated", kExample.substr(0, 100)},
+                      Broken{"EndsAfterComment", head() + crlfLines({"[CMNT]"})},
+                      Broken{"OutBeforeIn", head() + cmnt("") + brec("9", "8", "r", "n") + tail()},
+                      Broken{"Negative", head() + cmnt("") + brec("-1", "8", "r", "n") + tail()},
+                      Broken{"TooLarge",
+                             head() + cmnt("") + brec("0", "23040000", "r", "n") + tail()},
+                      Broken{"MoreCommentsThanRecords",
+                             head() + cmnt("") + cmnt("") + brec("0", "1", "r", "n") + tail()},
+                      Broken{"NotABatchList", "hello\nworld\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Pbltool, ListOfAFolderIsRefused) {
+  const Outcome r = run({"list", dir.path()});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(kDamaged), std::string::npos);
+}
+
+TEST_F(Pbltool, RewriteGivesTheSameBytes) {
+  const Outcome r = run({"rewrite", file("in.pbl", kExample), dir.file("out.pbl")});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(readBytes(dir.file("out.pbl")), kExample);
+}
+
+TEST_F(Pbltool, RewriteNormalizesLineEndsAndSpaces) {
+  std::string lf;
+  for (char c : kExample)
+    if (c != '\r') lf.push_back(c);
+  const std::string spaced = head() + cmnt("\xC8\xED\xF2\xE5\xF0\xE2\xFC\xFE") + cmnt("") +
+                             brec("250.4", "500", " 001", "v001  ") +
+                             brec("1500", "1637", "001 ", " v002") + tail();
+  EXPECT_EQ(run({"rewrite", file("lf.pbl", lf), dir.file("a.pbl")}).exit, 0);
+  EXPECT_EQ(run({"rewrite", file("sp.pbl", spaced), dir.file("b.pbl")}).exit, 0);
+  EXPECT_EQ(readBytes(dir.file("a.pbl")), kExample);
+  EXPECT_EQ(readBytes(dir.file("b.pbl")), kExample);
+}
+
+TEST_F(Pbltool, RewriteSortsOnlyWhenAsked) {
+  const std::string unsorted = head() + cmnt("b") + cmnt("a") + brec("0", "10", "2", "y") +
+                               brec("10", "20", "1", "x") + tail();
+  const std::string sorted = head() + cmnt("a") + cmnt("b") + brec("10", "20", "1", "x") +
+                             brec("0", "10", "2", "y") + tail();
+  const std::string in = file("in.pbl", unsorted);
+  EXPECT_EQ(run({"rewrite", in, dir.file("plain.pbl")}).exit, 0);
+  EXPECT_EQ(run({"rewrite", in, dir.file("sorted.pbl"), "--sort"}).exit, 0);
+  EXPECT_EQ(run({"rewrite", "--sort", in, dir.file("sorted2.pbl")}).exit, 0);
+  EXPECT_EQ(readBytes(dir.file("plain.pbl")), unsorted);
+  EXPECT_EQ(readBytes(dir.file("sorted.pbl")), sorted);
+  EXPECT_EQ(readBytes(dir.file("sorted2.pbl")), sorted);
+}
+
+TEST_F(Pbltool, RewriteOfAFileWithoutClipsWritesTheEmptyList) {
+  EXPECT_EQ(
+      run({"rewrite", file("in.pbl", head() + cmnt("dropped") + tail()), dir.file("out.pbl")}).exit,
+      0);
+  EXPECT_EQ(readBytes(dir.file("out.pbl")), kEmpty);
+  EXPECT_EQ(readBytes(dir.file("out.pbl")).size(), 136u);
+}
+
+TEST_F(Pbltool, RewriteInPlace) {
+  std::string lf;
+  for (char c : kExample)
+    if (c != '\r') lf.push_back(c);
+  const std::string path = file("same.pbl", lf);
+  EXPECT_EQ(run({"rewrite", path, path}).exit, 0);
+  EXPECT_EQ(readBytes(path), kExample);
+}
+
+TEST_F(Pbltool, RewriteFromADamagedFileLeavesAnOldOutputAlone) {
+  const std::string out = file("out.pbl", kEmpty);
+  const Outcome r = run({"rewrite", file("bad.pbl", head()), out});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(readBytes(out), kEmpty);
+}
+
+TEST_F(Pbltool, FailedWriteIsReported) {
+  std::filesystem::create_directory(dir.file("folder.pbl"));
+  const std::string in = file("in.pbl", kExample);
+  for (const std::string& out : {dir.file("no/such/out.pbl"), dir.file("folder.pbl")}) {
+    const Outcome r = run({"rewrite", in, out});
+    EXPECT_EQ(r.exit, 1) << out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Не удалось записать файл «" + out + "»"), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.pbl")));
+}
+
+class PbltoolUsage : public Pbltool,
+                     public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(PbltoolUsage, WrongUsageShowsTheUsage) {
+  std::vector<std::string> args = GetParam();
+  for (std::string& a : args)
+    if (a == "FILE") a = file("two.pbl", kExample);
+  const Outcome r = run(args);
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("pbltool list"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, PbltoolUsage,
+    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"list"},
+                      std::vector<std::string>{"list", "FILE", "FILE"},
+                      std::vector<std::string>{"list", "FILE", "--sort"},
+                      std::vector<std::string>{"list", "--all", "FILE"},
+                      std::vector<std::string>{"rewrite", "FILE"},
+                      std::vector<std::string>{"rewrite", "FILE", "out.pbl", "extra"},
+                      std::vector<std::string>{"rewrite", "FILE", "out.pbl", "--sorted"},
+                      std::vector<std::string>{"show", "FILE"}));
+
+TEST_F(Pbltool, HelpGoesToStandardOutput) {
+  const Outcome r = run({"--help"});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_NE(r.out.find("pbltool rewrite"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace marnock

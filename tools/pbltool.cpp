@@ -1,0 +1,155 @@
+// pbltool: lists and rewrites Adobe Premiere batch list files (.pbl) from the
+// command line, with the same reader and writer as the program.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batchlist/cliplist.h"
+#include "file/batchlistfile.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#include <windows.h>
+#endif
+
+namespace {
+
+using marnock::ReadResult;
+using marnock::ReadStatus;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kDamaged = "Указанный файл поврежден или имеет неправильный формат.";
+
+constexpr const char* kUsage =
+    "Использование:\n"
+    "  pbltool list ФАЙЛ                  клипы списка, по строке на клип:\n"
+    "                                     катушка, имя, IN, OUT, DUR, комментарий\n"
+    "                                     (через табуляцию), затем число клипов\n"
+    "                                     и общее время\n"
+    "  pbltool rewrite ВХОД ВЫХОД [--sort] прочитать список и записать его заново\n"
+    "                                     (--sort: сначала отсортировать по катушке и IN)\n";
+
+void put(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
+
+int usage(std::string_view problem) {
+  if (!problem.empty()) {
+    put(stderr, "pbltool: ");
+    put(stderr, problem);
+    put(stderr, "\n");
+  }
+  put(stderr, kUsage);
+  return kExitUsage;
+}
+
+/// Reads path; on failure says so on stderr, as the program's message box does.
+bool readOrComplain(const std::string& path, ReadResult& result) {
+  result = marnock::readBatchList(path);
+  if (result.status != ReadStatus::Damaged) return true;
+  // The program shows the path as the message box's title.
+  put(stderr, path);
+  put(stderr, ": ");
+  put(stderr, kDamaged);
+  put(stderr, "\n");
+  return false;
+}
+
+int list(const std::string& path) {
+  ReadResult r;
+  if (!readOrComplain(path, r)) return kExitFailed;
+  std::string out;
+  out.reserve(static_cast<std::size_t>(r.list.clipCount()) * 96 + 64);
+  for (int i = 0; i < r.list.clipCount(); ++i) {
+    const marnock::ClipRecord& c = r.list[i];
+    for (const std::string* field : {&c.reel, &c.name, &c.inText, &c.outText, &c.durationText}) {
+      out += *field;
+      out += '\t';
+    }
+    out += c.comment;
+    out += '\n';
+  }
+  out += "Всего: " + std::to_string(r.list.clipCount()) + "\n";
+  // The caption the program's total-time label shows after opening the file.
+  out += r.status == ReadStatus::NoClips ? std::string("Общее время:")
+                                         : marnock::totalTimeCaption(r.list);
+  out += '\n';
+  put(stdout, out);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitOk;
+  put(stderr, "pbltool: не удалось вывести список\n");
+  return kExitFailed;
+}
+
+int rewrite(const std::string& in, const std::string& out, bool sort) {
+  ReadResult r;
+  if (!readOrComplain(in, r)) return kExitFailed;
+  const marnock::WriteResult w = marnock::writeBatchList(out, r.list, sort);
+  if (w.status == marnock::WriteStatus::Written) return kExitOk;
+  put(stderr, w.reason);
+  put(stderr, "\n");
+  return kExitFailed;
+}
+
+int run(const std::vector<std::string>& args) {
+  if (args.empty()) return usage("");
+  const std::string& command = args[0];
+  if (command == "--help" || command == "-h") {
+    put(stdout, kUsage);
+    return kExitOk;
+  }
+  std::vector<std::string> operands;
+  bool sort = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--sort" && command == "rewrite")
+      sort = true;
+    else if (args[i].size() > 1 && args[i][0] == '-' && args[i] != "-")
+      return usage("неизвестный ключ " + args[i]);
+    else
+      operands.push_back(args[i]);
+  }
+  if (command == "list") {
+    if (operands.size() != 1) return usage("list ждёт один файл");
+    return list(operands[0]);
+  }
+  if (command == "rewrite") {
+    if (operands.size() != 2) return usage("rewrite ждёт входной и выходной файлы");
+    return rewrite(operands[0], operands[1], sort);
+  }
+  return usage("неизвестная команда " + command);
+}
+
+}  // namespace
+
+#ifdef _WIN32
+// The console gets UTF-8 and the arguments come in as UTF-16, so paths with
+// Cyrillic names work whatever the system's code page is.
+int main() {
+  SetConsoleOutputCP(CP_UTF8);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::string> args;
+  for (int i = 1; argv && i < argc; ++i) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string s(n > 0 ? static_cast<std::size_t>(n - 1) : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, s.data(), n, nullptr, nullptr);
+    args.push_back(std::move(s));
+  }
+  if (argv) LocalFree(argv);
+  return run(args);
+}
+#else
+int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif
