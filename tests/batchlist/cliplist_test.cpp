@@ -20,6 +20,13 @@ ClipRecord clip(std::string reel, std::string name, int32_t inPoint = 0, int32_t
   return r;
 }
 
+/// prefix followed by n, built by appending (GCC 12 warns falsely on "x" + std::string at -O2).
+std::string numbered(const char* prefix, unsigned long n) {
+  std::string s(prefix);
+  s.append(std::to_string(n));
+  return s;
+}
+
 ClipList listOf(std::initializer_list<const char*> names) {
   ClipList list;
   for (const char* n : names) list.append(clip("1", n));
@@ -134,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AddClip, fullListRefusedAfterNameCheck) {
   ClipList list;
-  for (int i = 0; i < kMaxClips; ++i) list.append(clip("1", "c" + std::to_string(i)));
+  for (int i = 0; i < kMaxClips; ++i) list.append(clip("1", numbered("c", i)));
   ASSERT_EQ(list.clipCount(), kMaxClips);
   bool called = false;
   auto builder = [&](ClipRecord& s) {
@@ -150,7 +157,7 @@ TEST(AddClip, fullListRefusedAfterNameCheck) {
 
 TEST(AddClip, oneBelowFullStillAdds) {
   ClipList list;
-  for (int i = 0; i < kMaxClips - 1; ++i) list.append(clip("1", "c" + std::to_string(i)));
+  for (int i = 0; i < kMaxClips - 1; ++i) list.append(clip("1", numbered("c", i)));
   EXPECT_EQ(addClip(list, "last", [](ClipRecord& s) { return builds(s, "last"); }),
             AddOutcome::Added);
   EXPECT_EQ(list.clipCount(), kMaxClips);
@@ -273,7 +280,7 @@ TEST(TotalTimeCaption, sumsDurations) {
 
 TEST(TotalTimeCaption, largestShownTotal) {
   ClipList list;
-  for (int i = 0; i < 4; ++i) list.append(clip("1", "c" + std::to_string(i), 0, 2224999));
+  for (int i = 0; i < 4; ++i) list.append(clip("1", numbered("c", i), 0, 2224999));
   list.append(clip("1", "x", 0, 3));  // 4 * 2,224,999 + 3 = 8,899,999
   EXPECT_EQ(totalTimeCaption(list), "Общее время: 98:53:19:24");
   list[4].duration = 4;
@@ -353,7 +360,7 @@ TEST(Sortir, matchesSelectionSortOnListsWithManyTies) {
     const int ins = 1 + static_cast<int>(rng() % 5);
     ClipList list;
     for (int i = 0; i < n; ++i) {
-      list.append(clip("R" + std::to_string(rng() % reels), "n" + std::to_string(i),
+      list.append(clip(numbered("R", rng() % reels), numbered("n", static_cast<unsigned long>(i)),
                        static_cast<int32_t>(rng() % ins) * 25, static_cast<int32_t>(rng() % 9)));
     }
     ClipList reference = list;
@@ -367,7 +374,7 @@ TEST(Sortir, matchesSelectionSortOnLargeList) {
   std::mt19937 rng(7);
   ClipList list;
   for (int i = 0; i < 3000; ++i) {
-    list.append(clip("T" + std::to_string(rng() % 12), std::to_string(i),
+    list.append(clip(numbered("T", rng() % 12), std::to_string(i),
                      static_cast<int32_t>(rng() % 200) * 1500));
   }
   ClipList reference = list;
