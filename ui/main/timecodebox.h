@@ -14,16 +14,23 @@ namespace marnock {
 /// box normalizes a valid text or keeps the focus on the offending field.
 /// index is the edbox1 index and the lastValidText slot (0 IN, 1 OUT, 2 IN+,
 /// 3 OUT+, 4 DUR, 5 and 6 the calculator's numbers).
+///
+/// Keys the box does nothing with (letters, "+", "-", Esc, Ctrl+letter,
+/// Ctrl+Enter, function keys) are left unaccepted after editMaskKey has seen
+/// them, so they travel on to the window; the box also declines their shortcut
+/// override, so the window's shortcuts still fire while it has the focus.
 class TimeCodeBox : public QLineEdit {
   Q_OBJECT
  public:
-  TimeCodeBox(int index, TimeCodeState& timeCodes, const Beeper& beeper,
-              QWidget* parent = nullptr);
+  TimeCodeBox(int index, TimeCodeState& timeCodes, const Beeper& beeper, QWidget* parent = nullptr);
 
   int index() const { return index_; }
 
   /// Assigns a text as any Part does (the change check runs while maskCheckOn).
   void setTimeCode(const QString& text);
+
+  /// 105 x 28, the size every window gives its boxes.
+  QSize sizeHint() const override;
 
  signals:
   /// Enter went down in the box, after beeps::enter has played. The window moves
@@ -31,14 +38,20 @@ class TimeCodeBox : public QLineEdit {
   void enterPressed(int index);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void onTextChanged(const QString& text);
+  /// The leave-box check; refocus says whether an invalid text may claim the
+  /// focus back.
+  void leaveBox(bool refocus);
 
   int index_;
   TimeCodeState& timeCodes_;
