@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -113,6 +114,8 @@ struct AddRefusal {
   AddOutcome outcome;
 };
 
+void PrintTo(const AddRefusal& c, std::ostream* os) { *os << c.name; }
+
 class AddClipRefusal : public ::testing::TestWithParam<AddRefusal> {};
 
 TEST_P(AddClipRefusal, leavesListAsItWas) {
@@ -194,6 +197,8 @@ struct UpdateRefusal {
   UpdateOutcome outcome;
 };
 
+void PrintTo(const UpdateRefusal& c, std::ostream* os) { *os << c.name; }
+
 class UpdateClipRefusal : public ::testing::TestWithParam<UpdateRefusal> {};
 
 TEST_P(UpdateClipRefusal, leavesListAsItWas) {
@@ -238,6 +243,8 @@ struct DeleteCase {
   int16_t selectedAfter;
   std::vector<std::string> namesAfter;
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class DeleteClipTest : public ::testing::TestWithParam<DeleteCase> {};
 

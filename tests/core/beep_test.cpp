@@ -1,6 +1,7 @@
 #include <core/beep.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct PatternCase {
   BeepPattern pattern;
   std::vector<Tone> tones;
 };
+
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
 
 class BeepPatternTest : public ::testing::TestWithParam<PatternCase> {};
 

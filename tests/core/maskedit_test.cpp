@@ -1,6 +1,7 @@
 #include <core/maskedit.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,8 @@ struct KeyCase {
   int caretAfter;
   bool refused;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class MaskEditKeyTest : public MaskEditFixture, public ::testing::TestWithParam<KeyCase> {};
 

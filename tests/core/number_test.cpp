@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace marnock {
@@ -13,6 +14,8 @@ struct ReadCase {
   const char* text;
   double value;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadLeadingNumberTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -50,6 +53,8 @@ struct RoundCase {
   int32_t hi;
   std::optional<int32_t> result;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
 
 class RoundToRangeTest : public ::testing::TestWithParam<RoundCase> {};
 

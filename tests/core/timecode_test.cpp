@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace marnock {
@@ -12,6 +13,8 @@ struct FramesCase {
   int32_t frames;
   std::optional<std::string> text;
 };
+
+void PrintTo(const FramesCase& c, std::ostream* os) { *os << c.name; }
 
 class FramesToTimeCodeTest : public ::testing::TestWithParam<FramesCase> {};
 
@@ -65,6 +68,8 @@ struct ValidCase {
   const char* normalized;
 };
 
+void PrintTo(const ValidCase& c, std::ostream* os) { *os << c.name; }
+
 class ParseValidTest : public ::testing::TestWithParam<ValidCase> {};
 
 TEST_P(ParseValidTest, acceptsAndStoresTextWithItsStars) {
@@ -94,6 +99,8 @@ struct RangeCase {
   const char* text;
   int badField;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseRangeTest : public ::testing::TestWithParam<RangeCase> {};
 
@@ -125,6 +132,8 @@ struct MalformedCase {
   const char* name;
   std::string text;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseMalformedTest : public ::testing::TestWithParam<MalformedCase> {};
 

@@ -71,9 +71,9 @@ enum class AddOutcome {
   Refused,     ///< the builder refused the clip; nothing changed
 };
 
-/// The list side of adding a typed clip: the name check, then a new slot whose
-/// record the builder writes (it returns false to refuse, and then the list is
-/// as before).
+/// The list side of adding a typed clip: the name check (findNameClash, only when the
+/// list is not empty), then ListFull at kMaxClips clips, then a new blank slot whose
+/// record the builder writes (it returns false to refuse, and then the list is as before).
 AddOutcome addClip(ClipList& list, std::string_view candidateName,
                    const std::function<bool(ClipRecord& slot)>& buildRecord);
 
@@ -81,8 +81,9 @@ AddOutcome addClip(ClipList& list, std::string_view candidateName,
 enum class UpdateOutcome { Updated, NameExists, Refused, NoSuchRow };
 
 /// The list side of replacing row with a typed clip: the name check against every
-/// other clip, then the builder writes the row. A row that names no clip is
-/// refused as NoSuchRow with nothing written.
+/// other clip (the trailing blank record not included), then the builder writes a copy
+/// of the row that replaces it only when the builder accepts. A row that names no clip
+/// is refused as NoSuchRow with nothing written.
 UpdateOutcome updateClip(ClipList& list, int row, std::string_view candidateName,
                          const std::function<bool(ClipRecord& slot)>& buildRecord);
 

@@ -39,7 +39,10 @@ struct ValidationResult {
 /// OUT with offset, negative length, under 2 seconds asks, over 1 hour asks),
 /// plays beeps::warning before each message, shows it through prompt and, when
 /// the clip passes, returns the complete record (comment only when logComment).
-/// Time code texts are converted with parseTimeCode on slot 0.
+/// Time code texts are converted with parseTimeCode on slot 0. A text that is not a
+/// time code (the boxes normally admit only valid ones) is refused like a point out of
+/// range: "Не правельно введена точка IN" for the IN or IN+ box, "... OUT" for OUT or OUT+.
+/// Only the answer Yes lets a short or long clip through. On failure record is empty.
 ValidationResult validateClip(const EntryInput& input, TimeCodeState& timeCodes,
                               UserPrompt& prompt, const Beeper& beeper);
 
