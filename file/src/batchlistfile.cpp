@@ -187,7 +187,10 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list) {
   for (int i = 0; i < kHeaderLines; ++i)
     if (!lines.next(line)) return ReadStatus::Damaged;
 
+  // A clip takes at least 40 bytes (14 lines, the tags among them), which bounds
+  // the count without a pass of its own.
   std::vector<ClipRecord> slots;
+  slots.reserve(std::min<std::size_t>(bytes.size() / 40, kMaxClips) + 1);
   for (;;) {
     if (!lines.next(line)) return ReadStatus::Damaged;
     if (line == kCmnt) {
@@ -246,7 +249,11 @@ std::string hexCodePoint(char32_t cp) {
   return buf.data();
 }
 
-bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool hasLineBreak(std::string_view s) {
+  for (const char c : s)
+    if (c == '\r' || c == '\n') return true;
+  return false;
+}
 
 /// The user's name for clip i (0-based) in messages: its row number and, when
 /// the name can be shown, the name.

@@ -121,9 +121,11 @@ bool readUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
 }  // namespace
 
 void appendDecodedCp1251(std::string& out, std::string_view bytes) {
+  // Exact size first, so short texts stay in the string's own buffer.
+  std::size_t extra = 0;
+  for (char ch : bytes) extra += kDecode[static_cast<uint8_t>(ch)].length - 1u;
   std::size_t n = out.size();
-  // At most 3 UTF-8 bytes per byte; the string is trimmed to size at the end.
-  out.resize(n + bytes.size() * 3);
+  out.resize(n + bytes.size() + extra);
   char* dst = out.data();
   for (char ch : bytes) {
     const auto b = static_cast<uint8_t>(ch);
@@ -137,7 +139,6 @@ void appendDecodedCp1251(std::string& out, std::string_view bytes) {
     if (u.length == 3) dst[n + 2] = u.bytes[2];
     n += u.length;
   }
-  out.resize(n);
 }
 
 std::string decodeCp1251(std::string_view bytes) {
@@ -158,6 +159,16 @@ bool appendCp1251(std::string& out, std::string_view utf8, Cp1251Fault* fault) {
       dst[n++] = static_cast<char>(c);
       ++i;
       continue;
+    }
+    // Fast path for the Cyrillic alphabet, the bulk of any non-ASCII text here.
+    if ((c == 0xD0 || c == 0xD1) && i + 1 < utf8.size()) {
+      const auto c2 = static_cast<uint8_t>(utf8[i + 1]);
+      const char32_t cp = (static_cast<char32_t>(c & 0x1F) << 6) | (c2 & 0x3F);
+      if ((c2 & 0xC0) == 0x80 && cp >= kCyrillicA && cp <= kCyrillicYa) {
+        dst[n++] = static_cast<char>(cp - kCyrillicA + 0xC0);
+        i += 2;
+        continue;
+      }
     }
     const std::size_t at = i;
     char32_t cp = 0;

@@ -1,0 +1,111 @@
+// Reading and writing a full batch list: 32,767 clips with Cyrillic comments
+// (about 2 MB). Throughput is reported as bytes of the file per second.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "batchlist/cliplist.h"
+#include "core/timecode.h"
+#include "file/batchlistfile.h"
+#include "file/cp1251.h"
+
+namespace {
+
+using namespace marnock;
+
+ClipList fullList() {
+  ClipList list;
+  list.slots().reserve(kMaxClips + 1);
+  for (int i = 0; i < kMaxClips; ++i) {
+    ClipRecord c;
+    // Built by append: GCC 12 at -O3 warns falsely about literal + string.
+    c.reel.append("Катушка ").append(std::to_string(i % 40));
+    c.name.append("v").append(std::to_string(100000 + i));
+    c.inPoint = i * 50;
+    c.outPoint = i * 50 + 25 + i % 500;
+    c.duration = c.outPoint - c.inPoint;
+    c.comment.append("Интервью с режиссёром, дубль ")
+        .append(std::to_string(i % 9 + 1))
+        .append(", план общий");
+    c.inText = framesToTimeCode(c.inPoint).value_or("");
+    c.outText = framesToTimeCode(c.outPoint).value_or("");
+    c.durationText = framesToTimeCode(c.duration).value_or("");
+    list.append(std::move(c));
+  }
+  return list;
+}
+
+/// A scratch folder, in memory (/dev/shm) where there is one.
+std::string scratchFolder() {
+  std::string base = std::filesystem::is_directory("/dev/shm")
+                         ? std::string("/dev/shm")
+                         : std::filesystem::temp_directory_path().string();
+  std::string tmpl = base + "/marnock-bench-XXXXXX";
+  if (::mkdtemp(tmpl.data()) == nullptr) return base;
+  return tmpl;
+}
+
+const ClipList& theList() {
+  static const ClipList list = fullList();
+  return list;
+}
+
+void BM_FormatBatchList(benchmark::State& state) {
+  const ClipList& list = theList();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::optional<std::string> out = formatBatchList(list);
+    bytes = out ? out->size() : 0;
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_FormatBatchList)->Unit(benchmark::kMillisecond);
+
+void BM_WriteBatchListWithFsync(benchmark::State& state) {
+  ClipList list = theList();
+  const std::string folder = scratchFolder();
+  const std::string path = folder + "/full.pbl";
+  const std::size_t bytes = formatBatchList(list)->size();
+  for (auto _ : state) {
+    WriteResult w = writeBatchList(path, list, false);
+    if (w.status != WriteStatus::Written) state.SkipWithError(w.reason.c_str());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.SetLabel(folder);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WriteBatchListWithFsync)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBatchList(benchmark::State& state) {
+  ClipList list = theList();
+  const std::string folder = scratchFolder();
+  const std::string path = folder + "/full.pbl";
+  writeBatchList(path, list, false);
+  const auto bytes = std::filesystem::file_size(path);
+  for (auto _ : state) {
+    ReadResult r = readBatchList(path);
+    if (r.list.clipCount() != kMaxClips) state.SkipWithError("read back wrong");
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.SetLabel(folder);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ReadBatchList)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeCp1251(benchmark::State& state) {
+  const std::string bytes = *formatBatchList(theList());
+  for (auto _ : state) benchmark::DoNotOptimize(decodeCp1251(bytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_DecodeCp1251)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
