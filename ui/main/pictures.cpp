@@ -1,5 +1,6 @@
 #include "ui/main/pictures.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -51,8 +52,11 @@ QIcon iconFrom(const QString& path) {
 
 QPixmap picturePixmap(const QString& name, QSize size, qreal devicePixelRatio) {
   // Buttons swap pictures on every pointer move, so each rendering is kept for
-  // the life of the process; the set of names and sizes is small and fixed.
+  // the life of the application; the set of names and sizes is small and fixed.
   static QHash<QString, QPixmap> cache;
+  // Pixmaps must go before the application object does; the routine runs once
+  // per application, so it is registered again whenever the cache starts anew.
+  if (cache.isEmpty()) qAddPostRoutine([] { cache.clear(); });
   const QString key = QStringLiteral("%1@%2x%3@%4")
                           .arg(name)
                           .arg(size.width())
