@@ -1,0 +1,27 @@
+#pragma once
+// The batch list named on the program's command line.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace marnock {
+
+/// The raw command-line text after the program's name, as Windows hands it over:
+/// at least 5 characters whose four characters before the last one are exactly
+/// ".pbl" (case-sensitive) name a list; the path is the text less its first and
+/// last characters (the double quotes around it, not examined). Anything else:
+/// nothing.
+std::optional<QString> batchListFromRawCommandLine(const QString& text);
+
+/// The arguments after the program's name, already split by the shell: a single
+/// argument ending in ".pbl" (case-sensitive), with or without one double quote
+/// at each end, names a list (the quotes dropped). No argument, several, or
+/// another ending: nothing.
+std::optional<QString> batchListFromArguments(const QStringList& arguments);
+
+/// The list named on this process's command line, by the rule of this platform.
+/// arguments is QCoreApplication::arguments() (the program's name first).
+std::optional<QString> batchListFromCommandLine(const QStringList& arguments);
+
+}  // namespace marnock

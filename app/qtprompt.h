@@ -1,0 +1,27 @@
+#pragma once
+// The user's answers through the platform's modal message boxes.
+
+#include <core/userprompt.h>
+
+#include <QPointer>
+#include <QWidget>
+
+namespace marnock {
+
+/// Shows each message in a QMessageBox modal to the whole program, with the
+/// title, icon, buttons and default button asked for; the buttons read "Да",
+/// "Нет", "Отмена" and "OK" whatever translations are loaded.
+class QtPrompt final : public UserPrompt {
+ public:
+  /// owner: the window the boxes stand over; without one (or once it is gone)
+  /// the program's active window.
+  explicit QtPrompt(QWidget* owner = nullptr) : owner_(owner) {}
+  void setOwner(QWidget* owner) { owner_ = owner; }
+
+  Answer ask(const PromptMessage& message) override;
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
+}  // namespace marnock

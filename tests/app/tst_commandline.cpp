@@ -1,0 +1,77 @@
+// The batch list named on the command line.
+
+#include <QTest>
+
+#include "app/commandline.h"
+
+using namespace marnock;
+
+class TestCommandLine : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void rawText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("path");  // null: ignored
+    QTest::newRow("quoted path") << R"("C:\clips\a.pbl")"
+                                 << R"(C:\clips\a.pbl)";
+    QTest::newRow("quoted path with blanks") << R"("C:\my clips\a.pbl")"
+                                             << R"(C:\my clips\a.pbl)";
+    QTest::newRow("without quotes loses its ends") << R"(C:\clips\a.pbl)" << QString();
+    QTest::newRow("capital extension") << R"("C:\clips\a.PBL")" << QString();
+    QTest::newRow("other extension") << R"("C:\clips\a.txt")" << QString();
+    QTest::newRow("empty") << "" << QString();
+    QTest::newRow("four characters") << ".pbl" << QString();
+    QTest::newRow("five characters, the least") << R"(".pbl")"
+                                                << ".pbl";
+    QTest::newRow("ends are not examined") << "x.pbly"
+                                           << ".pbl";
+    QTest::newRow("Cyrillic path") << QString::fromUtf8("\"D:\\Кассеты\\съёмка.pbl\"")
+                                   << QString::fromUtf8("D:\\Кассеты\\съёмка.pbl");
+  }
+  void rawText() {
+    QFETCH(QString, text);
+    QFETCH(QString, path);
+    const std::optional<QString> found = batchListFromRawCommandLine(text);
+    QCOMPARE(found.has_value(), !path.isNull());
+    if (found) QCOMPARE(*found, path);
+  }
+
+  void splitArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain path") << QStringList{"/home/ed/a.pbl"} << "/home/ed/a.pbl";
+    QTest::newRow("path with blanks")
+        << QStringList{"/home/ed/my clips.pbl"} << "/home/ed/my clips.pbl";
+    QTest::newRow("quotes kept by the shell")
+        << QStringList{"\"/home/ed/a.pbl\""} << "/home/ed/a.pbl";
+    QTest::newRow("relative path") << QStringList{"a.pbl"} << "a.pbl";
+    QTest::newRow("capital extension") << QStringList{"/home/ed/a.PBL"} << QString();
+    QTest::newRow("other extension") << QStringList{"/home/ed/a.txt"} << QString();
+    QTest::newRow("extension alone") << QStringList{".pbl"} << QString();
+    QTest::newRow("quoted extension alone") << QStringList{"\".pbl\""} << QString();
+    QTest::newRow("no argument") << QStringList{} << QString();
+    QTest::newRow("two lists") << QStringList{"a.pbl", "b.pbl"} << QString();
+    QTest::newRow("an option before") << QStringList{"-x", "a.pbl"} << QString();
+    QTest::newRow("single quote at one end") << QStringList{"\"a.pbl"} << QString("\"a.pbl");
+  }
+  void splitArguments() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, path);
+    const std::optional<QString> found = batchListFromArguments(arguments);
+    QCOMPARE(found.has_value(), !path.isNull());
+    if (found) QCOMPARE(*found, path);
+  }
+
+#ifndef Q_OS_WIN
+  void programNameIsSkipped() {
+    QCOMPARE(batchListFromCommandLine({"/usr/bin/marnock", "/tmp/a.pbl"}).value_or("none"),
+             QString("/tmp/a.pbl"));
+    QVERIFY(!batchListFromCommandLine({"/usr/bin/marnock"}).has_value());
+    QVERIFY(!batchListFromCommandLine({"/usr/bin/marnock.pbl"}).has_value());
+  }
+#endif
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
