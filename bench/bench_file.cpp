@@ -19,7 +19,7 @@ using namespace marnock;
 
 ClipList fullList() {
   ClipList list;
-  list.slots().reserve(kMaxClips + 1);
+  list.records().reserve(kMaxClips + 1);
   for (int i = 0; i < kMaxClips; ++i) {
     ClipRecord c;
     // Built by append: GCC 12 at -O3 warns falsely about literal + string.

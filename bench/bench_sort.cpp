@@ -51,7 +51,7 @@ void sortList(benchmark::State& state) {
     ClipList list = original;
     state.ResumeTiming();
     Sort(list);
-    benchmark::DoNotOptimize(list.slots().data());
+    benchmark::DoNotOptimize(list.records().data());
   }
   state.SetComplexityN(state.range(0));
 }

@@ -1,6 +1,5 @@
 #include <core/timecode.h>
 
-#include <cstdio>
 
 namespace marnock {
 
@@ -12,11 +11,23 @@ std::optional<std::string> framesToTimeCode(int32_t frames) {
   const int32_t r2 = r1 % kFramesPerMinute;
   const int32_t seconds = r2 / kFramesPerSecond;
   const int32_t rest = r2 % kFramesPerSecond;
-  char buffer[24];
-  const int n =
-      std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d:%02d", static_cast<int>(hours),
-                    static_cast<int>(minutes), static_cast<int>(seconds), static_cast<int>(rest));
-  return std::string(buffer, static_cast<size_t>(n));
+  // Written by hand: the reader builds three texts per clip, and snprintf
+  // dominated reading a long list.
+  std::string text;
+  text.reserve(kTimeCodeLength + 1);
+  if (hours >= 100) text.push_back(static_cast<char>('0' + hours / 100));
+  const auto two = [&text](int32_t v) {
+    text.push_back(static_cast<char>('0' + v / 10 % 10));
+    text.push_back(static_cast<char>('0' + v % 10));
+  };
+  two(hours);
+  text.push_back(':');
+  two(minutes);
+  text.push_back(':');
+  two(seconds);
+  text.push_back(':');
+  two(rest);
+  return text;
 }
 
 namespace {

@@ -223,7 +223,7 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list) {
     if (!lines.next(line)) return ReadStatus::Damaged;
   }
   slots.emplace_back();  // the trailing blank record
-  list.slots() = std::move(slots);
+  list.records() = std::move(slots);
   return ReadStatus::Read;
 }
 

@@ -96,7 +96,7 @@ TEST(AddClip, appendsBuiltRecordBeforeBlank) {
   ASSERT_EQ(list.clipCount(), 2);
   EXPECT_EQ(list[1], clip("7", "A002", 100, 50));
   EXPECT_EQ(list[2], ClipRecord{});
-  EXPECT_EQ(list.slots().size(), 3u);
+  EXPECT_EQ(list.records().size(), 3u);
 }
 
 TEST(AddClip, builderReceivesBlankSlot) {
@@ -129,7 +129,7 @@ TEST_P(AddClipRefusal, leavesListAsItWas) {
     return false;
   });
   EXPECT_EQ(outcome, GetParam().outcome);
-  EXPECT_EQ(list.slots(), before.slots());
+  EXPECT_EQ(list.records(), before.records());
   EXPECT_EQ(calls, GetParam().outcome == AddOutcome::Refused ? 1 : 0);
 }
 
@@ -212,7 +212,7 @@ TEST_P(UpdateClipRefusal, leavesListAsItWas) {
         return false;
       });
   EXPECT_EQ(outcome, GetParam().outcome);
-  EXPECT_EQ(list.slots(), before.slots());
+  EXPECT_EQ(list.records(), before.records());
   EXPECT_EQ(calls, GetParam().outcome == UpdateOutcome::Refused ? 1 : 0);
 }
 
@@ -230,7 +230,7 @@ TEST(UpdateClip, emptyListHasNoRow) {
   ClipList list;
   EXPECT_EQ(updateClip(list, 0, "A", [](ClipRecord& s) { return builds(s, "A"); }),
             UpdateOutcome::NoSuchRow);
-  EXPECT_EQ(list.slots().size(), 1u);
+  EXPECT_EQ(list.records().size(), 1u);
 }
 
 // ---- deleteClip ----
@@ -255,7 +255,7 @@ TEST_P(DeleteClipTest, removesSelectedRow) {
   EXPECT_EQ(deleteClip(list, selected), GetParam().deleted);
   EXPECT_EQ(selected, GetParam().selectedAfter);
   EXPECT_EQ(namesOf(list), GetParam().namesAfter);
-  EXPECT_EQ(list.slots().size(), GetParam().namesAfter.size() + 1);
+  EXPECT_EQ(list.records().size(), GetParam().namesAfter.size() + 1);
   EXPECT_EQ(list[list.clipCount()], ClipRecord{});
 }
 
@@ -296,8 +296,8 @@ TEST(TotalTimeCaption, largestShownTotal) {
 
 TEST(TotalTimeCaption, sumBeyond32BitsShowsLabelAlone) {
   ClipList list;
-  list.slots().assign(static_cast<size_t>(kMaxClips) + 1, clip("1", "x", 0, kMaxTextFrames));
-  list.slots().back() = ClipRecord{};
+  list.records().assign(static_cast<size_t>(kMaxClips) + 1, clip("1", "x", 0, kMaxTextFrames));
+  list.records().back() = ClipRecord{};
   ASSERT_EQ(list.clipCount(), kMaxClips);
   EXPECT_EQ(totalTimeCaption(list), "Общее время: ");
 }
@@ -348,10 +348,10 @@ TEST_P(SortTest, fewerThanTwoClipsUnchanged) {
   one.append(clip("9", "x", 3));
   const ClipList before = one;
   GetParam()(one);
-  EXPECT_EQ(one.slots(), before.slots());
+  EXPECT_EQ(one.records(), before.records());
   ClipList none;
   GetParam()(none);
-  EXPECT_EQ(none.slots().size(), 1u);
+  EXPECT_EQ(none.records().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, SortTest, ::testing::Values(&sortir, &sortirSelection),
@@ -373,7 +373,7 @@ TEST(Sortir, matchesSelectionSortOnListsWithManyTies) {
     ClipList reference = list;
     sortir(list);
     sortirSelection(reference);
-    ASSERT_EQ(list.slots(), reference.slots()) << "trial " << trial;
+    ASSERT_EQ(list.records(), reference.records()) << "trial " << trial;
   }
 }
 
@@ -387,7 +387,7 @@ TEST(Sortir, matchesSelectionSortOnLargeList) {
   ClipList reference = list;
   sortir(list);
   sortirSelection(reference);
-  EXPECT_EQ(list.slots(), reference.slots());
+  EXPECT_EQ(list.records(), reference.records());
 }
 
 // ---- nextClipName ----

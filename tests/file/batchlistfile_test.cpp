@@ -79,7 +79,7 @@ ReadResult readBytesAsFile(const TempDir& dir, std::string_view bytes) {
   return readBatchList(path);
 }
 
-bool isEmptyList(const ClipList& list) { return list.clipCount() == 0 && list.slots().size() == 1; }
+bool isEmptyList(const ClipList& list) { return list.clipCount() == 0 && list.records().size() == 1; }
 
 // ---------------------------------------------------------------- the format
 
@@ -93,7 +93,7 @@ TEST(BatchListFormat, ExampleIsWrittenByteForByte) {
   EXPECT_EQ(w.status, WriteStatus::Written);
   EXPECT_EQ(w.reason, "");
   EXPECT_EQ(readBytes(dir.file("two.pbl")), kExample);
-  EXPECT_EQ(list.slots(), exampleList().slots());
+  EXPECT_EQ(list.records(), exampleList().records());
 }
 
 TEST(BatchListFormat, EmptyListIsHeaderAndTrailerOnly) {
@@ -158,7 +158,7 @@ TEST(BatchListRead, ExampleGivesItsTwoClips) {
   const ReadResult r = readBytesAsFile(dir, kExample);
   ASSERT_EQ(r.status, ReadStatus::Read);
   ASSERT_EQ(r.list.clipCount(), 2);
-  EXPECT_EQ(r.list.slots(), exampleList().slots());
+  EXPECT_EQ(r.list.records(), exampleList().records());
   EXPECT_EQ(r.list[0].duration, 250);
   EXPECT_EQ(r.list[1].duration, 137);
   EXPECT_EQ(r.list[1].outText, "00:01:05:12");
@@ -183,7 +183,7 @@ TEST(BatchListRead, RoundTripKeepsClipsOrderAndComments) {
   ASSERT_EQ(writeBatchList(dir.file("r.pbl"), list, false).status, WriteStatus::Written);
   const ReadResult r = readBatchList(dir.file("r.pbl"));
   ASSERT_EQ(r.status, ReadStatus::Read);
-  EXPECT_EQ(r.list.slots(), list.slots());
+  EXPECT_EQ(r.list.records(), list.records());
 }
 
 TEST(BatchListRead, FullListOfCyrillicClipsRoundTrips) {
@@ -196,7 +196,7 @@ TEST(BatchListRead, FullListOfCyrillicClipsRoundTrips) {
   const ReadResult r = readBatchList(dir.file("big.pbl"));
   ASSERT_EQ(r.status, ReadStatus::Read);
   EXPECT_EQ(r.list.clipCount(), kMaxClips);
-  EXPECT_TRUE(r.list.slots() == list.slots());
+  EXPECT_TRUE(r.list.records() == list.records());
 }
 
 TEST(BatchListRead, MoreCommentSectionsThanAListHoldsIsDamaged) {
@@ -287,7 +287,7 @@ TEST_P(BatchListShape, ReadsAsExpected) {
   const ReadResult r = readBytesAsFile(dir, GetParam().bytes);
   EXPECT_EQ(r.status, GetParam().status);
   EXPECT_EQ(r.list.clipCount(), GetParam().clips);
-  EXPECT_EQ(r.list.slots().size(), static_cast<size_t>(GetParam().clips) + 1);
+  EXPECT_EQ(r.list.records().size(), static_cast<size_t>(GetParam().clips) + 1);
   // Opened, so the folder is remembered whatever the outcome.
   EXPECT_EQ(r.openFolder, dir.path() + "/");
 }
@@ -409,7 +409,7 @@ TEST_P(BatchListLineEnds, GiveTheSameList) {
   TempDir dir;
   const ReadResult r = readBytesAsFile(dir, bytes);
   ASSERT_EQ(r.status, ReadStatus::Read);
-  EXPECT_EQ(r.list.slots(), exampleList().slots());
+  EXPECT_EQ(r.list.records(), exampleList().records());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, BatchListLineEnds,

@@ -579,7 +579,7 @@ TEST_F(DocumentCommandsTest, NewOnAnUnchangedListEmptiesItAtOnce) {
   EXPECT_EQ(log, (EventLog{"tone 2000/30", "row 0", "grid", "path ", "names",
                            "total Общее время:", "chrome"}));
   EXPECT_EQ(list.clipCount(), 0);
-  EXPECT_EQ(list.slots().size(), 1u);
+  EXPECT_EQ(list.records().size(), 1u);
   EXPECT_EQ(commands.documentPath(), "");
   EXPECT_EQ(view.label6, "");
   EXPECT_EQ(view.reel1, "001");

@@ -51,8 +51,8 @@ class ClipList {
   void remove(int i) { slots_.erase(slots_.begin() + i); }
 
   /// All slots, the trailing blank record last.
-  std::vector<ClipRecord>& slots() noexcept { return slots_; }
-  const std::vector<ClipRecord>& slots() const noexcept { return slots_; }
+  std::vector<ClipRecord>& records() noexcept { return slots_; }
+  const std::vector<ClipRecord>& records() const noexcept { return slots_; }
 
  private:
   std::vector<ClipRecord> slots_;
