@@ -1,0 +1,149 @@
+#include "ui/about/form3.h"
+
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+
+#include "app/fonts.h"
+#include "app/windowshape.h"
+
+namespace marnock {
+
+namespace {
+
+constexpr int kWidth = 383;
+constexpr int kHeight = 305;
+
+struct Line {
+  const char* name;
+  int x;
+  int y;
+  int width;
+  const char* text;
+};
+
+// The lines of the box, top to bottom. The credits speak of the project itself.
+constexpr Line kLines[] = {
+    {"Label1", 4, 10, 376, "Программа Marnock V 1.3"},
+    {"Label2", 4, 38, 374, "предназначена для быстрого набивания"},
+    {"Label3", 5, 63, 374, "Time Code точек для последующего"},
+    {"Label4", 4, 87, 374, "использования в Adobe Premiere 5-6"},
+    {"Label5", 4, 114, 374, "Разработка: проект Marnock"},
+    {"Label6", 4, 217, 374, "Звук, графика и код — участники проекта"},
+    {"Label7", 5, 249, 374, "2026 · проект Marnock"},
+    {"Label8", 6, 274, 374, "Вопросы и предложения — в трекер проекта"},
+};
+
+QPixmap renderPicture(const QString& path, QSize size) {
+  QPixmap picture(size);
+  picture.fill(Qt::transparent);
+  QSvgRenderer renderer(path);
+  if (renderer.isValid()) {
+    QPainter painter(&picture);
+    renderer.render(&painter);
+  }
+  return picture;
+}
+
+QLabel* addPicture(QWidget* box, const char* name, QRect place, const QString& path) {
+  auto* image = new QLabel(box);
+  image->setObjectName(QString::fromLatin1(name));
+  image->setGeometry(place);
+  image->setPixmap(renderPicture(path, place.size()));
+  image->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return image;
+}
+
+// The outline of the box: the rounded rectangle (3, 22)-(387, 327) of the framed
+// window with 80 x 80 corner ellipses, which in client pixels covers the whole box.
+QRegion outline() { return roundRectRegion(0, 0, kWidth + 1, kHeight + 1, 80, 80); }
+
+}  // namespace
+
+form3::form3(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("form3"));
+  setWindowTitle(QStringLiteral("Dialog Caption"));
+  setFixedSize(kWidth, kHeight);
+  setFocusPolicy(Qt::StrongFocus);
+  setAutoFillBackground(true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(0, 0, 192));
+  colours.setColor(QPalette::WindowText, QColor(255, 255, 0));
+  setPalette(colours);
+  applyWindowShape(*this, outline());
+
+  const QFont font = msSansSerif(12, true);
+  for (const Line& line : kLines) {
+    auto* label = new QLabel(QString::fromUtf8(line.text), this);
+    label->setObjectName(QString::fromLatin1(line.name));
+    label->setGeometry(line.x, line.y, line.width, 22);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(font);
+    label->setPalette(colours);
+    // Clicks on the lines are clicks on the box.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  addPicture(this, "Image1", QRect(100, 137, 60, 75), QStringLiteral(":/about/image1.svg"));
+  addPicture(this, "Image2", QRect(231, 137, 60, 74), QStringLiteral(":/about/image2.svg"));
+}
+
+form3* form3::showAbout(QWidget* owner, QPointer<form3>& slot) {
+  if (slot != nullptr) return slot;
+  auto* box = new form3(owner);
+  slot = box;
+  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    box->move(screen->availableGeometry().center() - box->rect().center());
+  }
+  box->show();
+  box->raise();
+  box->activateWindow();
+  box->setFocus(Qt::ActiveWindowFocusReason);
+  return box;
+}
+
+void form3::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPen pen(Qt::black, 3);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  // Shape1, its line drawn inside its 379 x 300 box.
+  painter.drawRoundedRect(QRectF(2, 2, 379, 300).adjusted(1.5, 1.5, -1.5, -1.5), 38, 38);
+}
+
+void form3::mousePressEvent(QMouseEvent*) { close(); }
+
+void form3::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  if (event->key() == Qt::Key_Escape) close();
+}
+
+void form3::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (isActiveWindow()) wasActive_ = true;
+}
+
+void form3::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange) return;
+  if (isActiveWindow()) {
+    wasActive_ = true;
+  } else if (wasActive_) {
+    close();
+  }
+}
+
+void form3::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  // A focus that leaves the box within its own window (none of its lines takes
+  // it) is as much a loss as a deactivation.
+  if (event->reason() != Qt::PopupFocusReason && wasActive_) close();
+}
+
+}  // namespace marnock
