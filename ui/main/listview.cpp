@@ -103,6 +103,7 @@ class Pane : public QWidget {
   std::function<void(QMouseEvent*)> onRelease;
   std::function<bool(QMouseEvent*)> onDoubleClick;
   std::function<bool(QKeyEvent*)> onKey;
+  std::function<void(QWheelEvent*)> onWheel;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -135,6 +136,13 @@ class Pane : public QWidget {
     if (onDoubleClick && onDoubleClick(event)) return;
     // Otherwise a quick second press counts as a press.
     mousePressEvent(event);
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    if (onWheel) {
+      onWheel(event);
+    } else {
+      QWidget::wheelEvent(event);
+    }
   }
   void keyPressEvent(QKeyEvent* event) override {
     if (!onKey || !onKey(event)) QWidget::keyPressEvent(event);
@@ -219,6 +227,7 @@ struct ListView::Private {
   void scrollToEnd();
 
   void surfacePress(QMouseEvent* event);
+  void wheel(QWheelEvent* event);
   bool surfaceKey(QKeyEvent* event);
   void verticalPress(double y);
   void verticalMove(double y);
@@ -252,10 +261,13 @@ void ListView::Private::build() {
   };
   surface->onDoubleClick = [this](QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return false;
+    // Some platforms deliver no second press: the row under the pointer is the one edited.
+    surfacePress(e);
     emit q->editRequested();
     return true;
   };
   surface->onKey = [this](QKeyEvent* e) { return surfaceKey(e); };
+  surface->onWheel = [this](QWheelEvent* e) { wheel(e); };
 
   strip = new Pane(q);
   strip->setObjectName(QStringLiteral("Pic2"));
@@ -276,6 +288,7 @@ void ListView::Private::build() {
       if (e->buttons() != Qt::NoButton) headerMove(i, e->position().x());
     };
     header->onRelease = [this, i](QMouseEvent*) { headerRelease(i); };
+    header->onWheel = [this](QWheelEvent* e) { wheel(e); };
     headers[static_cast<size_t>(i)] = header;
   }
 
@@ -288,6 +301,8 @@ void ListView::Private::build() {
     if (e->buttons() != Qt::NoButton) horizontalMove(e->position().x());
   };
   hbar->onRelease = [this](QMouseEvent*) { barRelease(); };
+  hbar->onWheel = [this](QWheelEvent* e) { wheel(e); };
+  strip->onWheel = [this](QWheelEvent* e) { wheel(e); };
 
   vbar = new Pane(q);
   vbar->setObjectName(QStringLiteral("VSCROL"));
@@ -301,6 +316,8 @@ void ListView::Private::build() {
     // The cover takes the pointer while all rows fit: the bar does not see the click.
     if (!covered) barRelease();
   };
+
+  vbar->onWheel = [this](QWheelEvent* e) { wheel(e); };
 
   cover = new QLabel(vbar);
   cover->setObjectName(QStringLiteral("zakr1"));
@@ -701,6 +718,20 @@ void ListView::Private::headerRelease(int column) {
   surface->setFocus(Qt::MouseFocusReason);
 }
 
+// Three rows a notch, through the same offset and thumb as the bar's arrows.
+void ListView::Private::wheel(QWheelEvent* event) {
+  wheelRest += event->angleDelta().y();
+  const int notches = wheelRest / 120;
+  wheelRest -= notches * 120;
+  if (notches != 0) {
+    const int64_t offset = int64_t{vOffset} - int64_t{notches} * kWheelStep;
+    vOffset = static_cast<int>(std::clamp<int64_t>(offset, 0, vRange));
+    placeThumbs();
+    moveSurface();
+  }
+  event->accept();
+}
+
 // ---- ListView -------------------------------------------------------------------------------
 
 ListView::ListView(const ClipList& list, QWidget* parent)
@@ -754,17 +785,6 @@ int ListView::hThumbLeft() const { return d->hThumb; }
 QRect ListView::selectionBar() const { return d->bar; }
 int ListView::redrawCount() const { return d->redraws; }
 
-void ListView::wheelEvent(QWheelEvent* event) {
-  d->wheelRest += event->angleDelta().y();
-  const int notches = d->wheelRest / 120;
-  d->wheelRest -= notches * 120;
-  if (notches != 0) {
-    const int64_t offset = int64_t{d->vOffset} - int64_t{notches} * kWheelStep;
-    d->vOffset = static_cast<int>(std::clamp<int64_t>(offset, 0, d->vRange));
-    d->placeThumbs();
-    d->moveSurface();
-  }
-  event->accept();
-}
+void ListView::wheelEvent(QWheelEvent* event) { d->wheel(event); }
 
 }  // namespace marnock

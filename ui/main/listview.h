@@ -4,7 +4,11 @@
 // menu. It shows a ClipList owned by the main window and paints only what is
 // visible.
 
+// Qt's "slots" keyword macro would eat ClipList::slots() when a Qt header came first.
+#pragma push_macro("slots")
+#undef slots
 #include <batchlist/cliplist.h>
+#pragma pop_macro("slots")
 
 #include <QFrame>
 #include <array>
