@@ -125,6 +125,8 @@ class TimeCodeBoxTest : public QObject {
   void invalidBoxKeepsFocus();
   void twoInvalidBoxesDoNotFight();
   void otherWindowTakesFocusFromInvalidBox();
+  void firstActivationSelectsAll();
+  void returnFromOwnWindowSelectsAgain();
   void hiddenWindowIsNotRefocused();
   void shapelessTextFallsBackOnLeave_data();
   void shapelessTextFallsBackOnLeave();
@@ -542,6 +544,34 @@ void TimeCodeBoxTest::otherWindowTakesFocusFromInvalidBox() {
   QTest::qWait(50);
   QCOMPARE(QApplication::activeWindow(), &other);
   QCOMPARE(box->text(), QString("25:00:00:00"));
+}
+
+void TimeCodeBoxTest::firstActivationSelectsAll() {
+  QWidget fresh;
+  auto* first = new TimeCodeBox(5, *state, *beeper, &fresh);
+  first->setTimeCode("12:34:56:18");
+  fresh.show();
+  fresh.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&fresh));
+  QVERIFY(first->hasFocus());
+  QCOMPARE(first->selectedText(), QString("12:34:56:18"));
+  QTest::keyClicks(first, "2");
+  QCOMPARE(first->text(), QString("2*:**:**:**"));
+}
+
+void TimeCodeBoxTest::returnFromOwnWindowSelectsAgain() {
+  focusBox(box);
+  QTest::keyClicks(box, "12");
+  QLineEdit other;
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  // Going to another of the program's windows leaves the box.
+  QCOMPARE(box->text(), QString("12:00:00:00"));
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  QVERIFY(box->hasFocus());
+  QCOMPARE(box->selectedText(), QString("12:00:00:00"));
 }
 
 void TimeCodeBoxTest::hiddenWindowIsNotRefocused() {

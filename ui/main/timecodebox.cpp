@@ -136,6 +136,7 @@ TimeCodeBox::TimeCodeBox(int index, TimeCodeState& timeCodes, const Beeper& beep
   Q_ASSERT(index >= 0 && index < static_cast<int>(timeCodes.lastValidText.size()));
   setMaxLength(kTimeCodeLength);
   setText(QString::fromLatin1(kEmptyMask));
+  setCursorPosition(0);
   setFont(msSansSerif(12, true));
   QPalette colours = palette();
   colours.setColor(QPalette::Base, QColor(0, 128, 128));
@@ -211,9 +212,14 @@ void TimeCodeBox::keyPressEvent(QKeyEvent* event) {
 
 void TimeCodeBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  // Coming back from a menu or from another application is no new arrival.
   const Qt::FocusReason reason = event->reason();
-  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+  // Coming back from a menu or from another application keeps the caret where it
+  // was. The first arrival, even with the window's first activation, selects, and
+  // so does a return from another of our windows, which counted as a leave.
+  const bool returning = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+  if (returning && focusedBefore_ && !leftForOtherWindow_) return;
+  focusedBefore_ = true;
+  leftForOtherWindow_ = false;
   selectAll();
   if (reason == Qt::MouseFocusReason) {
     // The press that gave the focus places the caret after this handler; select
@@ -232,7 +238,10 @@ void TimeCodeBox::focusOutEvent(QFocusEvent* event) {
     // The focus went to another window: a valid text is normalized as on any
     // leave, but an invalid one does not pull the user back across windows.
     QWidget* active = QApplication::activeWindow();
-    if (active != nullptr && active != window()) leaveBox(false);
+    if (active != nullptr && active != window()) {
+      leftForOtherWindow_ = true;
+      leaveBox(false);
+    }
     return;
   }
   if (reclaimingFocus != nullptr && reclaimingFocus != this) return;

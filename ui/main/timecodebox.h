@@ -56,6 +56,8 @@ class TimeCodeBox : public QLineEdit {
   int index_;
   TimeCodeState& timeCodes_;
   const Beeper& beeper_;
+  bool focusedBefore_ = false;
+  bool leftForOtherWindow_ = false;
 };
 
 }  // namespace marnock
