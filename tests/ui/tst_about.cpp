@@ -92,7 +92,7 @@ void AboutTest::texts_data() {
   QTest::newRow("year and maker") << "Label7"
                                   << "2026 · проект Marnock" << QRect(5, 249, 374, 22);
   QTest::newRow("contact") << "Label8"
-                           << "Вопросы и предложения — в трекер проекта" << QRect(6, 274, 374, 22);
+                           << "Отзывы и вопросы — в трекер проекта" << QRect(6, 274, 374, 22);
 }
 
 void AboutTest::texts() {
