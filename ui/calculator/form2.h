@@ -1,0 +1,106 @@
+#pragma once
+// The time code calculator: adds and subtracts two time codes and sends the
+// result into its own boxes or the main window's.
+
+#include <core/beep.h>
+#include <core/timecode.h>
+#include <core/userprompt.h>
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+#include "ui/main/timecodebox.h"
+
+class QLabel;
+class QMenu;
+
+namespace marnock {
+
+class PictureButton;
+
+class Form2 : public QWidget {
+  Q_OBJECT
+ public:
+  /// The main window's IN, OUT, IN+, OUT+ and DUR boxes (edbox1 0 to 4); any may
+  /// be null, and a box that is gone by the time a result is sent is skipped.
+  using MainBoxes = std::array<TimeCodeBox*, 5>;
+
+  /// Loads the window: boxes 5 and 6 show the empty mask and seed their slots,
+  /// the result is empty, and the change check is switched on. owner keeps the
+  /// window above it and takes it along when it goes; it may be null. The window
+  /// is deleted when it closes.
+  Form2(TimeCodeState& timeCodes, const Beeper& beeper, UserPrompt& prompt, MainBoxes mainBoxes,
+        QWidget* owner = nullptr);
+
+  /// Shows the calculator without making it modal: loads it (centred on the
+  /// screen) when slot is empty, otherwise brings the loaded one back as it was.
+  /// The caller plays the command's beep. Returns the window shown.
+  static Form2* showCalculator(QPointer<Form2>& slot, TimeCodeState& timeCodes,
+                               const Beeper& beeper, UserPrompt& prompt, MainBoxes mainBoxes,
+                               QWidget* owner);
+
+  /// edbox1 5 (first number) or 6 (second number); null for any other index.
+  TimeCodeBox* edbox1(int index) const;
+  /// The result caption: a time code text, or empty before the first operation.
+  QString result() const;
+  /// True while the result shows the red of a sum beyond 24:59:59:24.
+  bool resultRed() const { return resultRed_; }
+  /// True when the result may be sent (not empty, not red).
+  bool canSend() const;
+  /// The send-to menu menucalck, items send11 to send17.
+  QMenu* sendMenu() const { return menucalck_; }
+
+ public slots:
+  /// Label3 or "+": the sum of the two numbers.
+  void add();
+  /// Label4 or "-": the difference, refused when the first number is smaller.
+  void subtract();
+  /// Label1 or send3: pops the send-to menu up at globalPos when the result may
+  /// be sent. Returns whether it did.
+  bool offerSendMenu(const QPoint& globalPos);
+  /// Every button back to its normal look.
+  void clear1();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void buildSendMenu();
+  void sendResult(TimeCodeBox* target);
+  void showResult(int32_t frames, bool red);
+  int32_t readNumber(int slot);
+  void mousedown(Qt::MouseButton button);
+  void minimizeWindow();
+  void exitWindow();
+
+  TimeCodeState& timeCodes_;
+  const Beeper& beeper_;
+  UserPrompt& prompt_;
+  std::array<QPointer<TimeCodeBox>, 5> mainBoxes_;
+
+  TimeCodeBox* first_ = nullptr;
+  TimeCodeBox* second_ = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  PictureButton* mini3 = nullptr;
+  PictureButton* exit3 = nullptr;
+  PictureButton* send3 = nullptr;
+  QMenu* menucalck_ = nullptr;
+  bool resultRed_ = false;
+
+  // A press on the result that has not yet become a drag: released in place it
+  // is a click that offers the menu.
+  bool resultPressed_ = false;
+  QPoint resultPressAt_;
+};
+
+}  // namespace marnock
