@@ -1,0 +1,51 @@
+// Marnock: logs video clips by time code and saves them as Adobe Premiere batch lists.
+
+#include <core/beep.h>
+#include <core/flags.h>
+#include <core/systemtone.h>
+#include <core/timecode.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QTranslator>
+
+#include "app/commandline.h"
+#include "app/fonts.h"
+#include "app/qtprompt.h"
+#include "app/settings.h"
+#include "ui/main/form1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QCoreApplication::setOrganizationName(QString::fromLatin1(marnock::kSettingsOrganisation));
+  QCoreApplication::setApplicationName(QString::fromLatin1(marnock::kSettingsApplication));
+
+  // Qt's own dialogs and buttons in Russian, where the translations are installed.
+  QTranslator qtTranslations;
+  if (qtTranslations.load(QStringLiteral("qtbase_ru"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTranslations);
+  }
+  marnock::installFontSubstitutes();
+
+  const std::unique_ptr<marnock::ToneOutput> tones = marnock::makeSystemToneOutput();
+  marnock::Flags flags;
+  marnock::TimeCodeState timeCodes;
+  const marnock::Beeper beeper(*tones, flags);
+  marnock::Settings settings;
+  marnock::QtPrompt prompt;
+
+  marnock::Form1 form(marnock::Form1Context{timeCodes, flags, beeper, prompt, settings});
+  prompt.setOwner(&form);
+  form.startUp(marnock::batchListFromCommandLine(QCoreApplication::arguments()),
+               QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    form.move(area.center() - form.rect().center());
+  }
+  form.show();
+  return QApplication::exec();
+}

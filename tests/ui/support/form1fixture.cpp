@@ -1,0 +1,135 @@
+#include "form1fixture.h"
+
+#include <file/batchlistfile.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+#include "app/qtext.h"
+#include "ui/main/timecodebox.h"
+
+namespace marnock::testing {
+
+Form1Fixture::Form1Fixture() { settings = std::make_unique<Settings>(settingsPath()); }
+
+Form1Fixture::~Form1Fixture() {
+  window.reset();
+  settings.reset();
+}
+
+void Form1Fixture::store(const QString& key, const QString& value) {
+  settings->store().setValue(QStringLiteral("propertis/") + key, value);
+  settings->sync();
+}
+
+QString Form1Fixture::stored(const QString& key) {
+  settings->sync();
+  QSettings raw(settingsPath(), QSettings::IniFormat);
+  return raw.value(QStringLiteral("propertis/") + key).toString();
+}
+
+QString Form1Fixture::writeFile(const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+  return path;
+}
+
+QString Form1Fixture::writeList(const QString& name, const ClipList& list) {
+  const std::optional<std::string> bytes = formatBatchList(list);
+  return writeFile(name, bytes ? QByteArray::fromStdString(*bytes) : QByteArray());
+}
+
+Form1& Form1Fixture::start(const std::optional<QString>& commandLine, bool showIt) {
+  window = std::make_unique<Form1>(Form1Context{timeCodes, flags, beeper, prompt, *settings});
+  window->setEndProcess([this] { ++processEnds; });
+  window->startUp(commandLine, QStringLiteral("/opt/marnock/bin/marnock"));
+  if (showIt) show();
+  return *window;
+}
+
+void Form1Fixture::show() {
+  window->show();
+  window->activateWindow();
+  QApplication::setActiveWindow(window.get());
+  if (!QTest::qWaitForWindowActive(window.get())) qWarning("main window did not become active");
+  settle();
+}
+
+QWidget* Form1Fixture::focus() { return QApplication::focusWidget(); }
+
+void Form1Fixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QWidget* target = focus();
+  if (target == nullptr) target = QApplication::activeWindow();
+  QTest::keyClick(target, key, modifiers);
+  settle();
+}
+
+void Form1Fixture::type(const QString& text) {
+  QTest::keyClicks(focus(), text);
+  settle();
+}
+
+void Form1Fixture::focusOn(QWidget* widget) {
+  widget->setFocus(Qt::TabFocusReason);
+  settle();
+}
+
+void Form1Fixture::click(QWidget* widget) {
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+  settle();
+}
+
+void Form1Fixture::settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+void Form1Fixture::typeTimeCode(int index, const QString& digits) {
+  focusOn(panel().edbox1[static_cast<size_t>(index)]);
+  type(digits);
+}
+
+void Form1Fixture::fillList(int count, const QString& namePrefix) {
+  ClipList& list = window->list();
+  for (int i = 0; i < count; ++i) {
+    ClipRecord clip;
+    clip.reel = "001";
+    clip.name = fromQt(namePrefix + QString::number(list.clipCount() + 1));
+    clip.inPoint = 0;
+    clip.outPoint = 50;
+    clip.duration = 50;
+    clip.inText = "00:00:00:00";
+    clip.outText = "00:00:02:00";
+    clip.durationText = "00:00:02:00";
+    list.append(std::move(clip));
+  }
+  window->refreshGrid();
+}
+
+QStringList Form1Fixture::takeTones() {
+  QStringList out;
+  for (const Tone& tone : tones.played)
+    out << QStringLiteral("%1/%2").arg(tone.frequency).arg(tone.lengthMs);
+  tones.played.clear();
+  return out;
+}
+
+QStringList Form1Fixture::tonesOf(std::initializer_list<BeepPattern> patterns) {
+  QStringList out;
+  for (const BeepPattern& pattern : patterns)
+    for (const Tone& tone : beepPatternTones(pattern))
+      out << QStringLiteral("%1/%2").arg(tone.frequency).arg(tone.lengthMs);
+  return out;
+}
+
+QStringList Form1Fixture::takeMessages() {
+  QStringList out;
+  const auto& shown = prompt.shown();
+  for (size_t i = messagesTaken_; i < shown.size(); ++i) out << toQt(shown[i].text);
+  messagesTaken_ = shown.size();
+  return out;
+}
+
+}  // namespace marnock::testing

@@ -1,0 +1,494 @@
+#include "ui/main/form1.h"
+
+#include <batchlist/validate.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "app/fonts.h"
+#include "app/qtext.h"
+#include "app/settings.h"
+#include "app/windowshape.h"
+#include "ui/main/listview.h"
+#include "ui/main/pictures.h"
+#include "ui/main/shapes.h"
+#include "ui/main/timecodebox.h"
+#include "ui/main/toolbar.h"
+
+namespace marnock {
+
+namespace {
+
+const QColor kWindowColour(255, 128, 0);
+const QColor kPanelColour(0, 192, 192);
+const QColor kEditColour(255, 0, 0);
+
+const char* const kCaption = "Marnock v 1.3";
+const char* const kCaptionStrip =
+    "   New     Open      Save   SaveAs    Sort     Calck    About  Minimize   Exit";
+const char* const kEmptyTotal = "Общее время:";
+const char* const kNameExists = "Такое имя клипа уже сушествует";
+const char* const kListFull = "Список заполнен: в нём уже 32767 клипов";
+const char* const kEditedRowGone =
+    "Редактируемая строка больше не существует. Изменения не сохранены.";
+const char* const kDamagedFile = "Указанный файл поврежден или имеет неправильный формат.";
+const char* const kUnsavedQuestion = "Данные будут потеренны. Сохранить на диске?";
+
+QLabel* makeLabel(QWidget* window, const char* name, const QString& text, int x, int y, int w,
+                  int h, const QFont& font, const QColor& colour) {
+  auto* label = new QLabel(text, window);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setGeometry(x, y, w, h);
+  label->setFont(font);
+  QPalette colours = label->palette();
+  colours.setColor(QPalette::WindowText, colour);
+  label->setPalette(colours);
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  return label;
+}
+
+}  // namespace
+
+Form1::Form1(const Form1Context& context, QWidget* parent)
+    : QWidget(parent),
+      timeCodes_(context.timeCodes),
+      flags_(context.flags),
+      beeper_(context.beeper),
+      prompt_(context.prompt),
+      settings_(context.settings) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromLatin1(kCaption));
+  setWindowIcon(marnockIcon());
+  setFixedSize(kWidth, kHeight);
+  setWindowFlag(Qt::FramelessWindowHint, true);
+  setFont(msSansSerif(8.25, false));
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, kWindowColour);
+  setPalette(colours);
+  setAutoFillBackground(true);
+  setCursor(marnockCursor(MarnockPointer::Window));
+
+  buildChrome();
+  buildGrid();
+  panel_ = new EntryPanel(this, timeCodes_, beeper_, prompt_);
+  QWidget::setTabOrder(panel_->tabOrder().constLast(), Pic1);
+  connectPanel();
+
+  // The window sees every key before the control that has the focus.
+  qApp->installEventFilter(this);
+}
+
+Form1::~Form1() = default;
+
+// ---- Building ---------------------------------------------------------------
+
+void Form1::buildChrome() {
+  // Created first, so they lie behind everything else.
+  Shape2 = new ShapeFrame(QStringLiteral("Shape2"), ShapeFrame::Kind::Rectangle, 3, this);
+  Shape2->setGeometry(2, 111, 546, 384);
+  Shape2->setFillColor(kPanelColour);
+  Shape1 = new ShapeFrame(QStringLiteral("Shape1"), ShapeFrame::Kind::RoundedRectangle, 3, this);
+  Shape1->setGeometry(2, 2, 546, 629);
+  Shape1->setCornerRadius(69);  // follows the window's 140-pixel corner ellipses
+  Shape3 = new ShapeFrame(QStringLiteral("Shape3"), ShapeFrame::Kind::Rectangle, 3, this);
+  Shape3->setGeometry(2, 494, 546, 65);
+
+  Label1 = makeLabel(this, "Label1", QString::fromLatin1(kCaptionStrip), 20, 88, 506, 17,
+                     msSansSerif(9.75, true), Qt::white);
+  Label4 =
+      makeLabel(this, "Label4", QString(), 368, 500, 158, 24, msSansSerif(12, true), Qt::white);
+  Label5 = makeLabel(this, "Label5", toQt(totalTimeCaption(list_)), 304, 528, 228, 21,
+                     msSansSerif(12, true), Qt::white);
+  Label6 = makeLabel(this, "Label6", QString(), 55, 11, 444, 15, font(),
+                     palette().color(QPalette::WindowText));
+  Label6->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Label6->setLineWidth(1);
+
+  // The commands behind the buttons are connected by the document and window
+  // command wiring; here the buttons only take their places and pictures.
+  toolbar_ = new Toolbar(this, flags_);
+}
+
+void Form1::buildGrid() {
+  Pic1 = new ListView(list_, this);
+  Pic1->setObjectName(QStringLiteral("Pic1"));
+  Pic1->setGeometry(16, 120, 513, 249);
+  connect(Pic1, &ListView::deleteRequested, this, &Form1::deleteClip);
+  connect(Pic1, &ListView::editRequested, this, &Form1::loadRowForEdit);
+}
+
+void Form1::connectPanel() {
+  connect(panel_, &EntryPanel::timeCodeEnter, this, &Form1::onTimeCodeEnter);
+  connect(panel_, &EntryPanel::reelEnter, this, &Form1::onReelEnter);
+  connect(panel_, &EntryPanel::nameEnter, this, &Form1::onNameEnter);
+  connect(panel_, &EntryPanel::commentEnter, this, &Form1::onCommentEnter);
+  connect(panel_, &EntryPanel::inSignClicked, this, [this] {
+    inOffsetPlus_ = !inOffsetPlus_;
+    refreshChrome();
+  });
+  connect(panel_, &EntryPanel::outSignClicked, this, [this] {
+    outOffsetPlus_ = !outOffsetPlus_;
+    refreshChrome();
+  });
+}
+
+// ---- Start-up and closing -----------------------------------------------------
+
+void Form1::startUp(const std::optional<QString>& commandLineList, const QString& programPath) {
+  list_.reset();
+  applyWindowShape(*this, mainWindowRegion());
+  modified_ = false;
+
+  const Flags stored = settings_.readFlags();
+  flags_.soundOn = stored.soundOn;
+  flags_.sortOnSave = stored.sortOnSave;
+  flags_.autoIncrement = stored.autoIncrement;
+  Pic1->setColumnWidths(settings_.columnWidths());
+  settings_.setProgramPath(programPath);
+  Pic1->refreshGrid();
+
+  if (commandLineList) {
+    beeper_.playBeepPattern(beeps::command);
+    applyRead(*commandLineList, readBatchList(fromQt(*commandLineList)));
+  }
+  refreshChrome();
+  panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form1::closeMainWindow() {
+  if (ending_) return true;
+  // Stored at every close request, also one that is then refused.
+  settings_.setColumnWidths(Pic1->columnWidths());
+  settings_.sync();
+  beeper_.playBeepPattern(beeps::closing);
+  if (modified_) {
+    const Answer answer =
+        prompt_.ask(PromptMessage{"Предупреждение", kUnsavedQuestion, PromptIcon::Warning,
+                                  PromptButtons::YesNoCancel, Answer::Cancel});
+    bool refused = answer != Answer::No;
+    if (answer == Answer::Yes) {
+      if (saveCommand_) saveCommand_();
+      refused = modified_;
+    }
+    if (refused) {
+      refreshChrome();
+      return false;
+    }
+  }
+  endProcess();
+  return true;
+}
+
+void Form1::endProcess() {
+  ending_ = true;
+  // The calculator and the about box go with the main window; nothing of
+  // theirs is asked or stored any more.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible()) window->hide();
+  close();  // inside closeEvent already: only accepted there
+  if (endProcess_) {
+    endProcess_();
+  } else {
+    QCoreApplication::quit();
+  }
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  if (ending_ || closeMainWindow()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+// ---- Document state -----------------------------------------------------------
+
+QString Form1::documentPath() const { return Label6->text(); }
+
+void Form1::setDocumentPath(const QString& path) { Label6->setText(path); }
+
+void Form1::setTotalCaption(const QString& caption) { Label5->setText(caption); }
+
+void Form1::applyRead(const QString& path, ReadResult result) {
+  if (result.openFolder) settings_.writeSetting(settingkeys::openpach.name, *result.openFolder);
+  switch (result.status) {
+    case ReadStatus::Read:
+      list_ = std::move(result.list);
+      setDocumentPath(path);
+      refreshGrid();
+      modified_ = false;
+      setTotalCaption(toQt(totalTimeCaption(list_)));
+      refreshChrome();
+      break;
+    case ReadStatus::NoClips:
+      setDocumentPath(path);
+      list_.reset();
+      refreshGrid();
+      panel_->resetNames();
+      setTotalCaption(QString::fromUtf8(kEmptyTotal));
+      modified_ = false;
+      break;
+    case ReadStatus::Damaged:
+      prompt_.error(kDamagedFile, fromQt(path));
+      setDocumentPath(QString());
+      list_.reset();
+      refreshGrid();
+      panel_->resetNames();
+      setTotalCaption(QString::fromUtf8(kEmptyTotal));
+      modified_ = false;
+      break;
+  }
+  refreshChrome();
+}
+
+// ---- Grid ---------------------------------------------------------------------
+
+int16_t Form1::selectedRow() const { return Pic1->selectedRow(); }
+
+void Form1::refreshGrid() { Pic1->refreshGrid(); }
+
+void Form1::deleteClip() {
+  beeper_.playBeepPattern(beeps::command);
+  int16_t row = Pic1->selectedRow();
+  if (marnock::deleteClip(list_, row)) {
+    Pic1->setSelectedRow(row);
+    setTotalCaption(toQt(totalTimeCaption(list_)));
+    modified_ = true;
+  }
+  Pic1->refreshGrid();
+  refreshChrome();
+}
+
+// ---- Entry panel: the Enter flow ------------------------------------------------
+
+void Form1::onTimeCodeEnter(int index) {
+  auto& boxes = panel_->edbox1;
+  switch (index) {
+    case EntryPanel::kIn:
+      boxes[EntryPanel::kOut]->setFocus(Qt::OtherFocusReason);
+      if (boxes[EntryPanel::kDuration]->isEnabled()) {
+        // Slot 6 for both, as the IN + DUR aid always has; an invalid text counts 0.
+        const int64_t sum =
+            int64_t{timeCodeFrames(timeCodes_, 6, fromQt(boxes[EntryPanel::kIn]->text()))} +
+            timeCodeFrames(timeCodes_, 6, fromQt(boxes[EntryPanel::kDuration]->text()));
+        if (sum < kFirstOutOfRange) {
+          if (auto text = framesToTimeCode(static_cast<int32_t>(sum)))
+            boxes[EntryPanel::kOut]->setTimeCode(toQt(*text));
+        }
+      }
+      break;
+    case EntryPanel::kOut:
+      if (panel_->Check4->isChecked()) {
+        panel_->Text1->setFocus(Qt::OtherFocusReason);
+      } else {
+        commitEntry();
+        focusInBoxOrName();
+      }
+      break;
+    default:
+      boxes[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
+      break;
+  }
+}
+
+void Form1::onReelEnter() {
+  panel_->name1->setFocus(Qt::OtherFocusReason);
+  beeper_.playBeepPattern(beeps::enter);
+}
+
+void Form1::onNameEnter() {
+  panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
+  beeper_.playBeepPattern(beeps::enter);
+}
+
+void Form1::onCommentEnter() {
+  beeper_.playBeepPattern(beeps::enter);
+  commitEntry();
+  panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::focusInBoxOrName() {
+  if (flags_.autoIncrement != 0) {
+    panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
+  } else {
+    panel_->name1->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+// ---- Entry panel: commit and edit mode ------------------------------------------
+
+void Form1::refuse(const char* text) {
+  beeper_.playBeepPattern(beeps::warning);
+  prompt_.error(text);
+}
+
+bool Form1::buildClip(ClipRecord& slot) {
+  ValidationResult result = marnock::validateClip(panel_->input(inOffsetPlus_, outOffsetPlus_),
+                                                  timeCodes_, prompt_, beeper_);
+  if (!result.ok) {
+    if (QWidget* target = panel_->focusTarget(result.focus)) target->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  slot = std::move(result.record);
+  return true;
+}
+
+void Form1::commitEntry() {
+  if (editing_) {
+    commitEditedRow();
+  } else {
+    commitNewClip();
+  }
+}
+
+void Form1::commitNewClip() {
+  const std::string name = fromQt(panel_->name1->text());
+  const AddOutcome outcome =
+      marnock::addClip(list_, name, [this](ClipRecord& slot) { return buildClip(slot); });
+  switch (outcome) {
+    case AddOutcome::NameExists:
+      refuse(kNameExists);
+      return;
+    case AddOutcome::ListFull:
+      refuse(kListFull);
+      return;
+    case AddOutcome::Refused:
+      // The list is as it was; so are modified and the chrome.
+      return;
+    case AddOutcome::Added:
+      break;
+  }
+
+  auto& boxes = panel_->edbox1;
+  if (flags_.autoIncrement != 0) panel_->name1->setText(toQt(nextClipName(name)));
+  boxes[EntryPanel::kIn]->setTimeCode(boxes[EntryPanel::kOut]->text());
+  boxes[EntryPanel::kOut]->setTimeCode(QString::fromLatin1(kEmptyMask));
+  Pic1->setSelectedRow(static_cast<int16_t>(list_.clipCount() - 1));
+  Pic1->refreshGrid();
+  Pic1->scrollToEnd();
+  setTotalCaption(toQt(totalTimeCaption(list_)));
+  modified_ = true;
+  refreshChrome();
+}
+
+void Form1::commitEditedRow() {
+  const int16_t row = Pic1->selectedRow();
+  UpdateOutcome outcome = UpdateOutcome::NoSuchRow;
+  if (list_.isClip(row)) {
+    outcome = marnock::updateClip(list_, row, fromQt(panel_->name1->text()),
+                                  [this](ClipRecord& slot) { return buildClip(slot); });
+  }
+  switch (outcome) {
+    case UpdateOutcome::NameExists:
+      refuse(kNameExists);
+      panel_->name1->setFocus(Qt::OtherFocusReason);
+      return;
+    case UpdateOutcome::Refused:
+      return;
+    case UpdateOutcome::NoSuchRow:
+      // The list was replaced or shortened while the row was loaded: there is
+      // nothing left to write to, so the edit ends as Esc would end it.
+      refuse(kEditedRowGone);
+      leaveEditMode(false);
+      return;
+    case UpdateOutcome::Updated:
+      leaveEditMode(true);
+      return;
+  }
+}
+
+void Form1::loadRowForEdit() {
+  const int16_t row = Pic1->selectedRow();
+  // A second load would overwrite the panel saved by the first.
+  if (list_.empty() || editing_ || !list_.isClip(row)) return;
+  beeper_.playBeepPattern(beeps::command);
+  savedPanel_ = panel_->snapshot();
+  Pic1->setEnabled(false);
+  editing_ = true;
+
+  const ClipRecord& clip = list_[row];
+  panel_->reel1->setText(toQt(clip.reel));
+  panel_->name1->setText(toQt(clip.name));
+  panel_->Text1->setText(toQt(clip.comment));
+  panel_->Check4->setChecked(!clip.comment.empty());
+  panel_->edbox1[EntryPanel::kIn]->setTimeCode(toQt(clip.inText));
+  panel_->edbox1[EntryPanel::kOut]->setTimeCode(toQt(clip.outText));
+
+  panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
+  refreshChrome();
+}
+
+void Form1::cancelEdit() {
+  if (!editing_) return;
+  leaveEditMode(false);
+}
+
+void Form1::leaveEditMode(bool updated) {
+  panel_->restore(savedPanel_);
+  editing_ = false;
+  if (updated) setTotalCaption(toQt(totalTimeCaption(list_)));
+  focusInBoxOrName();
+  Pic1->setEnabled(true);
+  if (updated) {
+    modified_ = true;
+    Pic1->redrawGrid();
+  }
+  refreshChrome();
+}
+
+// ---- Chrome ---------------------------------------------------------------------
+
+void Form1::refreshChrome() {
+  toolbar_->refreshPictures(modified_);
+  Shape2->setFillColor(editing_ ? kEditColour : kPanelColour);
+  Label4->setText(QStringLiteral("Всего: ") + QString::number(list_.clipCount()));
+  panel_->showSigns(inOffsetPlus_, outOffsetPlus_);
+}
+
+void Form1::mousedown(Qt::MouseButton button) {
+  refreshChrome();
+  if (button == Qt::LeftButton && windowHandle() != nullptr) windowHandle()->startSystemMove();
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+  mousedown(event->button());
+  event->accept();
+}
+
+void Form1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || isActiveWindow()) return;
+  // Only a window of this program taking over counts, not another program.
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active != this) refreshChrome();
+}
+
+// ---- Keys -----------------------------------------------------------------------
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget->window() != this) return false;
+  // A key travels from the focused control up to the window; it is seen here once,
+  // on its first delivery.
+  QWidget* focus = QApplication::focusWidget();
+  const bool first =
+      widget == focus || (widget == this && (focus == nullptr || focus->window() != this));
+  if (!first) return false;
+  return windowKey(static_cast<QKeyEvent*>(event));
+}
+
+bool Form1::windowKey(QKeyEvent* key) {
+  // The toolbar's shortcuts join here. Every key still goes on to the control.
+  if (key->key() == Qt::Key_Escape) cancelEdit();
+  return false;
+}
+
+}  // namespace marnock

@@ -1,0 +1,186 @@
+#pragma once
+// The main window: the toolbar, the list grid Pic1 and the entry panel, with
+// the one clip list and the editor state, its start-up and its closing.
+
+#include <batchlist/cliplist.h>
+#include <core/beep.h>
+#include <core/flags.h>
+#include <core/timecode.h>
+#include <core/userprompt.h>
+#include <file/batchlistfile.h>
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "ui/main/entrypanel.h"
+
+class QLabel;
+
+namespace marnock {
+
+class ListView;
+class Settings;
+class ShapeFrame;
+class Toolbar;
+
+/// What the main window is given; everything must outlive it.
+struct Form1Context {
+  TimeCodeState& timeCodes;
+  Flags& flags;
+  const Beeper& beeper;
+  UserPrompt& prompt;
+  Settings& settings;
+};
+
+class Form1 : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kWidth = 550;
+  static constexpr int kHeight = 561;
+
+  explicit Form1(const Form1Context& context, QWidget* parent = nullptr);
+  ~Form1() override;
+
+  // ---- Start-up and closing -------------------------------------------------
+
+  /// Runs once before the window is first shown: the shape, the flags and header
+  /// widths from the settings, "dir", the grid layout, then the batch list named
+  /// on the command line (beeps::command first; a damaged file's message is
+  /// shown at once, before the window), then refreshChrome. programPath is
+  /// stored under "dir".
+  void startUp(const std::optional<QString>& commandLineList, const QString& programPath);
+
+  /// A close request (the platform's, exit3, Ctrl+Q): stores the header widths,
+  /// beeps::closing, asks about unsaved data and either ends the process
+  /// (returns true) or refuses the close (false, refreshChrome).
+  bool closeMainWindow();
+
+  /// The Save command, run when the user answers Yes to the unsaved-data
+  /// question. It is expected to clear modified when it saved. Until it is
+  /// given, a Yes saves nothing, so the close is refused.
+  void setSaveCommand(std::function<void()> save) { saveCommand_ = std::move(save); }
+  /// What ending the process does (tests replace it); by default every window
+  /// of the program closes and the event loop ends.
+  void setEndProcess(std::function<void()> end) { endProcess_ = std::move(end); }
+  /// True once closeMainWindow decided to end the process.
+  bool ending() const { return ending_; }
+
+  // ---- Document state -------------------------------------------------------
+
+  ClipList& list() { return list_; }
+  const ClipList& list() const { return list_; }
+  bool modified() const { return modified_; }
+  /// Only the flag; callers refresh the chrome.
+  void setModified(bool modified) { modified_ = modified; }
+  /// documentPath, shown as the caption of Label6.
+  QString documentPath() const;
+  void setDocumentPath(const QString& path);
+  /// Applies what the reader found in path: the list, documentPath, the grid,
+  /// the entry names, the total, modified, "openpach" and, for a damaged file,
+  /// its message with the path as title.
+  void applyRead(const QString& path, ReadResult result);
+  /// Caption of Label5, the total running time.
+  void setTotalCaption(const QString& caption);
+
+  // ---- Grid -----------------------------------------------------------------
+
+  ListView* grid() const { return Pic1; }
+  int16_t selectedRow() const;
+  /// layoutColumns, placeSelection and a redraw.
+  void refreshGrid();
+
+  // ---- Entry panel ----------------------------------------------------------
+
+  EntryPanel& panel() const { return *panel_; }
+  bool editing() const { return editing_; }
+  bool inOffsetPlus() const { return inOffsetPlus_; }
+  bool outOffsetPlus() const { return outOffsetPlus_; }
+  const PanelSnapshot& savedPanel() const { return savedPanel_; }
+
+  /// Commits the panel: a new clip is appended, an edited row replaced.
+  void commitEntry();
+  /// Loads the clip at selectedRow into the panel for editing.
+  void loadRowForEdit();
+  /// Leaves edit mode without writing, the panel as it was before.
+  void cancelEdit();
+  /// Deletes the clip at selectedRow.
+  void deleteClip();
+
+  // ---- Chrome ---------------------------------------------------------------
+
+  /// Puts the toolbar pictures, the background frame's colour, the row count
+  /// and the sign captions back in order from the state.
+  void refreshChrome();
+  /// Starts a window drag with the left button; any press refreshes the chrome.
+  void mousedown(Qt::MouseButton button);
+  Toolbar* toolbar() const { return toolbar_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void buildChrome();
+  void buildGrid();
+  void connectPanel();
+
+  /// A key on its way to a control of this window, seen first here.
+  /// Returns true when it must not reach the control.
+  bool windowKey(QKeyEvent* key);
+
+  void onTimeCodeEnter(int index);
+  void onReelEnter();
+  void onNameEnter();
+  void onCommentEnter();
+  void focusInBoxOrName();
+
+  void commitNewClip();
+  void commitEditedRow();
+  /// Back from edit mode: the saved panel, the grid enabled, the chrome; after
+  /// a written row also the total and modified.
+  void leaveEditMode(bool updated);
+  /// The clip builder the list operations call: the check of the panel.
+  bool buildClip(ClipRecord& slot);
+  void refuse(const char* text);
+
+  /// Closes the window and ends the process without asking again.
+  void endProcess();
+
+  TimeCodeState& timeCodes_;
+  Flags& flags_;
+  const Beeper& beeper_;
+  UserPrompt& prompt_;
+  Settings& settings_;
+
+  ClipList list_;
+
+  // Editor state.
+  bool modified_ = false;
+  bool editing_ = false;
+  PanelSnapshot savedPanel_;
+  bool inOffsetPlus_ = false;
+  bool outOffsetPlus_ = false;
+
+  // Controls.
+  ShapeFrame* Shape1 = nullptr;
+  ShapeFrame* Shape2 = nullptr;
+  ShapeFrame* Shape3 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  ListView* Pic1 = nullptr;
+  EntryPanel* panel_ = nullptr;
+  Toolbar* toolbar_ = nullptr;
+
+  // Closing.
+  std::function<void()> saveCommand_;
+  std::function<void()> endProcess_;
+  bool ending_ = false;
+};
+
+}  // namespace marnock
