@@ -193,6 +193,18 @@ struct ListView::Private {
   // Until the first placement with rows the bar sits above the surface, out of sight.
   QRect bar{1, 1 - kRowHeight, 0, kRowHeight - 2};
   Drawn drawn;
+  // Laying out text costs far more than copying pixels, so each visible row keeps its texts
+  // as a picture until its texts or columns change. Direct-mapped by row: the rows on view
+  // at one time never share a slot.
+  struct RowTexts {
+    int row = -1;
+    std::array<int, kColumns> left{};
+    std::array<int, kColumns> width{};
+    std::array<std::string, kColumns> texts;
+    qreal pixelRatio = 0;
+    QImage image;
+  };
+  mutable std::array<RowTexts, 32> rowTexts;
   int redraws = 0;
   std::array<bool, kColumns> headerPressed{};
 
@@ -213,6 +225,7 @@ struct ListView::Private {
   void build();
   void paintSurface(QPainter& painter, const QRect& rect) const;
   void drawRow(QPainter& painter, int row, const QRect& area) const;
+  const QImage& rowTextImage(int row) const;
   void paintHeader(int column, QPainter& painter) const;
   void paintVerticalBar(QPainter& painter) const;
   void paintHorizontalBar(QPainter& painter) const;
@@ -356,9 +369,6 @@ void ListView::Private::paintSurface(QPainter& painter, const QRect& rect) const
     // A row's text may hang a little below its own row: start two rows higher.
     const int first = std::max(0, area.top() / kRowHeight - 2);
     const int last = std::min(drawn.rows - 1, area.bottom() / kRowHeight);
-    painter.setFont(rowFont);
-    painter.setPen(QColor(kTextRgb));
-    painter.setBackgroundMode(Qt::TransparentMode);
     for (int row = first; row <= last; ++row) drawRow(painter, row, area);
   }
 
@@ -394,20 +404,57 @@ void ListView::Private::drawRow(QPainter& painter, int row, const QRect& area) c
     }
   }
   if (!list.isClip(row)) return;
-  const ClipRecord& clip = list[row];
-  // The clip reaches to the foot of the grid; two rows are more than any text line needs.
+  // The texts' clip reaches to the foot of the grid; two rows are more than a line needs.
   const int textBottom = std::min((drawn.rows + 1) * kRowHeight, top + 2 * kRowHeight);
-  for (int i = 0; i < kColumns; ++i) {
-    const int left = drawn.left[static_cast<size_t>(i)] + 3;
-    const int right = drawn.left[static_cast<size_t>(i)] + drawn.width[static_cast<size_t>(i)];
-    if (right <= left) continue;
-    const QRect cell(left, top, right - left, textBottom - top);
-    if (!cell.intersects(area)) continue;
-    const std::string& text = cellText(clip, i);
-    if (text.empty()) continue;
-    painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                     toQt(text));
+  const QImage& texts = rowTextImage(row);
+  const QRect target(0, top, static_cast<int>(texts.deviceIndependentSize().width()),
+                     textBottom - top);
+  if (!target.intersects(area)) return;
+  const qreal ratio = texts.devicePixelRatio();
+  painter.drawImage(QRectF(target), texts,
+                    QRectF(0, 0, target.width() * ratio, target.height() * ratio));
+}
+
+// The six texts of a row, each clipped to its column, on a transparent picture whose top is
+// the row's top + 1.
+const QImage& ListView::Private::rowTextImage(int row) const {
+  const ClipRecord& clip = list[row];
+  RowTexts& slot = rowTexts[static_cast<size_t>(row) % rowTexts.size()];
+  const qreal ratio = surface->devicePixelRatioF();
+  bool valid = slot.row == row && slot.left == drawn.left && slot.width == drawn.width &&
+               slot.pixelRatio == ratio;
+  for (int i = 0; valid && i < kColumns; ++i) {
+    valid = slot.texts[static_cast<size_t>(i)] == cellText(clip, i);
   }
+  if (valid) return slot.image;
+
+  slot.row = row;
+  slot.left = drawn.left;
+  slot.width = drawn.width;
+  slot.pixelRatio = ratio;
+  int right = 1;
+  for (size_t i = 0; i < kColumns; ++i) {
+    slot.texts[i] = cellText(clip, static_cast<int>(i));
+    right = std::max(right, drawn.left[i] + drawn.width[i]);
+  }
+  const int height = 2 * kRowHeight - 1;
+  slot.image = QImage(QSize(static_cast<int>(std::ceil(right * ratio)),
+                            static_cast<int>(std::ceil(height * ratio))),
+                      QImage::Format_ARGB32_Premultiplied);
+  slot.image.setDevicePixelRatio(ratio);
+  slot.image.fill(Qt::transparent);
+  QPainter painter(&slot.image);
+  painter.setFont(rowFont);
+  painter.setPen(QColor(kTextRgb));
+  for (size_t i = 0; i < kColumns; ++i) {
+    const int left = drawn.left[i] + 3;
+    const int cellRight = drawn.left[i] + drawn.width[i];
+    if (cellRight <= left || slot.texts[i].empty()) continue;
+    painter.drawText(QRect(left, 0, cellRight - left, height),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                     toQt(slot.texts[i]));
+  }
+  return slot.image;
 }
 
 void ListView::Private::paintHeader(int column, QPainter& painter) const {

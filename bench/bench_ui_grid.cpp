@@ -1,0 +1,145 @@
+// The list grid's everyday operations on a short and on a full list: each should cost the
+// same, whatever the length, because only the visible rows are ever painted.
+
+#include <benchmark/benchmark.h>
+#include <core/timecode.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <memory>
+
+#include "ui/main/listview.h"
+
+using marnock::ClipList;
+using marnock::ClipRecord;
+using marnock::ListView;
+
+namespace {
+
+ClipRecord clip(int i) {
+  ClipRecord c;
+  c.reel = "R" + std::to_string(i % 97);
+  c.name = "clip" + std::to_string(i);
+  c.inPoint = i * 250;
+  c.outPoint = i * 250 + 100;
+  c.duration = 100;
+  c.inText = marnock::framesToTimeCode(c.inPoint).value_or("");
+  c.outText = marnock::framesToTimeCode(c.outPoint).value_or("");
+  c.durationText = marnock::framesToTimeCode(c.duration).value_or("");
+  c.comment = "a comment long enough to be cut at its column";
+  return c;
+}
+
+// A shown list view scrolled half-way down, so that painting has rows above and below.
+struct Scene {
+  explicit Scene(int clips) {
+    for (int i = 0; i < clips; ++i) list.append(clip(i));
+    view = std::make_unique<ListView>(list);
+    view->refreshGrid();
+    view->show();
+    (void)QTest::qWaitForWindowExposed(view.get());
+    QTest::mouseClick(view->findChild<QWidget*>("VSCROL"), Qt::LeftButton, {}, QPoint(12, 108));
+    settle();
+  }
+  static void settle() { QCoreApplication::processEvents(); }
+
+  ClipList list;
+  std::unique_ptr<ListView> view;
+};
+
+int clips(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+void BM_RepaintVisibleGrid(benchmark::State& state) {
+  Scene scene(clips(state));
+  for (auto _ : state) scene.view->surface()->repaint();
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+  Scene scene(clips(state));
+  QImage image(scene.view->size(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    scene.view->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
+// Down and up arrow presses in turn; each iteration is one step with its repaint.
+void BM_ScrollStep(benchmark::State& state) {
+  Scene scene(clips(state));
+  QWidget* bar = scene.view->findChild<QWidget*>("VSCROL");
+  bool down = true;
+  for (auto _ : state) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(12, down ? 240 : 5));
+    Scene::settle();
+    down = !down;
+  }
+}
+
+void BM_SelectRow(benchmark::State& state) {
+  Scene scene(clips(state));
+  QWidget* surface = scene.view->surface();
+  // A row on view, so that every step repaints the bar.
+  QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, scene.view->vOffset() + 40));
+  bool down = true;
+  for (auto _ : state) {
+    QTest::keyClick(surface, down ? Qt::Key_Down : Qt::Key_Up);
+    Scene::settle();
+    down = !down;
+  }
+}
+
+// The list one short of the length; an append, the grid refresh, the scroll to the end.
+void BM_AddClip(benchmark::State& state) {
+  Scene scene(clips(state) - 1);
+  const ClipRecord added = clip(clips(state));
+  for (auto _ : state) {
+    scene.list.append(added);
+    scene.view->setSelectedRow(static_cast<int16_t>(scene.list.clipCount() - 1));
+    scene.view->refreshGrid();
+    scene.view->scrollToEnd();
+    Scene::settle();
+    state.PauseTiming();
+    scene.list.removeLast();
+    scene.view->refreshGrid();
+    Scene::settle();
+    state.ResumeTiming();
+  }
+}
+
+// Deleting the selected last row (the list's own erase of a middle row is the vector's cost).
+void BM_DeleteClip(benchmark::State& state) {
+  Scene scene(clips(state));
+  const ClipRecord restored = clip(clips(state) - 1);
+  const int16_t last = static_cast<int16_t>(clips(state) - 1);
+  for (auto _ : state) {
+    scene.list.remove(last);
+    scene.view->setSelectedRow(static_cast<int16_t>(last - 1));
+    scene.view->placeSelection();
+    Scene::settle();
+    state.PauseTiming();
+    scene.list.append(restored);
+    scene.view->setSelectedRow(last);
+    scene.view->placeSelection();
+    Scene::settle();
+    state.ResumeTiming();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_RepaintVisibleGrid)->Arg(10)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFrame)->Arg(10)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollStep)->Arg(10)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectRow)->Arg(10)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddClip)->Arg(10)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeleteClip)->Arg(10)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchmark::Initialize(&argc, argv);
+  QApplication app(argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
