@@ -137,6 +137,7 @@ class TestListView : public QObject {
   void wheelScrollsThreeRows();
 
   void renderedGrid();
+  void rowChangedInPlaceShowsAfterRedraw();
   void fullListReachesLastRow();
 };
 
@@ -746,6 +747,19 @@ void TestListView::renderedGrid() {
   }
   QVERIFY(plain > 0);
   QVERIFY(marked > plain);
+}
+
+void TestListView::rowChangedInPlaceShowsAfterRedraw() {
+  Grid grid(3);
+  const QRect reel = rowArea(1, 0, 3, 49);
+  QVERIFY(countColour(grid.image(), reel, kText) > 0);
+  grid.list[1].reel.clear();
+  grid.list[1].name = "WWWWWWWWWWWWWWWWWWWW";
+  grid.view->redrawGrid();  // as after an edit or a sort
+  const QImage image = grid.image();
+  QCOMPARE(countColour(image, reel, kText), 0);
+  QVERIFY(countColour(image, rowArea(1, 0, 110, 121), kText) > 0);
+  QCOMPARE(countColour(image, rowArea(1, 0, 122, 124), kText), 0);
 }
 
 void TestListView::fullListReachesLastRow() {
