@@ -288,8 +288,12 @@ void Form1::onTimeCodeEnter(int index) {
       if (panel_->Check4->isChecked()) {
         panel_->Text1->setFocus(Qt::OtherFocusReason);
       } else {
-        commitEntry();
+        const bool committed = commitEntry();
+        // Leaving the OUT box would turn the empty mask the commit left there into
+        // 00:00:00:00; the next clip starts from what the commit showed.
+        const QString outAfterCommit = boxes[EntryPanel::kOut]->text();
         focusInBoxOrName();
+        if (committed) boxes[EntryPanel::kOut]->setTimeCode(outAfterCommit);
       }
       break;
     default:
@@ -340,28 +344,22 @@ bool Form1::buildClip(ClipRecord& slot) {
   return true;
 }
 
-void Form1::commitEntry() {
-  if (editing_) {
-    commitEditedRow();
-  } else {
-    commitNewClip();
-  }
-}
+bool Form1::commitEntry() { return editing_ ? commitEditedRow() : commitNewClip(); }
 
-void Form1::commitNewClip() {
+bool Form1::commitNewClip() {
   const std::string name = fromQt(panel_->name1->text());
   const AddOutcome outcome =
       marnock::addClip(list_, name, [this](ClipRecord& slot) { return buildClip(slot); });
   switch (outcome) {
     case AddOutcome::NameExists:
       refuse(kNameExists);
-      return;
+      return false;
     case AddOutcome::ListFull:
       refuse(kListFull);
-      return;
+      return false;
     case AddOutcome::Refused:
       // The list is as it was; so are modified and the chrome.
-      return;
+      return false;
     case AddOutcome::Added:
       break;
   }
@@ -376,9 +374,10 @@ void Form1::commitNewClip() {
   setTotalCaption(toQt(totalTimeCaption(list_)));
   modified_ = true;
   refreshChrome();
+  return true;
 }
 
-void Form1::commitEditedRow() {
+bool Form1::commitEditedRow() {
   const int16_t row = Pic1->selectedRow();
   UpdateOutcome outcome = UpdateOutcome::NoSuchRow;
   if (list_.isClip(row)) {
@@ -389,19 +388,20 @@ void Form1::commitEditedRow() {
     case UpdateOutcome::NameExists:
       refuse(kNameExists);
       panel_->name1->setFocus(Qt::OtherFocusReason);
-      return;
+      return false;
     case UpdateOutcome::Refused:
-      return;
+      return false;
     case UpdateOutcome::NoSuchRow:
       // The list was replaced or shortened while the row was loaded: there is
       // nothing left to write to, so the edit ends as Esc would end it.
       refuse(kEditedRowGone);
       leaveEditMode(false);
-      return;
+      return false;
     case UpdateOutcome::Updated:
       leaveEditMode(true);
-      return;
+      return true;
   }
+  return false;
 }
 
 void Form1::loadRowForEdit() {

@@ -99,8 +99,9 @@ class Form1 : public QWidget {
   bool outOffsetPlus() const { return outOffsetPlus_; }
   const PanelSnapshot& savedPanel() const { return savedPanel_; }
 
-  /// Commits the panel: a new clip is appended, an edited row replaced.
-  void commitEntry();
+  /// Commits the panel: a new clip is appended, an edited row replaced. True
+  /// when the list took the clip.
+  bool commitEntry();
   /// Loads the clip at selectedRow into the panel for editing.
   void loadRowForEdit();
   /// Leaves edit mode without writing, the panel as it was before.
@@ -138,8 +139,8 @@ class Form1 : public QWidget {
   void onCommentEnter();
   void focusInBoxOrName();
 
-  void commitNewClip();
-  void commitEditedRow();
+  bool commitNewClip();
+  bool commitEditedRow();
   /// Back from edit mode: the saved panel, the grid enabled, the chrome; after
   /// a written row also the total and modified.
   void leaveEditMode(bool updated);

@@ -68,7 +68,17 @@ void Form1Fixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 void Form1Fixture::type(const QString& text) {
-  QTest::keyClicks(focus(), text);
+  for (char32_t c : text.toUcs4()) {
+    QWidget* target = focus();
+    if (c < 0x80) {
+      QTest::keyClick(target, static_cast<char>(c));
+    } else {
+      // No key code for it on a Latin keyboard: the character alone, as an
+      // input method or another layout delivers it.
+      QTest::sendKeyEvent(QTest::KeyAction::Click, target, Qt::Key_unknown,
+                          QString::fromUcs4(&c, 1), Qt::NoModifier);
+    }
+  }
   settle();
 }
 

@@ -66,7 +66,7 @@ class Form1Fixture {
   static QWidget* focus();
   /// One key to the focused control, then pending events (deferred checks).
   static void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-  /// Characters typed into the focused control.
+  /// Characters typed into the focused control (any script).
   static void type(const QString& text);
   /// Focus to widget as a click or Tab would give it.
   static void focusOn(QWidget* widget);
