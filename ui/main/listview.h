@@ -37,7 +37,10 @@ class ListView : public QFrame {
 
   /// Header widths zagolovok(0..5), in pixels (any value until a drag limits it).
   std::array<int, kColumns> columnWidths() const;
+  /// Takes widths as stored (0 ... 32,767 pixels; beyond that they are brought to the
+  /// nearer end); layoutColumns then places the columns.
   void setColumnWidths(const std::array<int, kColumns>& widths);
+  /// Left edge of column 0 ... 5 on the surface, in pixels; column 6 gives gridWidth.
   int columnLeft(int column) const;
   int gridWidth() const;
 
