@@ -1,0 +1,332 @@
+// Edit mode of the main window: a row loaded into the entry panel, committed,
+// refused or abandoned with Esc; and deleting a row.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/qtext.h"
+#include "form1fixture.h"
+#include "ui/main/listview.h"
+#include "ui/main/shapes.h"
+#include "ui/main/timecodebox.h"
+
+using namespace marnock;
+using namespace marnock::testing;
+
+namespace {
+
+ClipRecord clip(const char* reel, const char* name, int32_t in, int32_t out, const char* comment) {
+  ClipRecord c;
+  c.reel = reel;
+  c.name = name;
+  c.inPoint = in;
+  c.outPoint = out;
+  c.duration = out - in;
+  c.comment = comment;
+  c.inText = *framesToTimeCode(in);
+  c.outText = *framesToTimeCode(out);
+  c.durationText = *framesToTimeCode(out - in);
+  return c;
+}
+
+const QColor kRed(255, 0, 0);
+const QColor kNormal(0, 192, 192);
+
+}  // namespace
+
+class TestForm1Edit : public QObject {
+  Q_OBJECT
+
+  Form1Fixture* fx = nullptr;
+  EntryPanel& panel() { return fx->panel(); }
+  Form1& form() { return fx->form(); }
+  QColor shape2() { return form().findChild<ShapeFrame*>("Shape2")->fillColor(); }
+  QString label(const char* name) { return form().findChild<QLabel*>(name)->text(); }
+
+  /// The panel as the user left it before loading a row.
+  void typeSomething() {
+    panel().reel1->setText("R9");
+    panel().name1->setText("next");
+    fx->typeTimeCode(0, "00100000");
+    fx->typeTimeCode(1, "00200000");
+    fx->focusOn(panel().edbox1[0]);
+  }
+  void load(int row) {
+    form().grid()->setSelectedRow(static_cast<int16_t>(row));
+    form().loadRowForEdit();
+    Form1Fixture::settle();
+  }
+
+ private slots:
+  void init() {
+    fx = new Form1Fixture;
+    fx->start();
+    form().list().append(clip("001", "a", 250, 500, "с комментарием"));
+    form().list().append(clip("002", "b", 1000, 1500, ""));
+    form().refreshGrid();
+    form().setModified(false);
+    form().refreshChrome();
+    fx->takeTones();
+  }
+  void cleanup() {
+    QVERIFY2(fx->prompt.unexpected().empty(),
+             fx->prompt.unexpected().empty() ? "" : fx->prompt.unexpected()[0].text.c_str());
+    delete fx;
+    fx = nullptr;
+  }
+
+  void loadingShowsTheRow_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("logComment");
+    QTest::newRow("row with a comment") << 0 << true;
+    QTest::newRow("row without a comment") << 1 << false;
+  }
+  void loadingShowsTheRow() {
+    QFETCH(int, row);
+    QFETCH(bool, logComment);
+    panel().Check4->setChecked(!logComment);  // the opposite, so the load must switch it
+    typeSomething();
+    const PanelSnapshot before = panel().snapshot();
+    load(row);
+
+    const ClipRecord& c = form().list()[row];
+    QVERIFY(form().editing());
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
+    QCOMPARE(fromQt(panel().reel1->text()), c.reel);
+    QCOMPARE(fromQt(panel().name1->text()), c.name);
+    QCOMPARE(fromQt(panel().edbox1[0]->text()), c.inText);
+    QCOMPARE(fromQt(panel().edbox1[1]->text()), c.outText);
+    QCOMPARE(fromQt(panel().Text1->text()), c.comment);
+    QCOMPARE(panel().Check4->isChecked(), logComment);
+    QCOMPARE(panel().Text1->isEnabled(), logComment);
+    QVERIFY(!form().grid()->isEnabled());
+    QCOMPARE(shape2(), kRed);
+    QCOMPARE(Form1Fixture::focus(), panel().edbox1[0]);
+    QCOMPARE(form().savedPanel().name, before.name);
+    QCOMPARE(form().savedPanel().out, before.out);
+    QCOMPARE(form().savedPanel().logComment, before.logComment);
+
+    // Esc gives back exactly the panel of before; nothing else changes.
+    fx->key(Qt::Key_Escape);
+    QVERIFY(!form().editing());
+    QCOMPARE(panel().reel1->text(), before.reel);
+    QCOMPARE(panel().name1->text(), before.name);
+    QCOMPARE(panel().edbox1[0]->text(), before.in);
+    QCOMPARE(panel().edbox1[1]->text(), before.out);
+    QCOMPARE(panel().Text1->text(), before.comment);
+    QCOMPARE(panel().Check4->isChecked(), before.logComment);
+    QCOMPARE(panel().Text1->isEnabled(), before.logComment);
+    QVERIFY(form().grid()->isEnabled());
+    QCOMPARE(shape2(), kNormal);
+    QCOMPARE(Form1Fixture::focus(), panel().edbox1[0]);
+    QVERIFY(!form().modified());
+    QCOMPARE(form().list()[row], c);
+    QVERIFY(fx->takeTones().isEmpty());
+  }
+
+  void escapeFromAnyControl() {
+    load(0);
+    fx->focusOn(panel().reel1);
+    fx->key(Qt::Key_Escape);
+    QVERIFY(!form().editing());
+  }
+
+  void escapeWhileNotEditingChangesNothing() {
+    typeSomething();
+    const PanelSnapshot before = panel().snapshot();
+    fx->key(Qt::Key_Escape);
+    QVERIFY(!form().editing());
+    QCOMPARE(panel().name1->text(), before.name);
+    QCOMPARE(panel().edbox1[1]->text(), before.out);
+    QVERIFY(fx->takeTones().isEmpty());
+  }
+
+  void cancelWithoutAutoIncrementGoesToTheName() {
+    fx->flags.autoIncrement = 0;
+    load(0);
+    fx->key(Qt::Key_Escape);
+    QCOMPARE(Form1Fixture::focus(), panel().name1);
+  }
+
+  void committedEditWritesTheRowBack() {
+    typeSomething();
+    const PanelSnapshot before = panel().snapshot();
+    load(1);
+    fx->focusOn(panel().name1);
+    fx->type("b2");
+    fx->typeTimeCode(1, "00020000");  // OUT 00:02:00:00
+    fx->key(Qt::Key_Return);
+
+    QVERIFY(!form().editing());
+    QCOMPARE(form().list().clipCount(), 2);
+    const ClipRecord& row = form().list()[1];
+    QCOMPARE(row.name, std::string("b2"));
+    QCOMPARE(row.inText, std::string("00:00:40:00"));
+    QCOMPARE(row.outText, std::string("00:02:00:00"));
+    QCOMPARE(row.duration, 2000);
+    QVERIFY(form().modified());
+    QCOMPARE(label("Label5"), QString::fromUtf8("Общее время: 00:01:30:00"));
+    QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 2"));
+    // The panel is what it was before the row was loaded, the OUT box included.
+    QCOMPARE(panel().name1->text(), before.name);
+    QCOMPARE(panel().edbox1[0]->text(), before.in);
+    QCOMPARE(panel().edbox1[1]->text(), before.out);
+    QVERIFY(form().grid()->isEnabled());
+    QCOMPARE(shape2(), kNormal);
+    QCOMPARE(Form1Fixture::focus(), panel().edbox1[0]);
+    QCOMPARE(form().selectedRow(), 1);
+  }
+
+  void editedRowWithLogCommentOffLosesItsComment() {
+    load(0);
+    fx->focusOn(panel().edbox1[1]);
+    fx->key(Qt::Key_Return);
+    QCOMPARE(Form1Fixture::focus(), panel().Text1);  // a row with a comment leads there
+    fx->click(panel().Check4);
+    fx->focusOn(panel().edbox1[1]);
+    fx->key(Qt::Key_Return);
+    QVERIFY(!form().editing());
+    QCOMPARE(form().list()[0].comment, std::string());
+  }
+
+  void refusedEditStaysInEditMode() {
+    load(1);
+    fx->focusOn(panel().name1);
+    fx->type("a");  // the other clip's name
+    fx->prompt.expect(Answer::Ok);
+    form().commitEntry();
+    QCOMPARE(fx->takeMessages(), QStringList{QString::fromUtf8("Такое имя клипа уже сушествует")});
+    QCOMPARE(Form1Fixture::focus(), panel().name1);
+    QVERIFY(form().editing());
+    QVERIFY(!form().grid()->isEnabled());
+    QCOMPARE(shape2(), kRed);
+    QCOMPARE(form().list()[1].name, std::string("b"));
+    QVERIFY(!form().modified());
+
+    // The check refuses too, and then Esc still restores.
+    panel().name1->setText("b");
+    fx->typeTimeCode(1, "00000100");  // OUT before IN
+    fx->prompt.expect(Answer::Ok);
+    fx->key(Qt::Key_Return);
+    QCOMPARE(fx->takeMessages(), QStringList{QString::fromUtf8("Неправильная длина клипа")});
+    QVERIFY(form().editing());
+    fx->key(Qt::Key_Escape);
+    QVERIFY(!form().editing());
+    QCOMPARE(panel().name1->text(), QString("v001"));
+  }
+
+  void editKeepsItsOwnName() {
+    load(1);
+    fx->key(Qt::Key_Return);  // IN -> OUT
+    fx->key(Qt::Key_Return);  // commit, the name unchanged
+    QVERIFY(fx->prompt.shown().empty());
+    QVERIFY(!form().editing());
+    QVERIFY(form().modified());
+  }
+
+  void editWithAnOffsetAppliesItAgain() {
+    panel().Check3->setChecked(true);
+    fx->typeTimeCode(2, "00000100");
+    fx->click(panel().Label2);  // IN:+
+    load(1);
+    fx->focusOn(panel().edbox1[1]);
+    fx->key(Qt::Key_Return);
+    QCOMPARE(form().list()[1].inText, std::string("00:00:41:00"));
+  }
+
+  void rowGoneWhileEditingWritesNothing() {
+    load(1);
+    // New or Open replaced the list meanwhile.
+    form().list().reset();
+    form().refreshGrid();
+    fx->takeTones();
+    fx->prompt.expect(Answer::Ok);
+    fx->focusOn(panel().edbox1[1]);
+    fx->key(Qt::Key_Return);
+    QCOMPARE(fx->takeMessages(),
+             QStringList{QString::fromUtf8(
+                 "Редактируемая строка больше не существует. Изменения не сохранены.")});
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::enter, beeps::warning}));
+    QVERIFY(!form().editing());
+    QCOMPARE(form().list().records().size(), size_t(1));
+    QCOMPARE(form().list()[0], ClipRecord{});
+    QVERIFY(form().grid()->isEnabled());
+    QCOMPARE(shape2(), kNormal);
+    QCOMPARE(panel().name1->text(), QString("v001"));
+  }
+
+  void loadingNeedsARow() {
+    form().grid()->setSelectedRow(2);  // the margin below the last row
+    form().loadRowForEdit();
+    QVERIFY(!form().editing());
+    form().list().reset();
+    form().refreshGrid();
+    load(0);
+    QVERIFY(!form().editing());
+    QVERIFY(fx->takeTones().isEmpty());
+  }
+
+  void secondLoadKeepsTheFirstSavedPanel() {
+    typeSomething();
+    load(0);
+    form().loadRowForEdit();
+    fx->key(Qt::Key_Escape);
+    QCOMPARE(panel().name1->text(), QString("next"));
+  }
+
+  void doubleClickLoadsTheRow() {
+    QWidget* surface = form().grid()->surface();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, 17 + 8));
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, QPoint(20, 17 + 8));
+    Form1Fixture::settle();
+    QVERIFY(form().editing());
+    QCOMPARE(panel().name1->text(), QString("b"));
+  }
+
+  // ---- Deleting ------------------------------------------------------------------
+
+  void deleteClip_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("first row, the next takes its place") << 0 << 0 << "b";
+    QTest::newRow("last row, the selection moves up") << 1 << 0 << "a";
+  }
+  void deleteClip() {
+    QFETCH(int, row);
+    QFETCH(int, selectedAfter);
+    QFETCH(QString, left);
+    form().grid()->setSelectedRow(static_cast<int16_t>(row));
+    form().grid()->surface()->setFocus();
+    fx->key(Qt::Key_Delete);
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
+    QCOMPARE(form().list().clipCount(), 1);
+    QCOMPARE(toQt(form().list()[0].name), left);
+    QCOMPARE(form().selectedRow(), selectedAfter);
+    QVERIFY(form().modified());
+    QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 1"));
+    QCOMPARE(label("Label5"),
+             QString::fromUtf8(row == 0 ? "Общее время: 00:00:20:00" : "Общее время: 00:00:10:00"));
+  }
+
+  void deletingTheOnlyClip() {
+    form().grid()->setSelectedRow(0);
+    form().deleteClip();
+    form().deleteClip();
+    QCOMPARE(form().list().clipCount(), 0);
+    QCOMPARE(form().selectedRow(), -1);
+    QCOMPARE(label("Label5"), QString::fromUtf8("Общее время: "));
+    QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 0"));
+    QVERIFY(form().modified());
+    // A further delete beeps and changes nothing.
+    fx->takeTones();
+    form().deleteClip();
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
+    QCOMPARE(form().list().records().size(), size_t(1));
+  }
+};
+
+QTEST_MAIN(TestForm1Edit)
+#include "tst_form1_edit.moc"
