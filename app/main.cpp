@@ -12,10 +12,26 @@
 #include <QTranslator>
 
 #include "app/commandline.h"
+#include "app/desktop.h"
+#include "app/filedialog.h"
 #include "app/fonts.h"
 #include "app/qtprompt.h"
 #include "app/settings.h"
 #include "ui/main/form1.h"
+
+namespace {
+
+// The dialogs stand over the main window, which exists only after the context
+// it is built from.
+class MainWindowChooser final : public marnock::FileChooser {
+ public:
+  std::optional<std::string> choose(bool openMode, const std::string& initialLocation) override {
+    return marnock::QtFileChooser(owner).choose(openMode, initialLocation);
+  }
+  QWidget* owner = nullptr;
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -36,9 +52,13 @@ int main(int argc, char* argv[]) {
   const marnock::Beeper beeper(*tones, flags);
   marnock::Settings settings;
   marnock::QtPrompt prompt;
+  MainWindowChooser chooser;
+  marnock::QtDesktop desktop;
 
-  marnock::Form1 form(marnock::Form1Context{timeCodes, flags, beeper, prompt, settings});
+  marnock::Form1 form(
+      marnock::Form1Context{timeCodes, flags, beeper, prompt, settings, chooser, desktop});
   prompt.setOwner(&form);
+  chooser.owner = &form;
   form.startUp(marnock::batchListFromCommandLine(QCoreApplication::arguments()),
                QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
 

@@ -62,7 +62,9 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
       flags_(context.flags),
       beeper_(context.beeper),
       prompt_(context.prompt),
-      settings_(context.settings) {
+      settings_(context.settings),
+      fileChooser_(context.fileChooser),
+      desktop_(context.desktop) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(marnockIcon());

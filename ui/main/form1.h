@@ -20,6 +20,8 @@ class QLabel;
 
 namespace marnock {
 
+class Desktop;
+class FileChooser;
 class ListView;
 class Settings;
 class ShapeFrame;
@@ -32,6 +34,8 @@ struct Form1Context {
   const Beeper& beeper;
   UserPrompt& prompt;
   Settings& settings;
+  FileChooser& fileChooser;  ///< the Open and Save As dialogs of the document commands
+  Desktop& desktop;          ///< the hand-off of a saved list
 };
 
 class Form1 : public QWidget {
@@ -118,6 +122,16 @@ class Form1 : public QWidget {
   void mousedown(Qt::MouseButton button);
   Toolbar* toolbar() const { return toolbar_; }
 
+  // ---- What the document commands are built on -----------------------------
+
+  TimeCodeState& timeCodes() const { return timeCodes_; }
+  Flags& flags() const { return flags_; }
+  const Beeper& beeper() const { return beeper_; }
+  UserPrompt& prompt() const { return prompt_; }
+  Settings& settings() const { return settings_; }
+  FileChooser& fileChooser() const { return fileChooser_; }
+  Desktop& desktop() const { return desktop_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -156,6 +170,8 @@ class Form1 : public QWidget {
   const Beeper& beeper_;
   UserPrompt& prompt_;
   Settings& settings_;
+  FileChooser& fileChooser_;
+  Desktop& desktop_;
 
   ClipList list_;
 

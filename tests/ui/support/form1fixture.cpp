@@ -43,7 +43,8 @@ QString Form1Fixture::writeList(const QString& name, const ClipList& list) {
 }
 
 Form1& Form1Fixture::start(const std::optional<QString>& commandLine, bool showIt) {
-  window = std::make_unique<Form1>(Form1Context{timeCodes, flags, beeper, prompt, *settings});
+  window = std::make_unique<Form1>(
+      Form1Context{timeCodes, flags, beeper, prompt, *settings, chooser, desktop});
   window->setEndProcess([this] { ++processEnds; });
   window->startUp(commandLine, QStringLiteral("/opt/marnock/bin/marnock"));
   if (showIt) show();

@@ -7,13 +7,17 @@
 #include <core/beep.h>
 #include <core/flags.h>
 #include <core/timecode.h>
+#include <file/documentcommands.h>
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "scriptedprompt.h"
@@ -37,6 +41,31 @@ class ObservedPrompt final : public UserPrompt {
 
   ScriptedPrompt script;
   std::function<void(const PromptMessage&)> observe;
+};
+
+/// The file dialogs answered from a queue (nothing queued: cancelled).
+class ScriptedChooser final : public FileChooser {
+ public:
+  std::optional<std::string> choose(bool openMode, const std::string& initialLocation) override {
+    asked.push_back({openMode, initialLocation});
+    if (answers.empty()) return std::nullopt;
+    std::optional<std::string> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  struct Request {
+    bool openMode = false;
+    std::string initialLocation;
+  };
+  std::deque<std::optional<std::string>> answers;
+  std::vector<Request> asked;
+};
+
+/// Records the documents handed to the desktop.
+class RecordingDesktop final : public Desktop {
+ public:
+  void openDocument(const std::string& path) override { opened.push_back(path); }
+  std::vector<std::string> opened;
 };
 
 class Form1Fixture {
@@ -98,6 +127,8 @@ class Form1Fixture {
   ToneRecorder tones;
   Beeper beeper{tones, flags};
   ObservedPrompt prompt;
+  ScriptedChooser chooser;
+  RecordingDesktop desktop;
   std::unique_ptr<Form1> window;
   /// How often the window ended the process.
   int processEnds = 0;
