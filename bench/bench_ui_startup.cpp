@@ -1,0 +1,174 @@
+// The main window's own work: start-up with an empty store and with a full list
+// named on the command line, one key in a time code box, one commit into a long
+// list. Runs on the offscreen platform.
+
+#include <benchmark/benchmark.h>
+#include <file/batchlistfile.h>
+#include <file/documentcommands.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/settings.h"
+#include "scriptedprompt.h"
+#include "ui/main/form1.h"
+#include "ui/main/timecodebox.h"
+
+using namespace marnock;
+
+namespace {
+
+class SilentTones final : public ToneOutput {
+ public:
+  void play(std::span<const Tone>) override {}
+};
+
+class NoChooser final : public FileChooser {
+ public:
+  std::optional<std::string> choose(bool, const std::string&) override { return std::nullopt; }
+};
+
+class NoDesktop final : public Desktop {
+ public:
+  void openDocument(const std::string&) override {}
+};
+
+ClipRecord clip(int i) {
+  ClipRecord c;
+  // Appended rather than concatenated: GCC 12 at -O3 warns falsely about the
+  // literal-plus-string form.
+  c.reel.assign(1, 'R').append(std::to_string(i % 40));
+  c.name.assign(1, 'c').append(std::to_string(i));
+  c.inPoint = i % 90000;
+  c.outPoint = c.inPoint + 250;
+  c.duration = 250;
+  if (i % 3 == 0) c.comment.assign("дубль ").append(std::to_string(i));
+  c.inText = *framesToTimeCode(c.inPoint);
+  c.outText = *framesToTimeCode(c.outPoint);
+  c.durationText = *framesToTimeCode(c.duration);
+  return c;
+}
+
+/// Everything a window is built on, in a temporary settings store.
+struct Bench {
+  QTemporaryDir dir;
+  Settings settings{dir.filePath("marnock.ini")};
+  TimeCodeState timeCodes;
+  Flags flags;
+  SilentTones tones;
+  Beeper beeper{tones, flags};
+  testing::ScriptedPrompt prompt;
+  NoChooser chooser;
+  NoDesktop desktop;
+
+  std::unique_ptr<Form1> make() {
+    auto form = std::make_unique<Form1>(
+        Form1Context{timeCodes, flags, beeper, prompt, settings, chooser, desktop});
+    form->setEndProcess([] {});
+    return form;
+  }
+
+  QString writeFullList() {
+    ClipList list;
+    for (int i = 0; i < kMaxClips; ++i) list.append(clip(i));
+    const QString path = dir.filePath("full.pbl");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(QByteArray::fromStdString(*formatBatchList(list)));
+    return path;
+  }
+};
+
+void startAndShow(Bench& bench, const std::optional<QString>& list, benchmark::State& state) {
+  for (auto _ : state) {
+    std::unique_ptr<Form1> form = bench.make();
+    form->startUp(list, QStringLiteral("/opt/marnock/marnock"));
+    form->show();
+    QCoreApplication::processEvents();  // the first paint
+    benchmark::DoNotOptimize(form->list().clipCount());
+    state.PauseTiming();
+    form.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+void BM_StartupEmpty(benchmark::State& state) {
+  Bench bench;
+  startAndShow(bench, std::nullopt, state);
+}
+BENCHMARK(BM_StartupEmpty)->Unit(benchmark::kMillisecond);
+
+void BM_StartupWithFullListOnCommandLine(benchmark::State& state) {
+  Bench bench;
+  const QString path = bench.writeFullList();
+  startAndShow(bench, path, state);
+  state.counters["clips"] = kMaxClips;
+}
+BENCHMARK(BM_StartupWithFullListOnCommandLine)->Unit(benchmark::kMillisecond);
+
+// A digit and a caret step back, so every iteration types at the same place.
+void keyInTimeCodeBox(benchmark::State& state, bool paint) {
+  Bench bench;
+  std::unique_ptr<Form1> form = bench.make();
+  form->startUp(std::nullopt, QString());
+  form->show();
+  QCoreApplication::processEvents();
+  TimeCodeBox* box = form->panel().edbox1[0];
+  box->setFocus();
+  box->setCursorPosition(0);
+  for (auto _ : state) {
+    QTest::keyClick(box, Qt::Key_1);
+    QTest::keyClick(box, Qt::Key_Left);
+    if (paint) QCoreApplication::processEvents();
+  }
+  state.SetItemsProcessed(2 * state.iterations());
+}
+
+void BM_KeyInTimeCodeBox(benchmark::State& state) { keyInTimeCodeBox(state, false); }
+BENCHMARK(BM_KeyInTimeCodeBox)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyInTimeCodeBoxWithPaint(benchmark::State& state) { keyInTimeCodeBox(state, true); }
+BENCHMARK(BM_KeyInTimeCodeBoxWithPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_CommitIntoLongList(benchmark::State& state) {
+  Bench bench;
+  std::unique_ptr<Form1> form = bench.make();
+  form->startUp(std::nullopt, QString());
+  form->show();
+  for (int i = 0; i < 32000; ++i) form->list().append(clip(i));
+  form->refreshGrid();
+  QCoreApplication::processEvents();
+  EntryPanel& panel = form->panel();
+  for (auto _ : state) {
+    state.PauseTiming();
+    panel.edbox1[0]->setTimeCode(QStringLiteral("00:00:10:00"));
+    panel.edbox1[1]->setTimeCode(QStringLiteral("00:00:20:00"));
+    state.ResumeTiming();
+    const bool added = form->commitEntry();
+    benchmark::DoNotOptimize(added);
+    state.PauseTiming();
+    form->list().removeLast();
+    state.ResumeTiming();
+  }
+  state.counters["clips"] = 32000;
+  if (!bench.prompt.shown.empty()) state.SkipWithError("a message was shown");
+}
+BENCHMARK(BM_CommitIntoLongList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("MARNOCK_TONE_LOG", "");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
