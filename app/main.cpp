@@ -59,13 +59,14 @@ int main(int argc, char* argv[]) {
       marnock::Form1Context{timeCodes, flags, beeper, prompt, settings, chooser, desktop});
   prompt.setOwner(&form);
   chooser.owner = &form;
-  form.startUp(marnock::batchListFromCommandLine(QCoreApplication::arguments()),
-               QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
-
+  // Centred before start-up, so a message about the list stands where the window will.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     form.move(area.center() - form.rect().center());
   }
+  form.startUp(marnock::batchListFromCommandLine(QCoreApplication::arguments()),
+               QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
+
   form.show();
   return QApplication::exec();
 }
