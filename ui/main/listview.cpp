@@ -180,7 +180,13 @@ struct ListView::Private {
   QLabel* cover = nullptr;  // zakr1
   QMenu* menu = nullptr;    // menred1
   QFont rowFont = pixelFont(9.75);
-  QFont headerFont = pixelFont(12);
+  // The stand-in face runs wider than the bitmap font the default widths were
+  // chosen for; narrowed a little, "Log comment" fits its 97 pixels again.
+  QFont headerFont = [] {
+    QFont font = pixelFont(12);
+    font.setStretch(90);
+    return font;
+  }();
 
   int16_t selectedRow = 0;
   std::array<int, kColumns> widths = kDefaultWidths;
