@@ -214,38 +214,44 @@ class TestForm1Startup : public QObject {
 
   void closing_data() {
     QTest::addColumn<bool>("modified");
-    QTest::addColumn<int>("answer");      // -1: no question expected
-    QTest::addColumn<int>("saveClears");  // -1: no Save command given
+    QTest::addColumn<int>("clips");
+    QTest::addColumn<bool>("named");  // the list has a file
+    QTest::addColumn<int>("answer");  // -1: no question expected
     QTest::addColumn<bool>("ends");
-    QTest::addColumn<int>("saves");
-    QTest::newRow("unmodified ends without a question") << false << -1 << 1 << true << 0;
-    QTest::newRow("No ends and loses the changes") << true << int(Answer::No) << 1 << true << 0;
+    QTest::addColumn<QStringList>("saveTones");  // after the closing pattern
+    QTest::addColumn<bool>("written");
+    const QStringList none;
+    QTest::newRow("unmodified ends without a question")
+        << false << 2 << true << -1 << true << none << false;
+    QTest::newRow("No ends and loses the changes")
+        << true << 2 << true << int(Answer::No) << true << none << false;
     QTest::newRow("Cancel keeps the window and its list")
-        << true << int(Answer::Cancel) << 1 << false << 0;
-    QTest::newRow("Yes saves, then ends") << true << int(Answer::Yes) << 1 << true << 1;
-    QTest::newRow("Yes with a cancelled save keeps the window")
-        << true << int(Answer::Yes) << 0 << false << 1;
-    QTest::newRow("Yes before the Save command exists keeps the window")
-        << true << int(Answer::Yes) << -1 << false << 0;
+        << true << 2 << true << int(Answer::Cancel) << false << none << false;
+    QTest::newRow("Yes saves into the list's file, then ends")
+        << true << 2 << true << int(Answer::Yes) << true
+        << Form1Fixture::tonesOf({beeps::saveCurrent}) << true;
+    QTest::newRow("Yes with the Save As dialog cancelled keeps the window")
+        << true << 2 << false << int(Answer::Yes) << false
+        << Form1Fixture::tonesOf({beeps::command}) << false;
+    QTest::newRow("Yes on an empty unnamed list saves nothing and keeps the window")
+        << true << 0 << false << int(Answer::Yes) << false
+        << Form1Fixture::tonesOf({beeps::command}) << false;
   }
   void closing() {
     QFETCH(bool, modified);
+    QFETCH(int, clips);
+    QFETCH(bool, named);
     QFETCH(int, answer);
-    QFETCH(int, saveClears);
     QFETCH(bool, ends);
-    QFETCH(int, saves);
+    QFETCH(QStringList, saveTones);
+    QFETCH(bool, written);
     Form1Fixture fx;
     Form1& form = fx.start();
-    fx.fillList(2);
+    fx.fillList(clips);
+    const QString file = fx.dir.filePath("list.pbl");
+    if (named) form.setDocumentPath(file);
     form.setModified(modified);
     form.grid()->setColumnWidths({61, 72, 88, 88, 88, 120});
-    int saveRuns = 0;
-    if (saveClears >= 0) {
-      form.setSaveCommand([&] {
-        ++saveRuns;
-        if (saveClears) form.setModified(false);
-      });
-    }
     if (answer >= 0) fx.prompt.expect(Answer(answer));
     fx.takeTones();
 
@@ -254,8 +260,13 @@ class TestForm1Startup : public QObject {
     QCOMPARE(closed, ends);
     QCOMPARE(fx.processEnds, ends ? 1 : 0);
     QCOMPARE(form.isVisible(), !ends);
-    QCOMPARE(saveRuns, saves);
-    QCOMPARE(fx.takeTones(), Form1Fixture::tonesOf({beeps::closing}));
+    QCOMPARE(fx.takeTones(), Form1Fixture::tonesOf({beeps::closing}) + saveTones);
+    QCOMPARE(QFile::exists(file), written);
+    if (written) {
+      const ReadResult back = readBatchList(fromQt(file));
+      QCOMPARE(back.status, ReadStatus::Read);
+      QCOMPARE(back.list.clipCount(), clips);
+    }
     QVERIFY(fx.prompt.unexpected().empty());
     QCOMPARE(fx.prompt.shown().size(), size_t(answer >= 0 ? 1 : 0));
     if (answer >= 0) {
@@ -272,7 +283,7 @@ class TestForm1Startup : public QObject {
     QCOMPARE(fx.stored("NAMECOL"), QString(" 72"));
     QCOMPARE(fx.stored("COMCOL"), QString(" 120"));
     if (!ends) {
-      QCOMPARE(form.list().clipCount(), 2);
+      QCOMPARE(form.list().clipCount(), clips);
       QVERIFY(form.modified());
     }
   }

@@ -15,6 +15,8 @@
 #include "app/qtext.h"
 #include "app/settings.h"
 #include "app/windowshape.h"
+#include "ui/about/form3.h"
+#include "ui/calculator/form2.h"
 #include "ui/main/listview.h"
 #include "ui/main/pictures.h"
 #include "ui/main/shapes.h"
@@ -32,13 +34,10 @@ const QColor kEditColour(255, 0, 0);
 const char* const kCaption = "Marnock v 1.3";
 const char* const kCaptionStrip =
     "   New     Open      Save   SaveAs    Sort     Calck    About  Minimize   Exit";
-const char* const kEmptyTotal = "Общее время:";
 const char* const kNameExists = "Такое имя клипа уже сушествует";
 const char* const kListFull = "Список заполнен: в нём уже 32767 клипов";
 const char* const kEditedRowGone =
     "Редактируемая строка больше не существует. Изменения не сохранены.";
-const char* const kDamagedFile = "Указанный файл поврежден или имеет неправильный формат.";
-const char* const kUnsavedQuestion = "Данные будут потеренны. Сохранить на диске?";
 
 QLabel* makeLabel(QWidget* window, const char* name, const QString& text, int x, int y, int w,
                   int h, const QFont& font, const QColor& colour) {
@@ -56,6 +55,24 @@ QLabel* makeLabel(QWidget* window, const char* name, const QString& text, int x,
 
 }  // namespace
 
+// What the document commands see of the window. The commands own documentPath
+// and modified; the window shows them.
+class Form1::CommandsView final : public DocumentView {
+ public:
+  explicit CommandsView(Form1& form) : form_(form) {}
+  void refreshChrome() override { form_.refreshChrome(); }
+  void refreshGrid() override { form_.refreshGrid(); }
+  void setSelectedRow(int16_t row) override { form_.Pic1->setSelectedRow(row); }
+  void resetEntryNames() override { form_.panel_->resetNames(); }
+  void setTotalCaption(const std::string& caption) override {
+    form_.setTotalCaption(toQt(caption));
+  }
+  void showDocumentPath(const std::string& path) override { form_.Label6->setText(toQt(path)); }
+
+ private:
+  Form1& form_;
+};
+
 Form1::Form1(const Form1Context& context, QWidget* parent)
     : QWidget(parent),
       timeCodes_(context.timeCodes),
@@ -64,7 +81,10 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
       prompt_(context.prompt),
       settings_(context.settings),
       fileChooser_(context.fileChooser),
-      desktop_(context.desktop) {
+      desktop_(context.desktop),
+      commandsView_(std::make_unique<CommandsView>(*this)),
+      commands_(std::make_unique<DocumentCommands>(list_, flags_, beeper_, prompt_, settings_,
+                                                   fileChooser_, desktop_, *commandsView_)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(marnockIcon());
@@ -82,6 +102,7 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
   panel_ = new EntryPanel(this, timeCodes_, beeper_, prompt_);
   QWidget::setTabOrder(panel_->tabOrder().constLast(), Pic1);
   connectPanel();
+  connectCommands();
 
   // The window sees every key before the control that has the focus.
   qApp->installEventFilter(this);
@@ -146,7 +167,7 @@ void Form1::connectPanel() {
 void Form1::startUp(const std::optional<QString>& commandLineList, const QString& programPath) {
   list_.reset();
   applyWindowShape(*this, mainWindowRegion());
-  modified_ = false;
+  commands_->setModified(false);
 
   const Flags stored = settings_.readFlags();
   flags_.soundOn = stored.soundOn;
@@ -158,7 +179,7 @@ void Form1::startUp(const std::optional<QString>& commandLineList, const QString
 
   if (commandLineList) {
     beeper_.playBeepPattern(beeps::command);
-    applyRead(*commandLineList, readBatchList(fromQt(*commandLineList)));
+    commands_->openPath(fromQt(*commandLineList));
   }
   refreshChrome();
   panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
@@ -170,19 +191,9 @@ bool Form1::closeMainWindow() {
   settings_.setColumnWidths(Pic1->columnWidths());
   settings_.sync();
   beeper_.playBeepPattern(beeps::closing);
-  if (modified_) {
-    const Answer answer =
-        prompt_.ask(PromptMessage{"Предупреждение", kUnsavedQuestion, PromptIcon::Warning,
-                                  PromptButtons::YesNoCancel, Answer::Cancel});
-    bool refused = answer != Answer::No;
-    if (answer == Answer::Yes) {
-      if (saveCommand_) saveCommand_();
-      refused = modified_;
-    }
-    if (refused) {
-      refreshChrome();
-      return false;
-    }
+  if (!commands_->askUnsavedData()) {
+    refreshChrome();
+    return false;
   }
   endProcess();
   return true;
@@ -212,49 +223,37 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 // ---- Document state -----------------------------------------------------------
 
-QString Form1::documentPath() const { return Label6->text(); }
+QString Form1::documentPath() const { return toQt(commands_->documentPath()); }
 
-void Form1::setDocumentPath(const QString& path) { Label6->setText(path); }
+void Form1::setDocumentPath(const QString& path) { commands_->setDocumentPath(fromQt(path)); }
 
 void Form1::setTotalCaption(const QString& caption) { Label5->setText(caption); }
 
 void Form1::applyRead(const QString& path, ReadResult result) {
-  if (result.openFolder) settings_.writeSetting(settingkeys::openpach.name, *result.openFolder);
-  switch (result.status) {
-    case ReadStatus::Read:
-      list_ = std::move(result.list);
-      setDocumentPath(path);
-      refreshGrid();
-      modified_ = false;
-      setTotalCaption(toQt(totalTimeCaption(list_)));
-      refreshChrome();
-      break;
-    case ReadStatus::NoClips:
-      setDocumentPath(path);
-      list_.reset();
-      refreshGrid();
-      panel_->resetNames();
-      setTotalCaption(QString::fromUtf8(kEmptyTotal));
-      modified_ = false;
-      break;
-    case ReadStatus::Damaged:
-      prompt_.error(kDamagedFile, fromQt(path));
-      setDocumentPath(QString());
-      list_.reset();
-      refreshGrid();
-      panel_->resetNames();
-      setTotalCaption(QString::fromUtf8(kEmptyTotal));
-      modified_ = false;
-      break;
-  }
-  refreshChrome();
+  commands_->applyRead(fromQt(path), std::move(result));
 }
 
 // ---- Grid ---------------------------------------------------------------------
 
 int16_t Form1::selectedRow() const { return Pic1->selectedRow(); }
 
-void Form1::refreshGrid() { Pic1->refreshGrid(); }
+void Form1::refreshGrid() {
+  // The writer sorts the list before saving when sorting is on.
+  if (editing_) followEditedClip();
+  Pic1->refreshGrid();
+}
+
+bool Form1::followEditedClip() {
+  const int16_t row = Pic1->selectedRow();
+  if (list_.isClip(row) && list_[row] == editedClip_) return true;
+  for (int i = 0; i < list_.clipCount(); ++i) {
+    if (list_[i] == editedClip_) {
+      Pic1->setSelectedRow(static_cast<int16_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
 
 void Form1::deleteClip() {
   beeper_.playBeepPattern(beeps::command);
@@ -262,7 +261,7 @@ void Form1::deleteClip() {
   if (marnock::deleteClip(list_, row)) {
     Pic1->setSelectedRow(row);
     setTotalCaption(toQt(totalTimeCaption(list_)));
-    modified_ = true;
+    commands_->setModified(true);
   }
   Pic1->refreshGrid();
   refreshChrome();
@@ -374,15 +373,18 @@ bool Form1::commitNewClip() {
   Pic1->refreshGrid();
   Pic1->scrollToEnd();
   setTotalCaption(toQt(totalTimeCaption(list_)));
-  modified_ = true;
+  commands_->setModified(true);
   refreshChrome();
   return true;
 }
 
 bool Form1::commitEditedRow() {
-  const int16_t row = Pic1->selectedRow();
   UpdateOutcome outcome = UpdateOutcome::NoSuchRow;
-  if (list_.isClip(row)) {
+  // Only the row that still holds the loaded clip may be written: after New,
+  // Open or a drop the same row number may hold a clip of another list.
+  const bool found = followEditedClip();
+  const int16_t row = Pic1->selectedRow();
+  if (found) {
     outcome = marnock::updateClip(list_, row, fromQt(panel_->name1->text()),
                                   [this](ClipRecord& slot) { return buildClip(slot); });
   }
@@ -416,6 +418,7 @@ void Form1::loadRowForEdit() {
   editing_ = true;
 
   const ClipRecord& clip = list_[row];
+  editedClip_ = clip;
   panel_->reel1->setText(toQt(clip.reel));
   panel_->name1->setText(toQt(clip.name));
   panel_->Text1->setText(toQt(clip.comment));
@@ -439,7 +442,7 @@ void Form1::leaveEditMode(bool updated) {
   focusInBoxOrName();
   Pic1->setEnabled(true);
   if (updated) {
-    modified_ = true;
+    commands_->setModified(true);
     Pic1->redrawGrid();
   }
   refreshChrome();
@@ -448,7 +451,8 @@ void Form1::leaveEditMode(bool updated) {
 // ---- Chrome ---------------------------------------------------------------------
 
 void Form1::refreshChrome() {
-  toolbar_->refreshPictures(modified_);
+  // Steps 1 to 4 and 7: save3's enabled state and every button's normal picture.
+  toolbar_->refreshPictures(commands_->modified());
   Shape2->setFillColor(editing_ ? kEditColour : kPanelColour);
   Label4->setText(QStringLiteral("Всего: ") + QString::number(list_.clipCount()));
   panel_->showSigns(inOffsetPlus_, outOffsetPlus_);
@@ -470,27 +474,6 @@ void Form1::changeEvent(QEvent* event) {
   // Only a window of this program taking over counts, not another program.
   QWidget* active = QApplication::activeWindow();
   if (active != nullptr && active != this) refreshChrome();
-}
-
-// ---- Keys -----------------------------------------------------------------------
-
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-  auto* widget = static_cast<QWidget*>(watched);
-  if (widget->window() != this) return false;
-  // A key travels from the focused control up to the window; it is seen here once,
-  // on its first delivery.
-  QWidget* focus = QApplication::focusWidget();
-  const bool first =
-      widget == focus || (widget == this && (focus == nullptr || focus->window() != this));
-  if (!first) return false;
-  return windowKey(static_cast<QKeyEvent*>(event));
-}
-
-bool Form1::windowKey(QKeyEvent* key) {
-  // The toolbar's shortcuts join here. Every key still goes on to the control.
-  if (key->key() == Qt::Key_Escape) cancelEdit();
-  return false;
 }
 
 }  // namespace marnock

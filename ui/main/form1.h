@@ -8,24 +8,29 @@
 #include <core/timecode.h>
 #include <core/userprompt.h>
 #include <file/batchlistfile.h>
+#include <file/documentcommands.h>
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "ui/main/entrypanel.h"
 
+class QKeyEvent;
 class QLabel;
 
 namespace marnock {
 
-class Desktop;
-class FileChooser;
+class Form2;
 class ListView;
+class PictureButton;
 class Settings;
 class ShapeFrame;
 class Toolbar;
+class form3;
 
 /// What the main window is given; everything must outlive it.
 struct Form1Context {
@@ -57,14 +62,9 @@ class Form1 : public QWidget {
   void startUp(const std::optional<QString>& commandLineList, const QString& programPath);
 
   /// A close request (the platform's, exit3, Ctrl+Q): stores the header widths,
-  /// beeps::closing, asks about unsaved data and either ends the process
-  /// (returns true) or refuses the close (false, refreshChrome).
+  /// beeps::closing, asks about unsaved data (Yes runs Save) and either ends the
+  /// process (returns true) or refuses the close (false, refreshChrome).
   bool closeMainWindow();
-
-  /// The Save command, run when the user answers Yes to the unsaved-data
-  /// question. It is expected to clear modified when it saved. Until it is
-  /// given, a Yes saves nothing, so the close is refused.
-  void setSaveCommand(std::function<void()> save) { saveCommand_ = std::move(save); }
   /// What ending the process does (tests replace it); by default every window
   /// of the program closes and the event loop ends.
   void setEndProcess(std::function<void()> end) { endProcess_ = std::move(end); }
@@ -72,12 +72,14 @@ class Form1 : public QWidget {
   bool ending() const { return ending_; }
 
   // ---- Document state -------------------------------------------------------
+  // documentPath and modified live in the document commands; these forward.
 
   ClipList& list() { return list_; }
   const ClipList& list() const { return list_; }
-  bool modified() const { return modified_; }
+  DocumentCommands& commands() const { return *commands_; }
+  bool modified() const { return commands_->modified(); }
   /// Only the flag; callers refresh the chrome.
-  void setModified(bool modified) { modified_ = modified; }
+  void setModified(bool modified) { commands_->setModified(modified); }
   /// documentPath, shown as the caption of Label6.
   QString documentPath() const;
   void setDocumentPath(const QString& path);
@@ -122,6 +124,28 @@ class Form1 : public QWidget {
   void mousedown(Qt::MouseButton button);
   Toolbar* toolbar() const { return toolbar_; }
 
+  // ---- Commands of the toolbar, the shortcuts and the grid's menu -----------
+
+  /// What a click on the toolbar button named name ("new3" … "premier3") does.
+  void runButton(const QString& name);
+  /// sor3 and "Сортировать": beeps::command, sortir, the grid redrawn.
+  void sortCommand();
+  /// calck3: refreshChrome, the calculator shown (loaded when closed), beeps::command.
+  void showCalculator();
+  /// about3, Ctrl+A and "О программе": beeps::command, then the about box.
+  void showAbout();
+  /// mini3: beeps::command, refreshChrome, minimized.
+  void minimizeCommand();
+  /// exit3 and Ctrl+Q: the close request; refreshChrome when the window stays.
+  void exitCommand();
+  /// sound5, prirash5, sortir5: flips the flag, beeps (heard only with sound on
+  /// now), stores " 0" or " 1". The button's picture stays as it was.
+  void toggleFlag(const QString& button);
+
+  /// The calculator and the about box while they are open, else null.
+  Form2* calculatorWindow() const;
+  form3* aboutWindow() const;
+
   // ---- What the document commands are built on -----------------------------
 
   TimeCodeState& timeCodes() const { return timeCodes_; }
@@ -137,15 +161,28 @@ class Form1 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  class CommandsView;
+
   void buildChrome();
   void buildGrid();
   void connectPanel();
+  void connectCommands();
 
   /// A key on its way to a control of this window, seen first here.
   /// Returns true when it must not reach the control.
   bool windowKey(QKeyEvent* key);
+  /// The pointer moved over a toolbar button: refreshChrome, then its highlight.
+  void pointerOverButton(PictureButton* button);
+  /// While a row is edited, a sort (sor3, or Save with sorting on) may move the
+  /// loaded clip: the selection follows it so the commit writes the right row.
+  /// False when the loaded clip is no longer in the list.
+  bool followEditedClip();
 
   void onTimeCodeEnter(int index);
   void onReelEnter();
@@ -174,10 +211,13 @@ class Form1 : public QWidget {
   Desktop& desktop_;
 
   ClipList list_;
+  std::unique_ptr<CommandsView> commandsView_;
+  std::unique_ptr<DocumentCommands> commands_;
 
   // Editor state.
-  bool modified_ = false;
   bool editing_ = false;
+  /// The clip as loadRowForEdit found it, to find it again after a sort.
+  ClipRecord editedClip_;
   PanelSnapshot savedPanel_;
   bool inOffsetPlus_ = false;
   bool outOffsetPlus_ = false;
@@ -194,8 +234,15 @@ class Form1 : public QWidget {
   EntryPanel* panel_ = nullptr;
   Toolbar* toolbar_ = nullptr;
 
+  // The other windows, loaded on demand and deleted when they close.
+  QPointer<Form2> calculator_;
+  QPointer<form3> about_;
+
+  // The key last handled by windowKey and the control it was delivered to.
+  const QKeyEvent* keyInFlight_ = nullptr;
+  QPointer<QWidget> keyReceiver_;
+
   // Closing.
-  std::function<void()> saveCommand_;
   std::function<void()> endProcess_;
   bool ending_ = false;
 };
