@@ -3,12 +3,17 @@
 #include <file/batchlistfile.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QSettings>
 #include <QTest>
 
 #include "app/qtext.h"
+#include "ui/main/picturebutton.h"
 #include "ui/main/timecodebox.h"
+#include "ui/main/toolbar.h"
 
 namespace marnock::testing {
 
@@ -95,6 +100,34 @@ void Form1Fixture::click(QWidget* widget) {
 
 void Form1Fixture::settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+void Form1Fixture::clickButton(const char* name) {
+  PictureButton* button = window->toolbar()->button(QString::fromLatin1(name));
+  if (button == nullptr) qFatal("no toolbar button %s", name);
+  click(button);
+}
+
+void Form1Fixture::pointAt(QWidget* widget, std::optional<QPoint> pos) {
+  QTest::mouseMove(widget, pos.value_or(widget->rect().center()));
+  settle();
+}
+
+bool Form1Fixture::drop(QMimeData* data, Qt::DropActions effects) {
+  const std::unique_ptr<QMimeData> owned(data);
+  const QPoint at(275, 300);
+  QDragEnterEvent enter(at, effects, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &enter);
+  bool taken = false;
+  if (enter.isAccepted()) {
+    QDropEvent drop(QPointF(at), effects, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    taken = drop.isAccepted();
+    // A taken drop must not make the source delete its file.
+    if (taken && drop.dropAction() != Qt::CopyAction) qWarning("drop taken as a move or link");
+  }
+  settle();
+  return taken;
 }
 
 void Form1Fixture::typeTimeCode(int index, const QString& digits) {

@@ -9,6 +9,7 @@
 #include <core/timecode.h>
 #include <file/documentcommands.h>
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include "scriptedprompt.h"
 #include "ui/main/form1.h"
 
+class QMimeData;
 class QWidget;
 
 namespace marnock::testing {
@@ -103,6 +105,14 @@ class Form1Fixture {
   static void click(QWidget* widget);
   /// Runs pending events and deferred calls.
   static void settle();
+  /// A left click on the toolbar button named name ("new3" ... "premier3").
+  void clickButton(const char* name);
+  /// The pointer moved to pos in widget (its middle by default), no button held.
+  static void pointAt(QWidget* widget, std::optional<QPoint> pos = std::nullopt);
+  /// Drags data over the main window and drops it there offering effects; the
+  /// data is deleted afterwards. Returns whether the window took the drop.
+  bool drop(QMimeData* data,
+            Qt::DropActions effects = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
 
   /// Puts the focus in a time code box and types the digits (whole box selected
   /// on arrival, so the digits replace everything).
