@@ -68,5 +68,7 @@ int main(int argc, char* argv[]) {
                QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
 
   form.show();
+  // A keyboard-first tool: typing goes into the IN box from the first moment.
+  form.activateWindow();
   return QApplication::exec();
 }
