@@ -49,10 +49,10 @@ class PulseToneOutput final : public ToneOutput {
   bool connect() {
     if (stream_ != nullptr) return true;
     if (failed_) return false;
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16NE;
-    spec.rate = kSampleRate;
-    spec.channels = 1;
+    pa_sample_spec format{};
+    format.format = PA_SAMPLE_S16NE;
+    format.rate = kSampleRate;
+    format.channels = 1;
     // A short target buffer keeps the tones close to the key that caused them.
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
@@ -61,8 +61,8 @@ class PulseToneOutput final : public ToneOutput {
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
     int error = 0;
-    stream_ = pa_simple_new(nullptr, "Marnock", PA_STREAM_PLAYBACK, nullptr, "beep", &spec, nullptr,
-                            &attr, &error);
+    stream_ = pa_simple_new(nullptr, "Marnock", PA_STREAM_PLAYBACK, nullptr, "beep", &format,
+                            nullptr, &attr, &error);
     if (stream_ == nullptr) failed_ = true;
     return stream_ != nullptr;
   }
