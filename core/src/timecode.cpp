@@ -1,6 +1,5 @@
 #include <core/timecode.h>
 
-
 namespace marnock {
 
 std::optional<std::string> framesToTimeCode(int32_t frames) {

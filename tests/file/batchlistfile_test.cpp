@@ -79,7 +79,9 @@ ReadResult readBytesAsFile(const TempDir& dir, std::string_view bytes) {
   return readBatchList(path);
 }
 
-bool isEmptyList(const ClipList& list) { return list.clipCount() == 0 && list.records().size() == 1; }
+bool isEmptyList(const ClipList& list) {
+  return list.clipCount() == 0 && list.records().size() == 1;
+}
 
 // ---------------------------------------------------------------- the format
 

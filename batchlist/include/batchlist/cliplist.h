@@ -46,7 +46,9 @@ class ClipList {
   /// Appends a clip before the trailing blank record.
   void append(ClipRecord clip) { slots_.insert(slots_.end() - 1, std::move(clip)); }
   /// Removes the last clip (the trailing blank record stays).
-  void removeLast() { if (!empty()) slots_.erase(slots_.end() - 2); }
+  void removeLast() {
+    if (!empty()) slots_.erase(slots_.end() - 2);
+  }
   /// Removes clip i (isClip(i)); the following slots move up by one.
   void remove(int i) { slots_.erase(slots_.begin() + i); }
 

@@ -12,12 +12,12 @@ namespace marnock {
 
 /// What the entry panel holds at the moment of a commit.
 struct EntryInput {
-  std::string reel;         ///< reel1
-  std::string name;         ///< name1
-  std::string inText;       ///< IN box (edbox1 0)
-  std::string outText;      ///< OUT box (edbox1 1)
-  std::string inPlusText;   ///< IN+ box (edbox1 2)
-  std::string outPlusText;  ///< OUT+ box (edbox1 3)
+  std::string reel;            ///< reel1
+  std::string name;            ///< name1
+  std::string inText;          ///< IN box (edbox1 0)
+  std::string outText;         ///< OUT box (edbox1 1)
+  std::string inPlusText;      ///< IN+ box (edbox1 2)
+  std::string outPlusText;     ///< OUT+ box (edbox1 3)
   bool inOffsetOn = false;     ///< Check3
   bool outOffsetOn = false;    ///< Check2
   bool inOffsetPlus = false;   ///< true: IN+ added, false: subtracted
@@ -43,7 +43,7 @@ struct ValidationResult {
 /// time code (the boxes normally admit only valid ones) is refused like a point out of
 /// range: "Не правельно введена точка IN" for the IN or IN+ box, "... OUT" for OUT or OUT+.
 /// Only the answer Yes lets a short or long clip through. On failure record is empty.
-ValidationResult validateClip(const EntryInput& input, TimeCodeState& timeCodes,
-                              UserPrompt& prompt, const Beeper& beeper);
+ValidationResult validateClip(const EntryInput& input, TimeCodeState& timeCodes, UserPrompt& prompt,
+                              const Beeper& beeper);
 
 }  // namespace marnock

@@ -24,9 +24,10 @@ struct BeepPattern {
 };
 
 namespace beeps {
-inline constexpr BeepPattern command{1500, 30, 1};       ///< acknowledges a command
-inline constexpr BeepPattern warning{1500, 30, 4};       ///< precedes an error or warning about the clip
-inline constexpr BeepPattern closing{1500, 30, 2};       ///< main window closing; calculator subtraction error
+inline constexpr BeepPattern command{1500, 30, 1};  ///< acknowledges a command
+inline constexpr BeepPattern warning{1500, 30, 4};  ///< precedes an error or warning about the clip
+inline constexpr BeepPattern closing{1500, 30,
+                                     2};  ///< main window closing; calculator subtraction error
 inline constexpr BeepPattern calculate{3000, 30, 1};     ///< a calculator operation
 inline constexpr BeepPattern refusedDigit{4500, 30, 1};  ///< a digit that cannot stand at the caret
 inline constexpr BeepPattern saveCurrent{4500, 10, 1};   ///< saving to the current file

@@ -40,9 +40,8 @@ struct TimeCodeState {
 /// written; badField (0, 3, 6 or 9, the rightmost failing field) is written only on
 /// a range failure. maskCheckOn is cleared while it runs and set when it returns.
 /// slot is 0 to 7.
-void parseTimeCode(TimeCodeState& state, int slot, std::string& text,
-                   std::string& normalized, bool& ok, int& badField,
-                   int32_t& frames);
+void parseTimeCode(TimeCodeState& state, int slot, std::string& text, std::string& normalized,
+                   bool& ok, int& badField, int32_t& frames);
 
 /// Frame count of an entry text, 0 when the text is not valid. Convenience for
 /// callers that do not consult the validity (uses and updates the slot as
