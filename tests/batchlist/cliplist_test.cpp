@@ -397,6 +397,10 @@ struct NameCase {
   const char* after;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << (c.before[0] == '\0' ? "(empty)" : c.before) << " gives " << c.after;
+}
+
 class NextClipNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NextClipNameTest, countsUpTrailingDigits) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "batchlist/cliplist.h"
@@ -282,6 +283,8 @@ struct Shape {
   int clips;
 };
 
+void PrintTo(const Shape& c, std::ostream* os) { *os << c.label; }
+
 class BatchListShape : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(BatchListShape, ReadsAsExpected) {
@@ -363,6 +366,8 @@ struct NumberLine {
   const char* text;
   int32_t frames;
 };
+
+void PrintTo(const NumberLine& c, std::ostream* os) { *os << c.label; }
 
 class BatchListNumberLine : public ::testing::TestWithParam<NumberLine> {};
 
@@ -477,9 +482,12 @@ TEST(BatchListRead, UnreadableFileIsNotOpened) {
 }
 
 struct FolderCase {
+  const char* label;
   const char* path;
   const char* folder;
 };
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.label; }
 
 class FolderOfPath : public ::testing::TestWithParam<FolderCase> {};
 
@@ -487,20 +495,28 @@ TEST_P(FolderOfPath, UpToAndIncludingTheLastSeparator) {
   EXPECT_EQ(folderOfPath(GetParam().path), GetParam().folder);
 }
 
+std::string folderCaseName(const ::testing::TestParamInfo<FolderCase>& info) {
+  return info.param.label;
+}
+
 #ifdef _WIN32
-const FolderCase kSeparatorCases[] = {{"C:\\Tapes\\a.pbl", "C:\\Tapes\\"},
-                                      {"C:\\x/y\\a.pbl", "C:\\x/y\\"}};
+const FolderCase kSeparatorCases[] = {{"BackslashSeparates", "C:\\Tapes\\a.pbl", "C:\\Tapes\\"},
+                                      {"LastOfEitherSeparator", "C:\\x/y\\a.pbl", "C:\\x/y\\"}};
 #else
 // A backslash is an ordinary character of a file name here.
-const FolderCase kSeparatorCases[] = {{"C:\\Tapes\\a.pbl", ""}, {"/x/C:\\a.pbl", "/x/"}};
+const FolderCase kSeparatorCases[] = {{"BackslashIsPartOfTheName", "C:\\Tapes\\a.pbl", ""},
+                                      {"SlashBeforeBackslashName", "/x/C:\\a.pbl", "/x/"}};
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Paths, FolderOfPath,
-                         ::testing::Values(FolderCase{"/home/ed/tapes/a.pbl", "/home/ed/tapes/"},
-                                           FolderCase{"/a.pbl", "/"}, FolderCase{"a.pbl", ""},
-                                           FolderCase{"", ""}, FolderCase{"dir/", "dir/"},
-                                           FolderCase{"./a.pbl", "./"}));
-INSTANTIATE_TEST_SUITE_P(Separators, FolderOfPath, ::testing::ValuesIn(kSeparatorCases));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FolderOfPath,
+    ::testing::Values(FolderCase{"NestedFolder", "/home/ed/tapes/a.pbl", "/home/ed/tapes/"},
+                      FolderCase{"Root", "/a.pbl", "/"}, FolderCase{"BareName", "a.pbl", ""},
+                      FolderCase{"EmptyPath", "", ""}, FolderCase{"FolderOnly", "dir/", "dir/"},
+                      FolderCase{"WorkingFolder", "./a.pbl", "./"}),
+    folderCaseName);
+INSTANTIATE_TEST_SUITE_P(Separators, FolderOfPath, ::testing::ValuesIn(kSeparatorCases),
+                         folderCaseName);
 
 // ---------------------------------------------------------------- failed writes
 
@@ -509,6 +525,8 @@ struct Unencodable {
   ClipList list;
   std::vector<std::string> reasonHas;
 };
+
+void PrintTo(const Unencodable& c, std::ostream* os) { *os << c.label; }
 
 class BatchListCannotEncode : public ::testing::TestWithParam<Unencodable> {};
 
@@ -560,6 +578,8 @@ struct WriteFailure {
   std::function<std::string(const TempDir&)> setUp;
   bool needsPermissions;
 };
+
+void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.label; }
 
 class BatchListCannotWrite : public ::testing::TestWithParam<WriteFailure> {};
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace marnock {
@@ -27,6 +30,11 @@ struct ByteCase {
   const char* utf8;
 };
 
+void PrintTo(const ByteCase& c, std::ostream* os) {
+  *os << "byte " << std::hex << std::uppercase << static_cast<unsigned>(c.byte) << " is U+"
+      << std::setw(4) << std::setfill('0') << static_cast<unsigned long>(c.codePoint);
+}
+
 class Cp1251Scattered : public ::testing::TestWithParam<ByteCase> {};
 
 // The bytes outside the contiguous alphabet, where a slip in the table hides.
@@ -46,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ByteCase{0x99, 0x2122, "™"}, ByteCase{0xA0, 0x00A0, "\xC2\xA0"},
                       ByteCase{0xA5, 0x0490, "Ґ"}, ByteCase{0xAD, 0x00AD, "\xC2\xAD"},
                       ByteCase{0xB4, 0x0491, "ґ"}, ByteCase{0xB9, 0x2116, "№"},
-                      ByteCase{0xBF, 0x0457, "ї"}, ByteCase{0x7F, 0x007F, "\x7F"}));
+                      ByteCase{0xBF, 0x0457, "ї"}, ByteCase{0x7F, 0x007F, "\x7F"}),
+    [](const auto& info) {
+      std::ostringstream name;
+      name << "Byte" << std::hex << std::uppercase << static_cast<unsigned>(info.param.byte);
+      return name.str();
+    });
 
 TEST(Cp1251, EveryByteSurvivesDecodeAndEncode) {
   const std::string bytes = allBytes();
@@ -65,6 +78,8 @@ struct TextCase {
   const char* label;
   std::string utf8;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.label; }
 
 class Cp1251Refused : public ::testing::TestWithParam<TextCase> {};
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,8 @@ struct Broken {
   std::string bytes;  // empty label "missing" means no file at all
 };
 
+void PrintTo(const Broken& c, std::ostream* os) { *os << c.label; }
+
 class PbltoolDamaged : public Pbltool, public ::testing::WithParamInterface<Broken> {};
 
 TEST_P(PbltoolDamaged, ListSaysSoAndPrintsNothing) {
@@ -264,11 +267,17 @@ TEST_F(Pbltool, FailedWriteIsReported) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.pbl")));
 }
 
-class PbltoolUsage : public Pbltool,
-                     public ::testing::WithParamInterface<std::vector<std::string>> {};
+struct Usage {
+  const char* label;
+  std::vector<std::string> args;  // "FILE" stands for a readable batch list
+};
+
+void PrintTo(const Usage& c, std::ostream* os) { *os << c.label; }
+
+class PbltoolUsage : public Pbltool, public ::testing::WithParamInterface<Usage> {};
 
 TEST_P(PbltoolUsage, WrongUsageShowsTheUsage) {
-  std::vector<std::string> args = GetParam();
+  std::vector<std::string> args = GetParam().args;
   for (std::string& a : args)
     if (a == "FILE") a = file("two.pbl", kExample);
   const Outcome r = run(args);
@@ -280,14 +289,15 @@ TEST_P(PbltoolUsage, WrongUsageShowsTheUsage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Args, PbltoolUsage,
-    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"list"},
-                      std::vector<std::string>{"list", "FILE", "FILE"},
-                      std::vector<std::string>{"list", "FILE", "--sort"},
-                      std::vector<std::string>{"list", "--all", "FILE"},
-                      std::vector<std::string>{"rewrite", "FILE"},
-                      std::vector<std::string>{"rewrite", "FILE", "out.pbl", "extra"},
-                      std::vector<std::string>{"rewrite", "FILE", "out.pbl", "--sorted"},
-                      std::vector<std::string>{"show", "FILE"}));
+    ::testing::Values(Usage{"NoCommand", {}}, Usage{"ListWithoutFile", {"list"}},
+                      Usage{"ListOfTwoFiles", {"list", "FILE", "FILE"}},
+                      Usage{"ListWithSort", {"list", "FILE", "--sort"}},
+                      Usage{"ListWithUnknownOption", {"list", "--all", "FILE"}},
+                      Usage{"RewriteWithoutOutput", {"rewrite", "FILE"}},
+                      Usage{"RewriteWithExtraOperand", {"rewrite", "FILE", "out.pbl", "extra"}},
+                      Usage{"RewriteWithUnknownOption", {"rewrite", "FILE", "out.pbl", "--sorted"}},
+                      Usage{"UnknownCommand", {"show", "FILE"}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Pbltool, HelpGoesToStandardOutput) {
   const Outcome r = run({"--help"});
