@@ -54,13 +54,11 @@ int usage(std::string_view problem) {
   return kExitUsage;
 }
 
-/// Reads path; on failure says so on stderr, as the program's message box does.
+/// Reads path; on failure writes the program's damaged-file message, and only that line, to
+/// stderr, so scripts can match it exactly.
 bool readOrComplain(const std::string& path, ReadResult& result) {
   result = marnock::readBatchList(path);
   if (result.status != ReadStatus::Damaged) return true;
-  // The program shows the path as the message box's title.
-  put(stderr, path);
-  put(stderr, ": ");
   put(stderr, kDamaged);
   put(stderr, "\n");
   return false;

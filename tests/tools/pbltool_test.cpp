@@ -161,7 +161,7 @@ TEST_P(PbltoolDamaged, ListSaysSoAndPrintsNothing) {
   const Outcome r = run({"list", path});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find(kDamaged), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, kDamaged + "\n");
 }
 
 TEST_P(PbltoolDamaged, RewriteCreatesNoOutput) {
@@ -171,7 +171,7 @@ TEST_P(PbltoolDamaged, RewriteCreatesNoOutput) {
   const Outcome r = run({"rewrite", path, dir.file("out.pbl")});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find(kDamaged), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, kDamaged + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
 }
 
@@ -193,7 +193,7 @@ TEST_F(Pbltool, ListOfAFolderIsRefused) {
   const Outcome r = run({"list", dir.path()});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find(kDamaged), std::string::npos);
+  EXPECT_EQ(r.err, kDamaged + "\n");
 }
 
 TEST_F(Pbltool, RewriteGivesTheSameBytes) {
