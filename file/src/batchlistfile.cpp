@@ -416,8 +416,37 @@ WriteResult replaceFile(const std::string& path, std::string_view bytes) {
   return {WriteStatus::Written, {}};
 }
 #else
+/// The user's words for the failures a save usually meets; nothing for the rarer ones.
+const char* plainReason(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return "папка не найдена";
+    case EACCES:
+    case EPERM:
+      return "нет доступа";
+    case EROFS:
+      return "диск только для чтения";
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return "на диске нет места";
+    case EISDIR:
+      return "это папка";
+    case ENAMETOOLONG:
+      return "слишком длинное имя";
+    default:
+      return nullptr;
+  }
+}
+
+/// The reason in plain Russian, with the system's own text (in the process's locale, often
+/// English) after it for whoever has to look further.
 WriteResult failWith(const std::string& path, int err) {
-  return cannotWrite(path, std::strerror(err));
+  const std::string system = std::strerror(err);
+  const char* plain = plainReason(err);
+  return cannotWrite(path, plain ? std::string(plain) + " (" + system + ")" : system);
 }
 
 mode_t currentUmask() {
@@ -445,7 +474,7 @@ bool writeAll(int fd, std::string_view bytes, int& err) {
 }
 
 WriteResult replaceFile(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return failWith(path, ENOENT);
+  if (path.empty()) return cannotWrite(path, "не указано имя файла");
   if (path.find('\0') != std::string::npos) return failWith(path, EINVAL);
 
   // Replace what a symbolic link points at, not the link itself.

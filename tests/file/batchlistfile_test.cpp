@@ -577,6 +577,8 @@ struct WriteFailure {
   /// Prepares the folder and returns the path to write to.
   std::function<std::string(const TempDir&)> setUp;
   bool needsPermissions;
+  /// The reason as the user reads it.
+  const char* plainReason;
 };
 
 void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.label; }
@@ -596,6 +598,7 @@ TEST_P(BatchListCannotWrite, LeavesEverythingAsItWas) {
   EXPECT_EQ(w.status, WriteStatus::CannotWrite);
   EXPECT_NE(w.reason.find("Не удалось записать файл"), std::string::npos) << w.reason;
   EXPECT_NE(w.reason.find(path), std::string::npos) << w.reason;
+  EXPECT_NE(w.reason.find(GetParam().plainReason), std::string::npos) << w.reason;
 
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add);
@@ -605,30 +608,32 @@ TEST_P(BatchListCannotWrite, LeavesEverythingAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, BatchListCannotWrite,
-    ::testing::Values(
-        WriteFailure{"MissingFolder",
-                     [](const TempDir& d) { return d.file("no/such/folder/a.pbl"); }, false},
-        WriteFailure{"TargetIsAFolder",
-                     [](const TempDir& d) {
-                       std::filesystem::create_directory(d.file("tape.pbl"));
-                       return d.file("tape.pbl");
-                     },
-                     false},
-        WriteFailure{"FolderIsAFile", [](const TempDir& d) { return d.file("old.pbl/a.pbl"); },
-                     false},
-        WriteFailure{"EmptyPath", [](const TempDir&) { return std::string(); }, false},
-        WriteFailure{"ReadOnlyTarget",
-                     [](const TempDir& d) {
-                       ::chmod(d.file("old.pbl").c_str(), 0444);
-                       return d.file("old.pbl");
-                     },
-                     true},
-        WriteFailure{"ReadOnlyFolder",
-                     [](const TempDir& d) {
-                       ::chmod(d.path().c_str(), 0555);
-                       return d.file("old.pbl");
-                     },
-                     true}),
+    ::testing::Values(WriteFailure{"MissingFolder",
+                                   [](const TempDir& d) { return d.file("no/such/folder/a.pbl"); },
+                                   false, "папка не найдена"},
+                      WriteFailure{"TargetIsAFolder",
+                                   [](const TempDir& d) {
+                                     std::filesystem::create_directory(d.file("tape.pbl"));
+                                     return d.file("tape.pbl");
+                                   },
+                                   false, "это папка"},
+                      WriteFailure{"FolderIsAFile",
+                                   [](const TempDir& d) { return d.file("old.pbl/a.pbl"); }, false,
+                                   "папка не найдена"},
+                      WriteFailure{"EmptyPath", [](const TempDir&) { return std::string(); }, false,
+                                   "не указано имя файла"},
+                      WriteFailure{"ReadOnlyTarget",
+                                   [](const TempDir& d) {
+                                     ::chmod(d.file("old.pbl").c_str(), 0444);
+                                     return d.file("old.pbl");
+                                   },
+                                   true, "нет доступа"},
+                      WriteFailure{"ReadOnlyFolder",
+                                   [](const TempDir& d) {
+                                     ::chmod(d.path().c_str(), 0555);
+                                     return d.file("old.pbl");
+                                   },
+                                   true, "нет доступа"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(BatchListWrite, MissingFolderReasonCarriesTheSystemText) {

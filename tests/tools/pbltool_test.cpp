@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../file/testfiles.h"
@@ -258,11 +259,13 @@ TEST_F(Pbltool, RewriteFromADamagedFileLeavesAnOldOutputAlone) {
 TEST_F(Pbltool, FailedWriteIsReported) {
   std::filesystem::create_directory(dir.file("folder.pbl"));
   const std::string in = file("in.pbl", kExample);
-  for (const std::string& out : {dir.file("no/such/out.pbl"), dir.file("folder.pbl")}) {
+  for (const auto& [out, why] : {std::pair{dir.file("no/such/out.pbl"), "папка не найдена"},
+                                 std::pair{dir.file("folder.pbl"), "это папка"}}) {
     const Outcome r = run({"rewrite", in, out});
     EXPECT_EQ(r.exit, 1) << out;
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Не удалось записать файл «" + out + "»"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Не удалось записать файл «" + out + "»: " + why), std::string::npos)
+        << r.err;
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.pbl")));
 }
