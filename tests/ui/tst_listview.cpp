@@ -112,6 +112,7 @@ class TestListView : public QObject {
   void menuItemRequests();
   void lastClipDeletedHidesBar();
   void disabledTakesNoInput();
+  void disabledLooksTheSame();
 
   void defaultGeometry();
   void widerColumnShowsHorizontalBar();
@@ -336,6 +337,18 @@ void TestListView::disabledTakesNoInput() {
   QVERIFY(!grid.view->contextMenu()->isVisible());
   QCOMPARE(grid.view->vOffset(), 0);
   QCOMPARE(grid.view->columnWidths()[0], 50);
+}
+
+void TestListView::disabledLooksTheSame() {
+  Grid grid(30);
+  QTest::mouseClick(grid.view->surface(), Qt::LeftButton, {}, QPoint(100, 2 * 17 + 3));
+  const QImage enabled = grid.image();
+  grid.view->setEnabled(false);  // while a row is edited
+  const QImage disabled = grid.image();
+  const QRgb line = enabled.pixel(50, 25 + 17 + 16);
+  QCOMPARE(disabled.pixel(50, 25 + 17 + 16), line);       // a separator
+  QCOMPARE(disabled.pixel(0, 10), enabled.pixel(0, 10));  // the Reel header's border
+  QVERIFY(disabled == enabled);
 }
 
 // ---- scroll bars ----------------------------------------------------------------------------

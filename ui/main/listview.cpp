@@ -263,6 +263,9 @@ void ListView::Private::build() {
   q->setFixedSize(kFrameWidth, kFrameHeight);
   QPalette framePalette = q->palette();
   framePalette.setColor(QPalette::Window, QColor(kFrameRgb));
+  // The frame is disabled while a row is edited; its lines and borders keep their colour.
+  framePalette.setColor(QPalette::WindowText,
+                        framePalette.color(QPalette::Active, QPalette::WindowText));
   q->setPalette(framePalette);
   q->setAutoFillBackground(true);
 
