@@ -127,6 +127,8 @@ class TestListView : public QObject {
   void trackPressEnds();
   void thumbDragFollowsPointer();
   void horizontalRightEnd();
+  void horizontalThumbStaysOnTrack_data();
+  void horizontalThumbStaysOnTrack();
   void rightButtonPressesBars();
   void pressedPartOrangeUntilRelease();
 
@@ -558,6 +560,45 @@ void TestListView::horizontalRightEnd() {
     QCOMPARE(grid.part("Pic2")->x(), -283);
     QCOMPARE(grid.view->hThumbLeft(), 25 + 283 * 404 / 300);
   }
+}
+
+void TestListView::horizontalThumbStaysOnTrack_data() {
+  QTest::addColumn<QString>("step");
+  QTest::newRow("clips added one after another") << "scroll to end";
+  QTest::newRow("vertical arrow, then a sort") << "down arrow";
+  QTest::newRow("wheel, then a sort") << "wheel";
+}
+
+// After a drag to the right end the offset lies one past hRange; placing the thumbs from it
+// must not push the thumb past the end of its track, or every redraw would scroll further.
+void TestListView::horizontalThumbStaysOnTrack() {
+  QFETCH(QString, step);
+  auto widths = ListView::kDefaultWidths;
+  widths[5] += 301;  // hRange 300
+  Grid grid(30, widths);
+  QWidget* bar = grid.hbar();
+  QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(40, 12));
+  QTest::mouseMove(bar, QPoint(40 + 404, 12));
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(40 + 404, 12));
+  QCOMPARE(grid.view->hThumbLeft(), 429);
+  QCOMPARE(grid.view->hOffset(), 301);
+  for (int i = 0; i < 5; ++i) {
+    if (step == "scroll to end") {
+      grid.view->scrollToEnd();
+    } else if (step == "down arrow") {
+      grid.pressVertical(240);
+    } else {
+      wheel(grid.view->surface(), -120);
+    }
+    grid.view->redrawGrid();
+    QCOMPARE(grid.view->hThumbLeft(), 429);
+    QCOMPARE(grid.view->hOffset(), 301);
+    QCOMPARE(grid.view->surface()->x(), -301);
+  }
+  // The thumb is drawn whole, left of the right arrow at 459.
+  const QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(image.pixel(459 + 12, 12), kArrow);
+  QCOMPARE(image.pixel(429 + 15, 12), kThumb);
 }
 
 void TestListView::rightButtonPressesBars() {

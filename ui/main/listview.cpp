@@ -27,11 +27,14 @@ constexpr int kBarThickness = 27;
 constexpr int kPart = 25;  // side of an arrow, breadth of a thumb
 constexpr int kThumbLength = 30;
 constexpr int kThumbStart = 25;
-constexpr int kVBarHeight = kFrameHeight;        // H
-constexpr int kHBarWidth = kFrameWidth - 27;     // W
-constexpr int kVTravel = kVBarHeight - 83;       // 166
-constexpr int kHTravelThumb = kHBarWidth - 82;   // 404
-constexpr int kHTravelOffset = kHBarWidth - 83;  // 403
+constexpr int kVBarHeight = kFrameHeight;         // H
+constexpr int kHBarWidth = kFrameWidth - 27;      // W
+constexpr int kVTravel = kVBarHeight - 83;        // 166
+constexpr int kHTravelThumb = kHBarWidth - 82;    // 404
+constexpr int kHTravelOffset = kHBarWidth - 83;   // 403
+constexpr int kVThumbEnd = kVBarHeight - 58;      // 191
+constexpr int kHThumbTrackEnd = kHBarWidth - 58;  // 428, where a press on the track stops
+constexpr int kHThumbDragEnd = kHBarWidth - 57;   // 429, where a drag stops
 constexpr int kMinColumn = 50;
 constexpr int kMaxColumn = 300;
 // Widths are pixel counts; anything beyond this only comes from a damaged settings store.
@@ -583,12 +586,18 @@ void ListView::Private::updateScrollRanges() {
 // Exact rational floors: computed in floating point, an offset at the end of its range can
 // come out one pixel short of the end of the track, and the next redraw would then pull the
 // list back from its last rows.
+//
+// A drag to the right end leaves hOffset a pixel or so past hRange; its thumb position would
+// lie past the end of the track, and every redraw would then scroll that much further. The
+// thumbs therefore stop where a drag stops them.
 void ListView::Private::placeThumbs() {
   if (vRange != 0) {
     vThumb = kThumbStart + static_cast<int>(floorDiv(int64_t{vOffset} * kVTravel, vRange));
+    vThumb = std::clamp(vThumb, kThumbStart, kVThumbEnd);
   }
   if (hRange != 0) {
     hThumb = kThumbStart + static_cast<int>(floorDiv(int64_t{hOffset} * kHTravelThumb, hRange));
+    hThumb = std::clamp(hThumb, kThumbStart, kHThumbDragEnd);
   }
   vbar->update();
   hbar->update();
@@ -675,7 +684,7 @@ void ListView::Private::verticalPress(double y) {
       top = kThumbStart;
       vOffset = 0;
     }
-    if (top > kVBarHeight - 58) top = kVBarHeight - 58;
+    if (top > kVThumbEnd) top = kVThumbEnd;
     vThumb = top;
     pressed |= kVThumb;
     vbar->setCursor(Qt::SizeVerCursor);
@@ -691,7 +700,7 @@ void ListView::Private::verticalMove(double y) {
     top = kThumbStart;
     vOffset = 0;
   }
-  if (top > kVBarHeight - 58) top = kVBarHeight - 58;
+  if (top > kVThumbEnd) top = kVThumbEnd;
   lastPointer = static_cast<float>(y);
   vThumb = top;
   scrollFromThumbs();
@@ -723,7 +732,7 @@ void ListView::Private::horizontalPress(double x) {
       left = kThumbStart;
       hOffset = 0;
     }
-    if (left > kHBarWidth - 58) left = kHBarWidth - 58;
+    if (left > kHThumbTrackEnd) left = kHThumbTrackEnd;
     hThumb = left;
     pressed |= kHThumb;
     hbar->setCursor(Qt::SizeHorCursor);
@@ -739,7 +748,7 @@ void ListView::Private::horizontalMove(double x) {
     left = kThumbStart;
     hOffset = 0;
   }
-  if (left > kHBarWidth - 57) left = kHBarWidth - 57;
+  if (left > kHThumbDragEnd) left = kHThumbDragEnd;
   lastPointer = static_cast<float>(x);
   hThumb = left;
   scrollFromThumbs();
