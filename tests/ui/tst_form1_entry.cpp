@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -463,6 +464,34 @@ class TestForm1Entry : public QObject {
     // The panel keeps what was typed.
     QCOMPARE(panel().name1->text(), QString("v001"));
     QCOMPARE(panel().edbox1[1]->text().remove(':').replace('*', '0'), out);
+  }
+
+  // A real message box takes the activation from the main window while the
+  // clip check asks, when the list already holds the candidate's slot; the row
+  // count must not pick that up.
+  void questionBoxTakingTheActivationLeavesTheCountAlone() {
+    fx->fillList(2);
+    form().refreshChrome();
+    typeInOut("00001000", "00001000");
+    QString countWhileAsked;
+    fx->prompt.observe = [&](const PromptMessage&) {
+      QDialog box;
+      box.show();
+      QApplication::setActiveWindow(&box);
+      QVERIFY(QTest::qWaitForWindowActive(&box));
+      countWhileAsked = label(form(), "Label4");
+      box.hide();
+      QApplication::setActiveWindow(&form());
+      QVERIFY(QTest::qWaitForWindowActive(&form()));
+    };
+    fx->prompt.expect(Answer::No);
+    fx->key(Qt::Key_Return);
+    fx->prompt.observe = nullptr;
+    QCOMPARE(fx->takeMessages(),
+             QStringList{QString::fromUtf8("Длина клипа меньше 2 секунд, Продолжить?")});
+    QCOMPARE(countWhileAsked, QString::fromUtf8("Всего: 2"));
+    QCOMPARE(form().list().clipCount(), 2);
+    QCOMPARE(label(form(), "Label4"), QString::fromUtf8("Всего: 2"));
   }
 
   void refusalThroughEnterEndsWhereEnterSendsTheFocus() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -471,9 +472,13 @@ void Form1::mousePressEvent(QMouseEvent* event) {
 void Form1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() != QEvent::ActivationChange || isActiveWindow()) return;
-  // Only a window of this program taking over counts, not another program.
+  // Only a window of this program taking over counts, not another program, and
+  // not a message box or a file dialog: those come up in the middle of a
+  // command (the clip check asks while the list already holds the new slot),
+  // and a refresh then would show a state the command has not settled.
   QWidget* active = QApplication::activeWindow();
-  if (active != nullptr && active != this) refreshChrome();
+  if (active != nullptr && active != this && qobject_cast<QDialog*>(active) == nullptr)
+    refreshChrome();
 }
 
 }  // namespace marnock
