@@ -20,6 +20,31 @@
 using namespace marnock;
 using marnock::testing::ScriptedPrompt;
 
+namespace {
+
+// Answers OK the way the program's message box does: it stands over the main
+// window, and when it goes the platform activates that window, not the one that
+// asked.
+class OwnerActivatingPrompt final : public UserPrompt {
+ public:
+  explicit OwnerActivatingPrompt(QWidget* owner) : owner_(owner) {}
+
+  Answer ask(const PromptMessage& message) override {
+    shown.push_back(message);
+    owner_->activateWindow();
+    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == owner_; }))
+      qWarning("the main window was not activated");
+    return Answer::Ok;
+  }
+
+  std::vector<PromptMessage> shown;
+
+ private:
+  QWidget* owner_;
+};
+
+}  // namespace
+
 class CalculatorTest : public QObject {
   Q_OBJECT
 
@@ -35,6 +60,8 @@ class CalculatorTest : public QObject {
   void subtract();
   void subtractionRefused_data();
   void subtractionRefused();
+  void refusedSubtractionBringsTheFocusBack_data();
+  void refusedSubtractionBringsTheFocusBack();
 
   void sendOffer_data();
   void sendOffer();
@@ -288,6 +315,34 @@ void CalculatorTest::subtractionRefused() {
   QCOMPARE(calculator->result(), earlierResult);
   QCOMPARE(calculator->resultRed(), earlierRed);
   QCOMPARE(resultColour(), earlierRed ? QColor(255, 0, 0) : QColor(0, 128, 128));
+}
+
+void CalculatorTest::refusedSubtractionBringsTheFocusBack_data() {
+  QTest::addColumn<int>("typedIn");
+  QTest::newRow("minus typed in the second number") << 6;
+  QTest::newRow("minus typed in the first number") << 5;
+}
+
+void CalculatorTest::refusedSubtractionBringsTheFocusBack() {
+  QFETCH(int, typedIn);
+
+  delete calculator.data();
+  QTRY_VERIFY(calculator.isNull());
+  OwnerActivatingPrompt ownersBox(mainWindow.get());
+  Form2::showCalculator(calculator, *state, *beeper, ownersBox, mainBoxes, mainWindow.get());
+  QVERIFY(QTest::qWaitForWindowActive(calculator.data()));
+  type(calculator->edbox1(5), "01");
+  type(calculator->edbox1(6), "02");
+  type(calculator->edbox1(typedIn), "-");
+
+  QCOMPARE(ownersBox.shown.size(), size_t(1));
+  QTRY_VERIFY(calculator->isActiveWindow());
+  QCOMPARE(QApplication::focusWidget(), calculator->edbox1(5));
+  QCOMPARE(calculator->edbox1(5)->selectedText(), QString("01:00:00:00"));
+  // The next digit goes into the first number, starting it afresh.
+  QTest::keyClicks(QApplication::focusWidget(), "2");
+  QCOMPARE(calculator->edbox1(5)->text(), QString("2*:**:**:**"));
+  delete calculator.data();
 }
 
 void CalculatorTest::sendOffer_data() {

@@ -224,7 +224,14 @@ void Form2::subtract() {
   }
   beeper_.playBeepPattern(beeps::closing);
   prompt_.error("Первое число меньше второго", "Ошибка");
+  // The message box stands over the main window, which the platform activates
+  // when the box goes; the user carries on in this window's first number.
+  activateWindow();
   first_->setFocus(Qt::OtherFocusReason);
+  // Until the activation has come back the box cannot take the focus, and when it
+  // does the arrival looks like a return to the window, which keeps the caret;
+  // the box is being given the focus, so it shows all selected.
+  if (!first_->hasFocus()) first_->selectAll();
 }
 
 bool Form2::offerSendMenu(const QPoint& globalPos) {
