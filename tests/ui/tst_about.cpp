@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "app/windowshape.h"
 #include "ui/about/form3.h"
 
 using namespace marnock;
@@ -137,6 +138,10 @@ void AboutTest::shape() {
   QVERIFY(mask.contains(QPoint(1, 152)));
   QVERIFY(!mask.contains(QPoint(2, 2)));
   QVERIFY(!mask.contains(QPoint(380, 302)));
+  // The rounded rectangle (3, 22)-(387, 327) of the framed window, whose client
+  // area starts at (3, 22).
+  QCOMPARE(mask.boundingRect(), QRect(QPoint(0, 0), QPoint(383, 304)));
+  QCOMPARE(mask, roundRectRegion(0, 0, 384, 305, 80, 80));
   QVERIFY(slot->windowFlags().testFlag(Qt::Tool));
   QVERIFY(slot->windowFlags().testFlag(Qt::FramelessWindowHint));
 }

@@ -59,8 +59,10 @@ QLabel* addPicture(QWidget* box, const char* name, QRect place, const QString& p
 }
 
 // The outline of the box: the rounded rectangle (3, 22)-(387, 327) of the framed
-// window with 80 x 80 corner ellipses, which in client pixels covers the whole box.
-QRegion outline() { return roundRectRegion(0, 0, kWidth + 1, kHeight + 1, 80, 80); }
+// window with 80 x 80 corner ellipses. The client area starts at (3, 22), so in
+// client pixels it runs from (0, 0) to (384, 305): one column past the right edge,
+// exactly to the bottom edge.
+QRegion outline() { return roundRectRegion(0, 0, kWidth + 1, kHeight, 80, 80); }
 
 }  // namespace
 
