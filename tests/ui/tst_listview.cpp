@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
@@ -142,6 +143,7 @@ class TestListView : public QObject {
   void renderedGrid();
   void rowChangedInPlaceShowsAfterRedraw();
   void fullListReachesLastRow();
+  void widestColumnsKeepMemory();
 };
 
 // ---- selection, keys, menu ------------------------------------------------------------------
@@ -842,6 +844,46 @@ void TestListView::fullListReachesLastRow() {
   QCOMPARE(int(grid.view->selectedRow()), last - 1);
   QCOMPARE(grid.view->selectionBar().top(), (last - 1) * 17 + 1);
   QCOMPARE(countColour(grid.image(), rowArea(last - 1, vOffset, 1, 481), kInvertedFrame) > 0, true);
+}
+
+namespace {
+// Resident memory of this process in KiB, -1 where the system does not tell.
+long residentKib() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+  }
+  return -1;
+}
+}  // namespace
+
+// Widths read from a damaged settings store can make the grid 196,602 pixels wide; what is
+// kept of the painted rows must stay near the size of the frame, not of the grid.
+void TestListView::widestColumnsKeepMemory() {
+  std::array<int, ListView::kColumns> widths{};
+  widths.fill(32767);
+  const long before = residentKib();
+  if (before < 0) QSKIP("no /proc/self/status");
+  Grid grid(30, widths);
+  QCOMPARE(grid.view->gridWidth(), 6 * 32767);
+  QImage image = grid.image();
+  QVERIFY(countColour(image, rowArea(3, 0, 3, 200), kText) > 0);
+  // Sideways to the Name column, which begins 32,767 pixels in.
+  QTest::mouseClick(grid.hbar(), Qt::LeftButton, {}, QPoint(107, 12));
+  const int nameText = 32767 + 3 - grid.view->hOffset();
+  QVERIFY(nameText > 0 && nameText < 400);
+  image = grid.image();
+  QCOMPARE(countColour(image, rowArea(3, 0, 0, nameText - 1), kText), 0);
+  QVERIFY(countColour(image, rowArea(3, 0, nameText, nameText + 60), kText) > 0);
+  QTest::mouseClick(grid.hbar(), Qt::LeftButton, {}, QPoint(457, 12));  // the right end
+  for (int i = 0; i < 12; ++i) grid.pressVertical(240);
+  image = grid.image();
+  QCOMPARE(grid.view->hOffset(), grid.view->hRange());
+  QCOMPARE(image.pixel(481, 25 - grid.view->vOffset() + 20 * 17 + 8), kFrame);
+  QCOMPARE(image.pixel(483, 25 - grid.view->vOffset() + 20 * 17 + 8), kGridLine);
+  QVERIFY2(residentKib() - before < 64 * 1024,
+           qPrintable(QString("grew by %1 KiB").arg(residentKib() - before)));
 }
 
 QTEST_MAIN(TestListView)

@@ -207,13 +207,15 @@ struct ListView::Private {
   // at one time never share a slot.
   struct RowTexts {
     int row = -1;
+    int originX = 0;  // surface x of the picture's left edge
+    int spanWidth = 0;
     std::array<int, kColumns> left{};
     std::array<int, kColumns> width{};
     std::array<std::string, kColumns> texts;
     qreal pixelRatio = 0;
     QImage image;
   };
-  mutable std::array<RowTexts, 32> rowTexts;
+  mutable std::array<RowTexts, 32> rowTextSlots;
   int redraws = 0;
   std::array<bool, kColumns> headerPressed{};
 
@@ -234,7 +236,7 @@ struct ListView::Private {
   void build();
   void paintSurface(QPainter& painter, const QRect& rect) const;
   void drawRow(QPainter& painter, int row, const QRect& area) const;
-  const QImage& rowTextImage(int row) const;
+  const RowTexts& rowTexts(int row) const;
   void paintHeader(int column, QPainter& painter) const;
   void paintVerticalBar(QPainter& painter) const;
   void paintHorizontalBar(QPainter& painter) const;
@@ -418,9 +420,9 @@ void ListView::Private::drawRow(QPainter& painter, int row, const QRect& area) c
   if (!list.isClip(row)) return;
   // The texts' clip reaches to the foot of the grid; two rows are more than a line needs.
   const int textBottom = std::min((drawn.rows + 1) * kRowHeight, top + 2 * kRowHeight);
-  const QImage& texts = rowTextImage(row);
-  const QRect target(0, top, static_cast<int>(texts.deviceIndependentSize().width()),
-                     textBottom - top);
+  const RowTexts& kept = rowTexts(row);
+  const QImage& texts = kept.image;
+  const QRect target(kept.originX, top, kept.spanWidth, textBottom - top);
   if (!target.intersects(area)) return;
   const qreal ratio = texts.devicePixelRatio();
   painter.drawImage(QRectF(target), texts,
@@ -429,44 +431,58 @@ void ListView::Private::drawRow(QPainter& painter, int row, const QRect& area) c
 
 // The six texts of a row, each clipped to its column, on a transparent picture whose top is
 // the row's top + 1.
-const QImage& ListView::Private::rowTextImage(int row) const {
+//
+// A row as wide as dragging can make it is kept whole, so that sideways scrolling finds it
+// ready. Wider rows only come from widths typed into the settings store (up to 196,602
+// pixels): of those only the part inside the frame is kept, or a screenful of rows would hold
+// hundreds of megabytes.
+const ListView::Private::RowTexts& ListView::Private::rowTexts(int row) const {
   const ClipRecord& clip = list[row];
-  RowTexts& slot = rowTexts[static_cast<size_t>(row) % rowTexts.size()];
+  RowTexts& slot = rowTextSlots[static_cast<size_t>(row) % rowTextSlots.size()];
   const qreal ratio = surface->devicePixelRatioF();
+  int right = 1;
+  for (size_t i = 0; i < kColumns; ++i) right = std::max(right, drawn.left[i] + drawn.width[i]);
+  int originX = 0;
+  int end = right;
+  if (right > kColumns * kMaxColumn) {
+    originX = std::max(0, -surface->x());
+    end = std::max(originX + 1, std::min(right, originX + q->width()));
+  }
   bool valid = slot.row == row && slot.left == drawn.left && slot.width == drawn.width &&
+               slot.originX == originX && slot.spanWidth == end - originX &&
                slot.pixelRatio == ratio;
   for (int i = 0; valid && i < kColumns; ++i) {
     valid = slot.texts[static_cast<size_t>(i)] == cellText(clip, i);
   }
-  if (valid) return slot.image;
+  if (valid) return slot;
 
   slot.row = row;
   slot.left = drawn.left;
   slot.width = drawn.width;
+  slot.originX = originX;
+  slot.spanWidth = end - originX;
   slot.pixelRatio = ratio;
-  int right = 1;
-  for (size_t i = 0; i < kColumns; ++i) {
-    slot.texts[i] = cellText(clip, static_cast<int>(i));
-    right = std::max(right, drawn.left[i] + drawn.width[i]);
-  }
+  for (size_t i = 0; i < kColumns; ++i) slot.texts[i] = cellText(clip, static_cast<int>(i));
   const int height = 2 * kRowHeight - 1;
-  slot.image = QImage(QSize(static_cast<int>(std::ceil(right * ratio)),
+  slot.image = QImage(QSize(static_cast<int>(std::ceil(slot.spanWidth * ratio)),
                             static_cast<int>(std::ceil(height * ratio))),
                       QImage::Format_ARGB32_Premultiplied);
   slot.image.setDevicePixelRatio(ratio);
   slot.image.fill(Qt::transparent);
   QPainter painter(&slot.image);
+  painter.translate(-originX, 0);
   painter.setFont(rowFont);
   painter.setPen(QColor(kTextRgb));
   for (size_t i = 0; i < kColumns; ++i) {
     const int left = drawn.left[i] + 3;
     const int cellRight = drawn.left[i] + drawn.width[i];
     if (cellRight <= left || slot.texts[i].empty()) continue;
+    if (cellRight <= originX || left >= end) continue;  // wholly outside the kept part
     painter.drawText(QRect(left, 0, cellRight - left, height),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
                      toQt(slot.texts[i]));
   }
-  return slot.image;
+  return slot;
 }
 
 void ListView::Private::paintHeader(int column, QPainter& painter) const {
