@@ -133,6 +133,27 @@ class TestForm1Edit : public QObject {
     QVERIFY(!form().editing());
   }
 
+  // The IN box keeps the focus through the load and through Esc, so no arrival
+  // selects its new text; digits typed at once must still go in, from the
+  // start (Esc itself reaches the box and collapses the selection there).
+  void inBoxThatKeptTheFocusTakesDigits_data() {
+    QTest::addColumn<bool>("cancelFirst");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("right after loading: the whole text replaced") << false << "01:02:**:**";
+    QTest::newRow("right after Esc: overwritten from the start") << true << "01:02:00:00";
+  }
+  void inBoxThatKeptTheFocusTakesDigits() {
+    QFETCH(bool, cancelFirst);
+    QFETCH(QString, typed);
+    typeSomething();
+    QCOMPARE(Form1Fixture::focus(), panel().edbox1[0]);
+    load(1);
+    if (cancelFirst) fx->key(Qt::Key_Escape);
+    QCOMPARE(Form1Fixture::focus(), panel().edbox1[0]);
+    fx->type("0102");
+    QCOMPARE(panel().edbox1[0]->text(), typed);
+  }
+
   void escapeWhileNotEditingChangesNothing() {
     typeSomething();
     const PanelSnapshot before = panel().snapshot();

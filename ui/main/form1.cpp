@@ -322,10 +322,20 @@ void Form1::onCommentEnter() {
 
 void Form1::focusInBoxOrName() {
   if (flags_.autoIncrement != 0) {
-    panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
+    giveFocus(panel_->edbox1[EntryPanel::kIn]);
   } else {
-    panel_->name1->setFocus(Qt::OtherFocusReason);
+    giveFocus(panel_->name1);
   }
+}
+
+void Form1::giveFocus(QLineEdit* box) {
+  if (!box->hasFocus()) {
+    box->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // No arrival, so nothing selects: the new text would leave the caret at its
+  // end, where a time code box takes no digits.
+  box->selectAll();
 }
 
 // ---- Entry panel: commit and edit mode ------------------------------------------
@@ -427,7 +437,7 @@ void Form1::loadRowForEdit() {
   panel_->edbox1[EntryPanel::kIn]->setTimeCode(toQt(clip.inText));
   panel_->edbox1[EntryPanel::kOut]->setTimeCode(toQt(clip.outText));
 
-  panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
+  giveFocus(panel_->edbox1[EntryPanel::kIn]);
   refreshChrome();
 }
 

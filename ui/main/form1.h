@@ -21,6 +21,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 
 namespace marnock {
 
@@ -189,6 +190,9 @@ class Form1 : public QWidget {
   void onNameEnter();
   void onCommentEnter();
   void focusInBoxOrName();
+  /// Focus to box; when it has the focus already, its whole text is selected as
+  /// an arrival would select it.
+  void giveFocus(QLineEdit* box);
 
   bool commitNewClip();
   bool commitEditedRow();
