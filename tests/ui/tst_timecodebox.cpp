@@ -107,6 +107,7 @@ class TimeCodeBoxTest : public QObject {
   void assigning();
   void assigningToNeverValidSlotShowsEmptyMask();
   void assigningWhileCheckOffIsUnchecked();
+  void assigningTheShownTextIsNoChange();
 
   void platformEditingIsOff_data();
   void platformEditingIsOff();
@@ -334,6 +335,21 @@ void TimeCodeBoxTest::assigningWhileCheckOffIsUnchecked() {
   box->setTimeCode("25:00:00:00");
   QCOMPARE(box->text(), QString("25:00:00:00"));
   QCOMPARE(toQt(state->lastValidText[0]), QString());
+}
+
+void TimeCodeBoxTest::assigningTheShownTextIsNoChange() {
+  // Taken unchecked before the first key of the session: the slot stays empty.
+  state->maskCheckOn = false;
+  box->setTimeCode("12:00:00:00");
+  state->maskCheckOn = true;
+  QSignalSpy changes(box, &QLineEdit::textChanged);
+  box->setTimeCode("12:00:00:00");
+  QCOMPARE(changes.count(), 0);
+  // No check ran, so the text did not become the slot's last valid text, and an
+  // invalid text now falls back past it.
+  QCOMPARE(toQt(state->lastValidText[0]), QString());
+  box->setTimeCode("25:00:00:00");
+  QCOMPARE(box->text(), QString(kEmptyMask));
 }
 
 void TimeCodeBoxTest::platformEditingIsOff_data() {
