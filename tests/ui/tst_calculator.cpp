@@ -79,6 +79,8 @@ class CalculatorTest : public QObject {
   void showingAgainKeepsNumbers();
   void reopeningStartsEmpty();
   void highlights();
+  void doubleClickOnASignIsTwoClicks_data();
+  void doubleClickOnASignIsTwoClicks();
 
  private:
   void open();
@@ -555,6 +557,31 @@ void CalculatorTest::highlights() {
   QTRY_COMPARE(label("Label3")->palette().color(QPalette::Window), QColor(0, 128, 128));
   QCOMPARE(button("mini3")->picture(), QString("mini1"));
   QCOMPARE(button("exit3")->picture(), QString("exit1"));
+}
+
+void CalculatorTest::doubleClickOnASignIsTwoClicks_data() {
+  QTest::addColumn<QString>("sign");
+  QTest::newRow("plus") << "Label3";
+  QTest::newRow("minus") << "Label4";
+}
+
+void CalculatorTest::doubleClickOnASignIsTwoClicks() {
+  QFETCH(QString, sign);
+
+  type(calculator->edbox1(5), "02");
+  type(calculator->edbox1(6), "01");
+  QLabel* target = label(qPrintable(sign));
+  QTest::mouseMove(target, QPoint(12, 12));
+  QTRY_COMPARE(target->palette().color(QPalette::Window), QColor(128, 128, 255));
+  recorder.played.clear();
+  // Through the window, so the platform turns the second press into a double click.
+  QTest::mouseDClick(calculator->windowHandle(), Qt::LeftButton, {},
+                     target->mapTo(calculator.data(), QPoint(12, 12)));
+  // The second press is the sign's, not the window's: no drag begins, the
+  // highlight stays, and the operation runs for each click.
+  QCOMPARE(target->palette().color(QPalette::Window), QColor(128, 128, 255));
+  QCOMPARE(tones(), QString("3500/30 3500/30"));
+  QCOMPARE(calculator->result(), QString(sign == "Label3" ? "03:00:00:00" : "01:00:00:00"));
 }
 
 QTEST_MAIN(CalculatorTest)

@@ -272,7 +272,10 @@ void Form2::exitWindow() {
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type type = event->type();
+  QEvent::Type type = event->type();
+  // The second press of a double click is a press on the label like the first;
+  // left to the label it would travel on to the window and start a drag there.
+  if (type == QEvent::MouseButtonDblClick) type = QEvent::MouseButtonPress;
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
       type != QEvent::MouseMove) {
     return QWidget::eventFilter(watched, event);
