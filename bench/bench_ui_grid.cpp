@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <array>
 #include <memory>
 
 #include "ui/main/listview.h"
@@ -33,9 +34,14 @@ ClipRecord clip(int i) {
 
 // A shown list view scrolled half-way down, so that painting has rows above and below.
 struct Scene {
-  explicit Scene(int clips) {
+  explicit Scene(int clips, int columnWidth = 0) {
     for (int i = 0; i < clips; ++i) list.append(clip(i));
     view = std::make_unique<ListView>(list);
+    if (columnWidth > 0) {
+      std::array<int, ListView::kColumns> widths{};
+      widths.fill(columnWidth);
+      view->setColumnWidths(widths);
+    }
     view->refreshGrid();
     view->show();
     (void)QTest::qWaitForWindowExposed(view.get());
@@ -73,6 +79,21 @@ void BM_ScrollStep(benchmark::State& state) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(12, down ? 240 : 5));
     Scene::settle();
     down = !down;
+  }
+}
+
+// Right and left arrow presses on 1,000 clips in turn, every column as wide as a drag can make
+// it (300) or as wide as a settings store can hold (32,767).
+void BM_ScrollSideways(benchmark::State& state) {
+  Scene scene(1000, static_cast<int>(state.range(0)));
+  QWidget* bar = scene.view->findChild<QWidget*>("HSCROL");
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(100, 12));  // into the middle
+  Scene::settle();
+  bool right = true;
+  for (auto _ : state) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(right ? 470 : 5, 12));
+    scene.view->surface()->repaint();
+    right = !right;
   }
 }
 
@@ -131,6 +152,7 @@ void BM_DeleteClip(benchmark::State& state) {
 BENCHMARK(BM_RepaintVisibleGrid)->Arg(10)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFrame)->Arg(10)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollStep)->Arg(10)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollSideways)->Arg(300)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectRow)->Arg(10)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddClip)->Arg(10)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteClip)->Arg(10)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);

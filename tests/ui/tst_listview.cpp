@@ -130,6 +130,8 @@ class TestListView : public QObject {
   void horizontalRightEnd();
   void horizontalThumbStaysOnTrack_data();
   void horizontalThumbStaysOnTrack();
+  void quickSecondPressStepsOnce_data();
+  void quickSecondPressStepsOnce();
   void rightButtonPressesBars();
   void pressedPartOrangeUntilRelease();
 
@@ -601,6 +603,31 @@ void TestListView::horizontalThumbStaysOnTrack() {
   const QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
   QCOMPARE(image.pixel(459 + 12, 12), kArrow);
   QCOMPARE(image.pixel(429 + 15, 12), kThumb);
+}
+
+void TestListView::quickSecondPressStepsOnce_data() {
+  QTest::addColumn<QString>("bar");
+  QTest::addColumn<QPoint>("at");  // in the bar
+  QTest::addColumn<int>("vOffset");
+  QTest::addColumn<int>("hOffset");
+  QTest::newRow("down arrow") << "VSCROL" << QPoint(12, 240) << 2 * 17 << 0;
+  QTest::newRow("right arrow") << "HSCROL" << QPoint(470, 12) << 0 << 2 * 17;
+}
+
+// A double-click is two presses, as the platform delivers them: each steps once.
+void TestListView::quickSecondPressStepsOnce() {
+  QFETCH(QString, bar);
+  QFETCH(QPoint, at);
+  QFETCH(int, vOffset);
+  QFETCH(int, hOffset);
+  auto widths = ListView::kDefaultWidths;
+  widths[5] += 301;  // hRange 300
+  Grid grid(30, widths);
+  QWidget* target = grid.part(qPrintable(bar));
+  QTest::mouseDClick(grid.view->windowHandle(), Qt::LeftButton, {},
+                     target->mapTo(grid.view.get(), at));
+  QCOMPARE(grid.view->vOffset(), vOffset);
+  QCOMPARE(grid.view->hOffset(), hOffset);
 }
 
 void TestListView::rightButtonPressesBars() {
