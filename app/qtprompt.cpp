@@ -44,7 +44,10 @@ QMessageBox::StandardButton standardOf(Answer answer) {
 }  // namespace
 
 Answer QtPrompt::ask(const PromptMessage& message) {
-  QWidget* parent = owner_ ? owner_.data() : QApplication::activeWindow();
+  // The box stands over the window the user is working in (the calculator's
+  // own message over the calculator); before any window is active, over the owner.
+  QWidget* parent = QApplication::activeWindow();
+  if (parent == nullptr || !parent->isVisible()) parent = owner_.data();
   QMessageBox box(message.icon == PromptIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
                   toQt(message.title), toQt(message.text), buttonsOf(message.buttons), parent);
   box.setWindowModality(Qt::ApplicationModal);

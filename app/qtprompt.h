@@ -13,8 +13,8 @@ namespace marnock {
 /// "Нет", "Отмена" and "OK" whatever translations are loaded.
 class QtPrompt final : public UserPrompt {
  public:
-  /// owner: the window the boxes stand over; without one (or once it is gone)
-  /// the program's active window.
+  /// owner: the window the boxes stand over while none of the program's windows
+  /// is active (start-up); otherwise they stand over the active one.
   explicit QtPrompt(QWidget* owner = nullptr) : owner_(owner) {}
   void setOwner(QWidget* owner) { owner_ = owner; }
 
