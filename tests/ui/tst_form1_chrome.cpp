@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QWindow>
 
 #include "app/qtext.h"
 #include "form1fixture.h"
@@ -471,6 +472,28 @@ class TestForm1Chrome : public QObject {
       item->trigger();
       QCOMPARE(panel().edbox1[size_t(box)]->text(), QString("00:00:12:05"));
     }
+  }
+
+  void calculatorStandsBesideTheMainWindowAndGoesWithIt() {
+    fx->clickButton("calck3");
+    QPointer<Form2> calculator = form().calculatorWindow();
+    QVERIFY(calculator != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(calculator));
+    // A window of its own: not stacked on the main window, so it has a task-bar
+    // entry and stays up when the main window is minimised.
+    QVERIFY(calculator->parentWidget() == nullptr);
+    QVERIFY(calculator->windowHandle()->transientParent() == nullptr);
+    form().showMinimized();
+    Form1Fixture::settle();
+    QVERIFY(calculator->isVisible());
+    QVERIFY(!calculator->isMinimized());
+
+    // It works on the main window's slots and boxes, so it cannot outlive it.
+    delete fx;
+    fx = nullptr;
+    QVERIFY(calculator.isNull());
+    fx = new Form1Fixture;
+    fx->start();
   }
 
   void aboutButtonBeepsThenShowsTheBox() {

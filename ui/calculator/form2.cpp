@@ -71,7 +71,9 @@ PictureButton* addPictureButton(QWidget* window, const char* name, int x, const 
 
 Form2::Form2(TimeCodeState& timeCodes, const Beeper& beeper, UserPrompt& prompt,
              MainBoxes mainBoxes, QWidget* owner)
-    : QWidget(owner, Qt::Window), timeCodes_(timeCodes), beeper_(beeper), prompt_(prompt) {
+    // A window of its own beside the main window, with its own task-bar entry;
+    // owner only names the screen it opens on.
+    : QWidget(nullptr, Qt::Window), timeCodes_(timeCodes), beeper_(beeper), prompt_(prompt) {
   for (size_t i = 0; i < mainBoxes.size(); ++i) mainBoxes_[i] = mainBoxes[i];
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("Form2"));

@@ -28,9 +28,10 @@ class Form2 : public QWidget {
   using MainBoxes = std::array<TimeCodeBox*, 5>;
 
   /// Loads the window: boxes 5 and 6 show the empty mask and seed their slots,
-  /// the result is empty, and the change check is switched on. owner keeps the
-  /// window above it and takes it along when it goes; it may be null. The window
-  /// is deleted when it closes.
+  /// the result is empty, and the change check is switched on. The window stands
+  /// on its own beside the main window; owner, which may be null, only names the
+  /// screen it is centred on. The window is deleted when it closes, and whoever
+  /// holds what it refers to deletes it before that goes.
   Form2(TimeCodeState& timeCodes, const Beeper& beeper, UserPrompt& prompt, MainBoxes mainBoxes,
         QWidget* owner = nullptr);
 

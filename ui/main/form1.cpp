@@ -109,7 +109,11 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
   qApp->installEventFilter(this);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+  // The calculator is a window of its own but works on this window's time code
+  // slots, tones and boxes, so it cannot outlive them.
+  delete calculator_;
+}
 
 // ---- Building ---------------------------------------------------------------
 
