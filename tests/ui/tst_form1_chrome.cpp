@@ -207,6 +207,42 @@ class TestForm1Chrome : public QObject {
     QVERIFY(fx->takeTones().isEmpty());
   }
 
+  void pressOnTheEmptyGridStaysWithTheGrid_data() {
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QPoint>("where");
+    QTest::newRow("frame below the rows") << "Pic1" << QPoint(100, 200);
+    QTest::newRow("strip below a header") << "Pic2" << QPoint(20, 24);
+  }
+  void pressOnTheEmptyGridStaysWithTheGrid() {
+    QFETCH(QString, widget);
+    QFETCH(QPoint, where);
+    twoClips();
+    fx->pointAt(&form(), background());  // the pointer may still rest on about3
+    fx->pointAt(button("about3"));
+    QCOMPARE(button("about3")->picture(), QString("about2"));
+    auto* target = form().findChild<QWidget*>(widget);
+    QVERIFY(target != nullptr);
+    const QPoint windowAt = form().pos();
+    QTest::mousePress(target, Qt::RightButton, {}, where);
+    QTest::mouseRelease(target, Qt::RightButton, {}, where);
+    QTest::mousePress(target, Qt::LeftButton, {}, where);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, where);
+    Form1Fixture::settle();
+    // Not the window's surface: no chrome refresh, no window drag.
+    QCOMPARE(button("about3")->picture(), QString("about2"));
+    QCOMPARE(form().pos(), windowAt);
+    QVERIFY(fx->takeTones().isEmpty());
+  }
+
+  void gridShowsThePlainArrow() {
+    for (const char* name : {"Pic1", "Pic3", "VSCROL", "HSCROL", "zakr1"}) {
+      auto* part = form().findChild<QWidget*>(name);
+      QVERIFY2(part != nullptr, name);
+      QVERIFY2(part->cursor().shape() == Qt::ArrowCursor, name);
+    }
+    QCOMPARE(form().findChild<QWidget*>("Pic2")->cursor().shape(), Qt::SizeHorCursor);
+  }
+
   // ---- Toggles ------------------------------------------------------------------
 
   void toggles_data() {

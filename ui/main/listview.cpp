@@ -266,6 +266,8 @@ void ListView::Private::build() {
   q->setObjectName(QStringLiteral("Pic1"));
   q->setFrameShape(QFrame::NoFrame);
   q->setFixedSize(kFrameWidth, kFrameHeight);
+  // The plain arrow over the whole grid, its bars included; the header strip has its own.
+  q->setCursor(Qt::ArrowCursor);
   QPalette framePalette = q->palette();
   framePalette.setColor(QPalette::Window, QColor(kFrameRgb));
   // The frame is disabled while a row is edited; its lines and borders keep their colour.
@@ -865,6 +867,11 @@ int ListView::vThumbTop() const { return d->vThumb; }
 int ListView::hThumbLeft() const { return d->hThumb; }
 QRect ListView::selectionBar() const { return d->bar; }
 int ListView::redrawCount() const { return d->redraws; }
+
+// The frame below the rows and the strip beside the headers keep their presses:
+// they are not the window's surface, so they neither drag the window nor
+// refresh its chrome. While the frame is disabled presses still go up to it.
+void ListView::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void ListView::wheelEvent(QWheelEvent* event) { d->wheel(event); }
 

@@ -80,6 +80,7 @@ class ListView : public QFrame {
   void aboutRequested();   ///< "О программе"
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
