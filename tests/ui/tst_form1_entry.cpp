@@ -317,6 +317,9 @@ class TestForm1Entry : public QObject {
     fx->key(Qt::Key_Return);
     QCOMPARE(Form1Fixture::focus(), named(kOut));
     QCOMPARE(panel().edbox1[1]->text(), out);
+    // The suggested OUT can be typed over at once.
+    QTest::keyClicks(panel().edbox1[1], "02");
+    QCOMPARE(panel().edbox1[1]->text(), QString("02:**:**:**"));
   }
 
   void durationIgnoredWhileSwitchedOff() {

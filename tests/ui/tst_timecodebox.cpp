@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
@@ -105,7 +106,7 @@ class TimeCodeBoxTest : public QObject {
   void leavingNormalizes();
   void assigning_data();
   void assigning();
-  void assigningToNeverValidSlotShowsEmptyMask();
+  void assigningToNeverValidSlotShowsEmptyText();
   void assigningWhileCheckOffIsUnchecked();
   void assigningTheShownTextIsNoChange();
 
@@ -129,6 +130,8 @@ class TimeCodeBoxTest : public QObject {
   void firstActivationSelectsAll();
   void returnFromOwnWindowSelectsAgain();
   void hiddenWindowIsNotRefocused();
+  void messageBoxIsNoLeaving();
+  void focusedBoxGivenATextTakesDigits();
   void shapelessTextFallsBackOnLeave_data();
   void shapelessTextFallsBackOnLeave();
 
@@ -322,9 +325,9 @@ void TimeCodeBoxTest::assigning() {
   if (assigned == shown) QCOMPARE(changes.count(), 1);
 }
 
-void TimeCodeBoxTest::assigningToNeverValidSlotShowsEmptyMask() {
+void TimeCodeBoxTest::assigningToNeverValidSlotShowsEmptyText() {
   box->setTimeCode("25:00:00:00");
-  QCOMPARE(box->text(), QString(kEmptyMask));
+  QCOMPARE(box->text(), QString());
   focusBox(box);
   QTest::keyClicks(box, "1");
   QCOMPARE(box->text(), QString("1*:**:**:**"));
@@ -349,7 +352,7 @@ void TimeCodeBoxTest::assigningTheShownTextIsNoChange() {
   // invalid text now falls back past it.
   QCOMPARE(toQt(state->lastValidText[0]), QString());
   box->setTimeCode("25:00:00:00");
-  QCOMPARE(box->text(), QString(kEmptyMask));
+  QCOMPARE(box->text(), QString());
 }
 
 void TimeCodeBoxTest::platformEditingIsOff_data() {
@@ -588,6 +591,35 @@ void TimeCodeBoxTest::returnFromOwnWindowSelectsAgain() {
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
   QVERIFY(box->hasFocus());
   QCOMPARE(box->selectedText(), QString("12:00:00:00"));
+}
+
+void TimeCodeBoxTest::messageBoxIsNoLeaving() {
+  focusBox(box);
+  QTest::keyClicks(box, "1");
+  QMessageBox message(QMessageBox::Critical, "Ошибка", "Не правельно введена точка OUT",
+                      QMessageBox::Ok, window.get());
+  message.show();
+  message.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&message));
+  QTRY_COMPARE(QApplication::activeWindow(), &message);
+  // The stars stay as typed while the message is up ...
+  QCOMPARE(box->text(), QString("1*:**:**:**"));
+  message.close();
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  // ... and afterwards the caret is where it was, so typing goes on.
+  QVERIFY(box->hasFocus());
+  QCOMPARE(box->cursorPosition(), 1);
+  QTest::keyClicks(box, "2");
+  QCOMPARE(box->text(), QString("12:**:**:**"));
+}
+
+void TimeCodeBoxTest::focusedBoxGivenATextTakesDigits() {
+  focusBox(box);
+  box->setTimeCode("00:00:15:00");
+  QCOMPARE(box->selectedText(), QString("00:00:15:00"));
+  QTest::keyClicks(box, "01");
+  QCOMPARE(box->text(), QString("01:**:**:**"));
 }
 
 void TimeCodeBoxTest::hiddenWindowIsNotRefocused() {

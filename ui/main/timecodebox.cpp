@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -154,7 +155,12 @@ TimeCodeBox::TimeCodeBox(int index, TimeCodeState& timeCodes, const Beeper& beep
 
 QSize TimeCodeBox::sizeHint() const { return {105, 28}; }
 
-void TimeCodeBox::setTimeCode(const QString& text) { setText(text); }
+void TimeCodeBox::setTimeCode(const QString& text) {
+  setText(text);
+  // Assigning a text puts the caret at its end, where a box takes no digits; a
+  // box the user is in selects its new text, as on arrival, so digits go in at once.
+  if (hasFocus()) selectAll();
+}
 
 void TimeCodeBox::onTextChanged(const QString& text) {
   if (!timeCodes_.maskCheckOn) return;
@@ -164,9 +170,9 @@ void TimeCodeBox::onTextChanged(const QString& text) {
   int badField = 0;
   int32_t frames = 0;
   parseTimeCode(timeCodes_, index_, checked, normalized, ok, badField, frames);
-  // A slot that never held a valid text falls back to nothing at all; an empty
-  // box cannot be typed into, so the empty mask stands in for it.
-  if (!ok && !isTimeCodeShaped(checked)) checked = kEmptyMask;
+  // A slot that never held a valid text falls back to the empty text: the clip
+  // check then refuses the box instead of reading it as 00:00:00:00, and the
+  // first editing key starts it over from the empty mask.
   // The same text again raises no further change.
   setText(toQt(checked));
 }
@@ -237,8 +243,10 @@ void TimeCodeBox::focusOutEvent(QFocusEvent* event) {
   if (reason == Qt::ActiveWindowFocusReason) {
     // The focus went to another window: a valid text is normalized as on any
     // leave, but an invalid one does not pull the user back across windows.
+    // A message box or file dialog coming up over the window is no leaving:
+    // the box keeps what the user typed, caret included, for when it closes.
     QWidget* active = QApplication::activeWindow();
-    if (active != nullptr && active != window()) {
+    if (active != nullptr && active != window() && qobject_cast<QDialog*>(active) == nullptr) {
       leftForOtherWindow_ = true;
       leaveBox(false);
     }
