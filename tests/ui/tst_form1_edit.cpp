@@ -126,6 +126,35 @@ class TestForm1Edit : public QObject {
     QVERIFY(fx->takeTones().isEmpty());
   }
 
+  // Right after an add OUT shows the empty mask; leaving edit mode from the OUT
+  // box must not bring it back as 00:00:00:00.
+  void leavingFromTheOutBoxGivesBackThePanel_data() {
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("commit") << true;
+  }
+  void leavingFromTheOutBoxGivesBackThePanel() {
+    QFETCH(bool, commit);
+    fx->typeTimeCode(0, "00100000");
+    fx->typeTimeCode(1, "00200000");
+    fx->key(Qt::Key_Return);
+    QCOMPARE(form().list().clipCount(), 3);
+    const PanelSnapshot before = panel().snapshot();
+    QCOMPARE(before.out, QString(kEmptyMask));
+    fx->takeTones();
+
+    load(1);
+    fx->focusOn(panel().edbox1[1]);
+    fx->key(commit ? Qt::Key_Return : Qt::Key_Escape);
+    QVERIFY(!form().editing());
+    QCOMPARE(panel().edbox1[0]->text(), before.in);
+    QCOMPARE(panel().edbox1[1]->text(), before.out);
+    QCOMPARE(Form1Fixture::focus(), panel().edbox1[0]);
+    // The focus arrived in IN: digits go in from the start.
+    fx->type("01");
+    QCOMPARE(panel().edbox1[0]->text(), QString("01:**:**:**"));
+  }
+
   void escapeFromAnyControl() {
     load(0);
     fx->focusOn(panel().reel1);

@@ -455,6 +455,11 @@ void Form1::leaveEditMode(bool updated) {
   editing_ = false;
   if (updated) setTotalCaption(toQt(totalTimeCaption(list_)));
   focusInBoxOrName();
+  // Leaving the box the user was in normalized what was just put back there
+  // ("**:**:**:**" became 00:00:00:00); the panel shows exactly what it did
+  // before the row was loaded.
+  panel_->edbox1[EntryPanel::kIn]->setTimeCode(savedPanel_.in);
+  panel_->edbox1[EntryPanel::kOut]->setTimeCode(savedPanel_.out);
   Pic1->setEnabled(true);
   if (updated) {
     commands_->setModified(true);
