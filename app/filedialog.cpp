@@ -29,12 +29,12 @@ std::optional<std::string> QtFileChooser::choose(bool openMode,
   if (location.isEmpty() || info.isDir() || location.endsWith(QLatin1Char('/')) ||
       location.endsWith(QLatin1Char('\\'))) {
     dialog.setDirectory(location);
-    dialog.selectFile(QString());
   } else {
-    // A named document's full path: its folder, its name ready to confirm.
+    // A named document's full path: the dialog opens in its folder.
     dialog.setDirectory(info.absolutePath());
-    dialog.selectFile(info.fileName());
   }
+  // The name field starts blank, so Enter alone does not pick the current file.
+  dialog.selectFile(QString());
 
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();

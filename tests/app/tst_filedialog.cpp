@@ -1,0 +1,111 @@
+// The real Open and Save As dialogs: their titles, filter, starting folder and
+// blank name field, and the path handed back when the user picks a file.
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/filedialog.h"
+#include "app/qtext.h"
+
+using namespace marnock;
+
+namespace {
+
+struct Seen {
+  QString title;
+  QStringList filters;
+  QString folder;
+  QString name;
+  bool asksBeforeReplacing = true;
+};
+
+/// Runs choose() while a timer looks at the dialog it shows, then types
+/// answer into its name field and presses Enter (an empty answer cancels).
+std::optional<std::string> runDialog(bool openMode, const QString& start, const QString& answer,
+                                     Seen& seen) {
+  QtFileChooser chooser(nullptr);
+  bool looked = false;
+  std::function<void()> look = [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) {
+      QTimer::singleShot(10, look);
+      return;
+    }
+    looked = true;
+    seen.title = dialog->windowTitle();
+    seen.filters = dialog->nameFilters();
+    seen.folder = QDir(dialog->directory()).absolutePath();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    seen.name = name != nullptr ? name->text() : QStringLiteral("<no name field>");
+    seen.asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    if (answer.isEmpty() || name == nullptr) {
+      dialog->reject();
+      return;
+    }
+    name->setFocus();
+    name->setText(answer);
+    QTest::keyClick(name, Qt::Key_Return);
+  };
+  QTimer::singleShot(0, look);
+  auto result = chooser.choose(openMode, fromQt(start));
+  if (!looked) seen.title = QStringLiteral("<no dialog>");
+  return result;
+}
+
+}  // namespace
+
+class TestFileDialog : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void dialogsAsTheCommandsNeedThem_data() {
+    QTest::addColumn<bool>("openMode");
+    QTest::addColumn<bool>("startAtFile");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Open in a folder") << true << false << "Open - Marnock v1.3";
+    QTest::newRow("Save As in a folder") << false << false << "Save As - Marnock v1.3";
+    QTest::newRow("Save As of a named document") << false << true << "Save As - Marnock v1.3";
+  }
+  void dialogsAsTheCommandsNeedThem() {
+    QFETCH(bool, openMode);
+    QFETCH(bool, startAtFile);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = QDir(dir.path()).absolutePath();
+    QFile existing(folder + "/list.pbl");
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString start = startAtFile ? existing.fileName() : folder + "/";
+
+    Seen seen;
+    QVERIFY(!runDialog(openMode, start, QString(), seen).has_value());
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.filters, QStringList{"Adobe Premiere Batchlist (*.pbl)"});
+    QCOMPARE(seen.folder, folder);
+    // The name field starts blank, even when the document already has a file.
+    QCOMPARE(seen.name, QString());
+    // The commands ask their own question before replacing a file.
+    QVERIFY(!seen.asksBeforeReplacing);
+  }
+
+  void chosenNameComesBackAsTyped() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = QDir(dir.path()).absolutePath();
+    Seen seen;
+    // No ".pbl" added: the command adds it by its own rule.
+    const auto chosen = runDialog(false, folder + "/", "новый", seen);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(toQt(*chosen), QDir::toNativeSeparators(folder + "/новый"));
+  }
+};
+
+QTEST_MAIN(TestFileDialog)
+#include "tst_filedialog.moc"
