@@ -569,6 +569,24 @@ class TestForm1Document : public QObject {
     QVERIFY(fx->takeMessages().isEmpty());
   }
 
+  // The platform hands a drag to the first widget under the pointer, or up its
+  // parents, that takes drops: over the whole window that must be the window,
+  // or a list dropped on the reel box would only type its path there.
+  void dropAnywhereReachesTheWindow() {
+    for (int y = 0; y < form().height(); y += 4) {
+      for (int x = 0; x < form().width(); x += 4) {
+        QWidget* target = form().childAt(x, y);
+        while (target != nullptr && !target->acceptDrops()) target = target->parentWidget();
+        if (target != nullptr && target != &form())
+          QFAIL(qPrintable(QStringLiteral("%1 at (%2, %3) takes the drop")
+                               .arg(target->objectName())
+                               .arg(x)
+                               .arg(y)));
+      }
+    }
+    QVERIFY(form().acceptDrops());
+  }
+
   void dropAsksAboutUnsavedData_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("read");

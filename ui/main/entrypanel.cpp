@@ -157,6 +157,9 @@ QLineEdit* EntryPanel::makeTextBox(QWidget* window, const char* name, int x, int
                                    const char* tooltip) {
   auto* box = new QLineEdit(window);
   box->setObjectName(QString::fromLatin1(name));
+  // A drop over the panel goes to the window, which opens a dropped list; the
+  // box would take the file's path, or any dragged text, as typing.
+  box->setAcceptDrops(false);
   box->setGeometry(x, y, w, h);
   box->setToolTip(QString::fromUtf8(tooltip));
   box->setFont(msSansSerif(12, true));
