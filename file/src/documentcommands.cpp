@@ -67,8 +67,10 @@ DocumentConfig platformDocumentConfig() {
 bool FolderExists(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;
+  // A folder that can be listed exists, even when it holds nothing yet: an
+  // emptied folder is still where the user last worked.
   std::filesystem::directory_iterator it(toPath(path), ec);
-  return !ec && it != std::filesystem::directory_iterator();
+  return !ec;
 }
 
 DocumentCommands::DocumentCommands(ClipList& list, const Flags& flags, const Beeper& beeper,

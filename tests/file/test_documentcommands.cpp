@@ -301,7 +301,7 @@ class DocumentCommandsTest : public ::testing::Test {
 
 // ------------------------------------------------------------------ FolderExists
 
-TEST(FolderExists, TrueOnlyForAFolderThatListsAnEntry) {
+TEST(FolderExists, TrueForAFolderThatCanBeListedEvenEmpty) {
   TempDir dir;
   std::filesystem::create_directory(dir.file("full"));
   writeBytes(dir.file("full/a.pbl"), "x");
@@ -310,7 +310,7 @@ TEST(FolderExists, TrueOnlyForAFolderThatListsAnEntry) {
 
   EXPECT_TRUE(FolderExists(dir.file("full/")));
   EXPECT_TRUE(FolderExists(dir.file("full")));
-  EXPECT_FALSE(FolderExists(dir.file("empty/")));
+  EXPECT_TRUE(FolderExists(dir.file("empty/")));
   EXPECT_FALSE(FolderExists(dir.file("missing/")));
   EXPECT_FALSE(FolderExists(dir.file("file.pbl")));
   EXPECT_FALSE(FolderExists(""));
@@ -654,7 +654,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartFolder{"rememberedFolderUsed", "clips/", true},
                       StartFolder{"neverRemembered", std::nullopt, false},
                       StartFolder{"rememberedFolderRemoved", "removed/", false},
-                      StartFolder{"rememberedFolderEmpty", "empty/", false},
+                      StartFolder{"rememberedFolderEmptiedIsStillUsed", "empty/", true},
                       StartFolder{"windowsFolderFromAnotherSystem", "C:\\clips\\", false}),
     [](const auto& info) { return std::string(info.param.meaning); });
 

@@ -71,8 +71,9 @@ struct DocumentConfig {
 /// The config of this platform; the home folder comes from $HOME ("/" when unset).
 DocumentConfig platformDocumentConfig();
 
-/// True when a folder lists at least one entry; false when it is empty,
-/// missing or cannot be listed (a drive without medium). Throws nothing.
+/// True when path names a folder that can be listed, empty or not; false when
+/// it is missing, not a folder or cannot be listed (a drive without medium).
+/// Throws nothing.
 bool FolderExists(const std::string& path);
 
 /// Longest path, in characters, the dialogs hand over (their 255-character
