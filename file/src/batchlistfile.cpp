@@ -139,7 +139,10 @@ Load loadFile(const std::string& path, std::string& bytes) {
 #else
 Load loadFile(const std::string& path, std::string& bytes) {
   if (path.find('\0') != std::string::npos) return Load::CannotOpen;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK opening a named pipe waits for a writer, for ever if none
+  // comes; with it the open returns at once, and a pipe nobody writes to reads
+  // as empty.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Load::CannotOpen;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
@@ -147,6 +150,9 @@ Load loadFile(const std::string& path, std::string& bytes) {
     ::close(fd);
     return Load::CannotOpen;
   }
+  // Reads wait again for what a pipe's writer still has to send.
+  const int openFlags = ::fcntl(fd, F_GETFL);
+  if (openFlags != -1) (void)::fcntl(fd, F_SETFL, openFlags & ~O_NONBLOCK);
   // One read of the whole file; the size is only a hint (the file may grow, or
   // be a pipe), so the loop runs until the end.
   if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
@@ -388,7 +394,7 @@ WriteResult replaceFile(const std::string& path, std::string_view bytes) {
     std::snprintf(suffix.data(), suffix.size(), ".%lx%llx%x",
                   static_cast<unsigned long>(GetCurrentProcessId()),
                   static_cast<unsigned long long>(GetTickCount64()), ++counter);
-    wtemp = widen(folder + "." + base + suffix.data(), ok);
+    wtemp = widen(folder + ".marnock" + suffix.data(), ok);
     h = CreateFileW(wtemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                     nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
@@ -503,7 +509,9 @@ WriteResult replaceFile(const std::string& path, std::string_view bytes) {
   const std::string folder = folderOfPath(target);
   const std::string base = target.substr(folder.size());
   if (base.empty()) return failWith(path, EISDIR);
-  std::string temp = folder + "." + base + ".XXXXXX";
+  // A short name of its own: the document's name may already be as long as the
+  // file system allows.
+  std::string temp = folder + ".marnock-XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return failWith(path, errno);
 

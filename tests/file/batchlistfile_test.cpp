@@ -1,5 +1,6 @@
 #include "file/batchlistfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "batchlist/cliplist.h"
 #include "core/timecode.h"
@@ -463,6 +466,24 @@ TEST(BatchListRead, DeviceIsNotAFileToOpen) {
   EXPECT_FALSE(r.openFolder.has_value());
 }
 
+TEST(BatchListRead, NamedPipeNobodyWritesToDoesNotHang) {
+  TempDir dir;
+  const std::string pipe = dir.file("p.pbl");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::promise<ReadResult> done;
+  std::future<ReadResult> result = done.get_future();
+  std::thread reader([&] { done.set_value(readBatchList(pipe)); });
+  const bool returned = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!returned) {
+    // Let a reader stuck in open go, so the test can end.
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  reader.join();
+  ASSERT_TRUE(returned) << "reading a named pipe waited for a writer";
+  EXPECT_EQ(result.get().status, ReadStatus::Damaged);
+}
+
 TEST(BatchListRead, DamagedFileThatOpenedRemembersItsFolder) {
   TempDir dir;
   const ReadResult r = readBytesAsFile(dir, head() + cmnt("a"));
@@ -651,6 +672,19 @@ TEST(BatchListWrite, ReplacesALongerFileWhole) {
   ASSERT_EQ(writeBatchList(dir.file("a.pbl"), list, false).status, WriteStatus::Written);
   EXPECT_EQ(readBytes(dir.file("a.pbl")), kEmpty);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.pbl"});
+}
+
+TEST(BatchListWrite, NameAsLongAsTheFileSystemAllowsIsWritten) {
+  TempDir dir;
+  // 123 two-byte letters and ".pbl": 250 of the 255 bytes a name may have.
+  std::string name;
+  for (int i = 0; i < 123; ++i) name += "д";
+  name += ".pbl";
+  ClipList list = exampleList();
+  const WriteResult w = writeBatchList(dir.file(name), list, false);
+  ASSERT_EQ(w.status, WriteStatus::Written) << w.reason;
+  EXPECT_EQ(readBytes(dir.file(name)), kExample);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{name});
 }
 
 TEST(BatchListWrite, KeepsThePermissionBitsOfTheFileItReplaces) {
