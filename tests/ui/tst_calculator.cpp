@@ -79,8 +79,8 @@ class CalculatorTest : public QObject {
   void showingAgainKeepsNumbers();
   void reopeningStartsEmpty();
   void highlights();
-  void doubleClickOnASignIsTwoClicks_data();
-  void doubleClickOnASignIsTwoClicks();
+  void doubleClickOnASignIsOneClick_data();
+  void doubleClickOnASignIsOneClick();
 
  private:
   void open();
@@ -559,13 +559,13 @@ void CalculatorTest::highlights() {
   QCOMPARE(button("exit3")->picture(), QString("exit1"));
 }
 
-void CalculatorTest::doubleClickOnASignIsTwoClicks_data() {
+void CalculatorTest::doubleClickOnASignIsOneClick_data() {
   QTest::addColumn<QString>("sign");
   QTest::newRow("plus") << "Label3";
   QTest::newRow("minus") << "Label4";
 }
 
-void CalculatorTest::doubleClickOnASignIsTwoClicks() {
+void CalculatorTest::doubleClickOnASignIsOneClick() {
   QFETCH(QString, sign);
 
   type(calculator->edbox1(5), "02");
@@ -578,10 +578,13 @@ void CalculatorTest::doubleClickOnASignIsTwoClicks() {
   QTest::mouseDClick(calculator->windowHandle(), Qt::LeftButton, {},
                      target->mapTo(calculator.data(), QPoint(12, 12)));
   // The second press is the sign's, not the window's: no drag begins, the
-  // highlight stays, and the operation runs for each click.
+  // highlight stays, and the operation runs once, as for one click.
   QCOMPARE(target->palette().color(QPalette::Window), QColor(128, 128, 255));
-  QCOMPARE(tones(), QString("3500/30 3500/30"));
+  QCOMPARE(tones(), QString("3500/30"));
   QCOMPARE(calculator->result(), QString(sign == "Label3" ? "03:00:00:00" : "01:00:00:00"));
+  // The next click is a click again.
+  QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(12, 12));
+  QCOMPARE(tones(), QString("3500/30 3500/30"));
 }
 
 QTEST_MAIN(CalculatorTest)

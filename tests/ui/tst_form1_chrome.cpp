@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -307,6 +308,25 @@ class TestForm1Chrome : public QObject {
     QCOMPARE(toggle->picture(), newHighlight);
   }
 
+  void doubleClickOnAButtonIsOneClick_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a toggle flips once") << "prirash5";
+    QTest::newRow("a command runs once") << "new3";
+  }
+  void doubleClickOnAButtonIsOneClick() {
+    QFETCH(QString, name);
+    PictureButton* target = button(name.toLatin1().constData());
+    fx->doubleClick(target);
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
+    if (name == "prirash5") {
+      QCOMPARE(int(fx->flags.autoIncrement), 0);
+      QCOMPARE(fx->stored("incr"), QString(" 0"));
+    }
+    // The next click is a click again.
+    fx->click(target);
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
+  }
+
   void toggledFlagsSurviveARestart() {
     fx->click(button("sound5"));
     fx->click(button("prirash5"));
@@ -543,6 +563,37 @@ class TestForm1Chrome : public QObject {
     QCOMPARE(button("about3")->picture(), QString("about1"));
     fx->clickButton("about3");
     QCOMPARE(form().aboutWindow(), about.data());
+  }
+
+  // The about box closes on the first press of a double click; the second one
+  // lands on the list below it and must not open a row for editing.
+  void doubleClickThatClosedTheAboutBoxEditsNothing() {
+    twoClips();
+    fx->clickButton("about3");
+    QPointer<form3> about = form().aboutWindow();
+    QVERIFY(about != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    fx->takeTones();
+    QTest::mousePress(about, Qt::LeftButton, {}, QPoint(100, 100));
+    Form1Fixture::settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(about.isNull());
+
+    QWidget* surface = form().grid()->surface();
+    const QPoint row1(30, 17 + 8);
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(row1),
+                       QPointF(surface->mapToGlobal(row1)), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(surface, &second);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, row1);
+    Form1Fixture::settle();
+    QVERIFY(!form().editing());
+    QCOMPARE(int(form().grid()->selectedRow()), 1);  // an ordinary press
+    QVERIFY(fx->takeTones().isEmpty());
+
+    // A double click of its own on the list still edits.
+    fx->doubleClick(surface, row1);
+    QVERIFY(form().editing());
   }
 
   void minimizeButtonBeepsFirst() {

@@ -181,6 +181,13 @@ class TestForm1Entry : public QObject {
     QVERIFY(fx->takeTones().isEmpty());
   }
 
+  void doubleClickFlipsASignOnce() {
+    fx->click(panel().Check3);
+    fx->doubleClick(panel().Label2);
+    QCOMPARE(panel().Label2->text(), QString("IN:+"));
+    QVERIFY(form().inOffsetPlus());
+  }
+
   void textBoxesSelectAllOnArrival() {
     fx->focusOn(panel().reel1);
     QCOMPARE(panel().reel1->selectedText(), QString("001"));

@@ -277,7 +277,12 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
   QEvent::Type type = event->type();
   // The second press of a double click is a press on the label like the first;
   // left to the label it would travel on to the window and start a drag there.
-  if (type == QEvent::MouseButtonDblClick) type = QEvent::MouseButtonPress;
+  // Its release is no second click of "+" or "-".
+  if (type == QEvent::MouseButtonPress) secondPressOfDoubleClick_ = false;
+  if (type == QEvent::MouseButtonDblClick) {
+    type = QEvent::MouseButtonPress;
+    secondPressOfDoubleClick_ = true;
+  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
       type != QEvent::MouseMove) {
     return QWidget::eventFilter(watched, event);
@@ -307,7 +312,8 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
   } else if (type == QEvent::MouseMove) {
     clear1();
     setBackground(label, kHighlight);
-  } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && over) {
+  } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && over &&
+             !secondPressOfDoubleClick_) {
     if (label == Label3) add();
     if (label == Label4) subtract();
   }

@@ -101,6 +101,7 @@ class Form2 : public QWidget {
   // A press on the result that has not yet become a drag: released in place it
   // is a click that offers the menu.
   bool resultPressed_ = false;
+  bool secondPressOfDoubleClick_ = false;
   QPoint resultPressAt_;
 };
 

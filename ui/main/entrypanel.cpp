@@ -82,6 +82,15 @@ bool isEnterKey(const QKeyEvent& key) {
 
 }  // namespace
 
+void SignLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+  // One flip for a double click, not two that would leave the sign as it was.
+  if (event->button() == Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  QLabel::mouseDoubleClickEvent(event);
+}
+
 void SignLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     event->accept();

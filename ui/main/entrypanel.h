@@ -33,6 +33,7 @@ class SignLabel : public QLabel {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 /// What the panel showed before a row was loaded for editing.

@@ -178,6 +178,9 @@ class Form1 : public QWidget {
   /// A key on its way to a control of this window, seen first here.
   /// Returns true when it must not reach the control.
   bool windowKey(QKeyEvent* key);
+  /// Follows which window each press went to; a double click whose first press
+  /// went to another window is delivered as a press. True when it was replaced.
+  bool pairedPress(QWidget* widget, QMouseEvent* mouse);
   /// The pointer moved over a toolbar button: refreshChrome, then its highlight.
   void pointerOverButton(PictureButton* button);
   /// While a row is edited, a sort (sor3, or Save with sorting on) may move the
@@ -245,6 +248,7 @@ class Form1 : public QWidget {
   // The key last handled by windowKey and the control it was delivered to.
   const QKeyEvent* keyInFlight_ = nullptr;
   QPointer<QWidget> keyReceiver_;
+  QPointer<QWidget> lastPressWindow_;
 
   // Closing.
   std::function<void()> endProcess_;

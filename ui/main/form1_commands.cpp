@@ -193,7 +193,10 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
 // ---- Keys -----------------------------------------------------------------------
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  if (!watched->isWidgetType()) return false;
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+    return pairedPress(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+  if (event->type() != QEvent::KeyPress) return false;
   auto* widget = static_cast<QWidget*>(watched);
   // Keys of the calculator, the about box and any dialog are theirs alone.
   if (widget->window() != this) return false;
@@ -213,6 +216,22 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   keyInFlight_ = key;
   keyReceiver_ = widget;
   return windowKey(key);
+}
+
+bool Form1::pairedPress(QWidget* widget, QMouseEvent* mouse) {
+  if (mouse->type() == QEvent::MouseButtonPress) {
+    lastPressWindow_ = widget->window();
+    return false;
+  }
+  if (widget->window() == lastPressWindow_) return false;
+  // The first press of the pair went to another window, the about box that
+  // closed on it for one: here this is a first press, not a double click
+  // (which on the grid would open a row for editing).
+  QMouseEvent press(QEvent::MouseButtonPress, mouse->position(), mouse->scenePosition(),
+                    mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers(),
+                    mouse->pointingDevice());
+  QApplication::sendEvent(widget, &press);
+  return true;
 }
 
 bool Form1::windowKey(QKeyEvent* key) {

@@ -38,6 +38,12 @@ void PictureButton::mousePressEvent(QMouseEvent* event) {
   event->accept();
 }
 
+void PictureButton::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A double click is one click: the second press starts none, so the command
+  // does not run twice (a toggle would end where it started).
+  event->accept();
+}
+
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
   // The press grabs the mouse, so the release arrives here even when the
   // pointer has left the picture; only a release over it counts.

@@ -98,6 +98,16 @@ void Form1Fixture::click(QWidget* widget) {
   settle();
 }
 
+void Form1Fixture::doubleClick(QWidget* widget, std::optional<QPoint> pos) {
+  const QPoint at = pos.value_or(widget->rect().center());
+  // As the platform delivers it: press, release, the second press as a double
+  // click, release.
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+  settle();
+}
+
 void Form1Fixture::settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }

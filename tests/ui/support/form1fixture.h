@@ -103,6 +103,8 @@ class Form1Fixture {
   static void focusOn(QWidget* widget);
   /// A left click in the middle of widget.
   static void click(QWidget* widget);
+  /// A left double click at pos (the middle of widget by default).
+  static void doubleClick(QWidget* widget, std::optional<QPoint> pos = std::nullopt);
   /// Runs pending events and deferred calls.
   static void settle();
   /// A left click on the toolbar button named name ("new3" ... "premier3").
