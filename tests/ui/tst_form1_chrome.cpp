@@ -208,6 +208,34 @@ class TestForm1Chrome : public QObject {
     QVERIFY(fx->takeTones().isEmpty());
   }
 
+  void leftPressOnTheSurfaceDragsTheWindow_data() {
+    QTest::addColumn<QString>("widget");  // empty: the window background
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("drags");
+    QTest::newRow("background") << "" << int(Qt::LeftButton) << 1;
+    QTest::newRow("caption strip") << "Label1" << int(Qt::LeftButton) << 1;
+    QTest::newRow("clip count") << "Label4" << int(Qt::LeftButton) << 1;
+    QTest::newRow("total time") << "Label5" << int(Qt::LeftButton) << 1;
+    QTest::newRow("document path") << "Label6" << int(Qt::LeftButton) << 1;
+    QTest::newRow("right press on the background") << "" << int(Qt::RightButton) << 0;
+    QTest::newRow("a toolbar button") << "open3" << int(Qt::LeftButton) << 0;
+    QTest::newRow("the list") << "Pic3" << int(Qt::LeftButton) << 0;
+    QTest::newRow("the reel box") << "reel1" << int(Qt::LeftButton) << 0;
+  }
+  void leftPressOnTheSurfaceDragsTheWindow() {
+    QFETCH(QString, widget);
+    QFETCH(int, button);
+    QFETCH(int, drags);
+    twoClips();
+    QWidget* target = widget.isEmpty() ? &form() : form().findChild<QWidget*>(widget);
+    QVERIFY(target != nullptr);
+    const QPoint at = widget.isEmpty() ? background() : QPoint(3, 3);
+    QTest::mousePress(target, Qt::MouseButton(button), {}, at);
+    QTest::mouseRelease(target, Qt::MouseButton(button), {}, at);
+    Form1Fixture::settle();
+    QCOMPARE(fx->windowDrags, drags);
+  }
+
   void pressOnTheEmptyGridStaysWithTheGrid_data() {
     QTest::addColumn<QString>("widget");
     QTest::addColumn<QPoint>("where");

@@ -480,7 +480,12 @@ void Form1::refreshChrome() {
 
 void Form1::mousedown(Qt::MouseButton button) {
   refreshChrome();
-  if (button == Qt::LeftButton && windowHandle() != nullptr) windowHandle()->startSystemMove();
+  if (button != Qt::LeftButton) return;
+  if (windowDrag_) {
+    windowDrag_();
+  } else if (windowHandle() != nullptr) {
+    windowHandle()->startSystemMove();
+  }
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {

@@ -69,6 +69,9 @@ class Form1 : public QWidget {
   /// What ending the process does (tests replace it); by default every window
   /// of the program closes and the event loop ends.
   void setEndProcess(std::function<void()> end) { endProcess_ = std::move(end); }
+  /// What a left press on the window's surface does (tests replace it); by
+  /// default the platform moves the window with the pointer.
+  void setWindowDrag(std::function<void()> drag) { windowDrag_ = std::move(drag); }
   /// True once closeMainWindow decided to end the process.
   bool ending() const { return ending_; }
 
@@ -252,6 +255,7 @@ class Form1 : public QWidget {
 
   // Closing.
   std::function<void()> endProcess_;
+  std::function<void()> windowDrag_;
   bool ending_ = false;
 };
 

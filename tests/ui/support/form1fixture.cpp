@@ -51,6 +51,7 @@ Form1& Form1Fixture::start(const std::optional<QString>& commandLine, bool showI
   window = std::make_unique<Form1>(
       Form1Context{timeCodes, flags, beeper, prompt, *settings, chooser, desktop});
   window->setEndProcess([this] { ++processEnds; });
+  window->setWindowDrag([this] { ++windowDrags; });
   window->startUp(commandLine, QStringLiteral("/opt/marnock/bin/marnock"));
   if (showIt) show();
   return *window;

@@ -144,6 +144,8 @@ class Form1Fixture {
   std::unique_ptr<Form1> window;
   /// How often the window ended the process.
   int processEnds = 0;
+  /// Window drags the surface started (a left press on it).
+  int windowDrags = 0;
 
  private:
   size_t messagesTaken_ = 0;
