@@ -91,6 +91,19 @@ TEST(SynthesizeTones, nothingToRender) {
   EXPECT_TRUE(synthesizeTones(std::vector<Tone>{{2000, 30}}, 0).empty());
 }
 
+#ifdef _WIN32
+// Windows keeps the environment in UTF-16; removing is how a variable is emptied there.
+void setToneLog(const std::filesystem::path& path) {
+  _wputenv_s(L"MARNOCK_TONE_LOG", path.c_str());
+}
+void unsetToneLog() { _wputenv_s(L"MARNOCK_TONE_LOG", L""); }
+#else
+void setToneLog(const std::filesystem::path& path) {
+  ::setenv("MARNOCK_TONE_LOG", path.c_str(), 1);
+}
+void unsetToneLog() { ::unsetenv("MARNOCK_TONE_LOG"); }
+#endif
+
 /// Points MARNOCK_TONE_LOG at a fresh file for one test.
 class ToneLog : public ::testing::Test {
  protected:
@@ -99,10 +112,10 @@ class ToneLog : public ::testing::Test {
             ("marnock_tone_log_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove(path_);
-    ::setenv("MARNOCK_TONE_LOG", path_.c_str(), 1);
+    setToneLog(path_);
   }
   void TearDown() override {
-    ::unsetenv("MARNOCK_TONE_LOG");
+    unsetToneLog();
     std::filesystem::remove(path_);
   }
   std::string logText() const {
@@ -143,14 +156,14 @@ TEST_F(ToneLog, nothingLoggedWhileSoundIsOff) {
 }
 
 TEST_F(ToneLog, emptyVariableLogsNothing) {
-  ::setenv("MARNOCK_TONE_LOG", "", 1);
+  setToneLog("");
   auto output = makeSystemToneOutput();
   output->play(std::vector<Tone>{{2000, 30}});
   EXPECT_FALSE(std::filesystem::exists(path_));
 }
 
 TEST_F(ToneLog, unwritableLogDoesNotStopTones) {
-  ::setenv("MARNOCK_TONE_LOG", "/nonexistent-folder/marnock/tones.log", 1);
+  setToneLog("/nonexistent-folder/marnock/tones.log");
   auto output = makeSystemToneOutput();
   output->play(std::vector<Tone>{{2000, 10}});
   SUCCEED();

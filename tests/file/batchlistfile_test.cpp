@@ -1,9 +1,12 @@
 #include "file/batchlistfile.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -81,6 +84,15 @@ ReadResult readBytesAsFile(const TempDir& dir, std::string_view bytes) {
   const std::string path = dir.file("in.pbl");
   writeBytes(path, bytes);
   return readBatchList(path);
+}
+
+/// Permissions do not stop root, and Windows has none of its own to take away.
+bool permissionsStopUs() {
+#ifdef _WIN32
+  return true;
+#else
+  return ::geteuid() != 0;
+#endif
 }
 
 bool isEmptyList(const ClipList& list) {
@@ -459,6 +471,7 @@ TEST(BatchListRead, FolderIsNotAFileToOpen) {
   EXPECT_FALSE(r.openFolder.has_value());
 }
 
+#ifndef _WIN32
 TEST(BatchListRead, DeviceIsNotAFileToOpen) {
   // An endless source must not be read into memory.
   const ReadResult r = readBatchList("/dev/zero");
@@ -483,6 +496,7 @@ TEST(BatchListRead, NamedPipeNobodyWritesToDoesNotHang) {
   ASSERT_TRUE(returned) << "reading a named pipe waited for a writer";
   EXPECT_EQ(result.get().status, ReadStatus::Damaged);
 }
+#endif
 
 TEST(BatchListRead, DamagedFileThatOpenedRemembersItsFolder) {
   TempDir dir;
@@ -492,6 +506,7 @@ TEST(BatchListRead, DamagedFileThatOpenedRemembersItsFolder) {
   EXPECT_TRUE(isEmptyList(r.list));
 }
 
+#ifndef _WIN32
 TEST(BatchListRead, UnreadableFileIsNotOpened) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
   TempDir dir;
@@ -501,6 +516,7 @@ TEST(BatchListRead, UnreadableFileIsNotOpened) {
   EXPECT_EQ(r.status, ReadStatus::Damaged);
   EXPECT_FALSE(r.openFolder.has_value());
 }
+#endif
 
 struct FolderCase {
   const char* label;
@@ -607,7 +623,7 @@ void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.label; }
 class BatchListCannotWrite : public ::testing::TestWithParam<WriteFailure> {};
 
 TEST_P(BatchListCannotWrite, LeavesEverythingAsItWas) {
-  if (GetParam().needsPermissions && ::geteuid() == 0)
+  if (GetParam().needsPermissions && !permissionsStopUs())
     GTEST_SKIP() << "root is not stopped by permissions";
   TempDir dir;
   writeBytes(dir.file("old.pbl"), kExample);
@@ -627,35 +643,40 @@ TEST_P(BatchListCannotWrite, LeavesEverythingAsItWas) {
   EXPECT_EQ(readBytes(dir.file("old.pbl")), kExample);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, BatchListCannotWrite,
-    ::testing::Values(WriteFailure{"MissingFolder",
-                                   [](const TempDir& d) { return d.file("no/such/folder/a.pbl"); },
-                                   false, "папка не найдена"},
-                      WriteFailure{"TargetIsAFolder",
-                                   [](const TempDir& d) {
-                                     std::filesystem::create_directory(d.file("tape.pbl"));
-                                     return d.file("tape.pbl");
-                                   },
-                                   false, "это папка"},
-                      WriteFailure{"FolderIsAFile",
-                                   [](const TempDir& d) { return d.file("old.pbl/a.pbl"); }, false,
-                                   "папка не найдена"},
-                      WriteFailure{"EmptyPath", [](const TempDir&) { return std::string(); }, false,
-                                   "не указано имя файла"},
-                      WriteFailure{"ReadOnlyTarget",
-                                   [](const TempDir& d) {
-                                     ::chmod(d.file("old.pbl").c_str(), 0444);
-                                     return d.file("old.pbl");
-                                   },
-                                   true, "нет доступа"},
-                      WriteFailure{"ReadOnlyFolder",
-                                   [](const TempDir& d) {
-                                     ::chmod(d.path().c_str(), 0555);
-                                     return d.file("old.pbl");
-                                   },
-                                   true, "нет доступа"}),
-    [](const auto& info) { return std::string(info.param.label); });
+const WriteFailure kWriteFailures[] = {
+    {"MissingFolder", [](const TempDir& d) { return d.file("no/such/folder/a.pbl"); }, false,
+     "папка не найдена"},
+    {"TargetIsAFolder",
+     [](const TempDir& d) {
+       std::filesystem::create_directory(d.file("tape.pbl"));
+       return d.file("tape.pbl");
+     },
+     false, "это папка"},
+    {"FolderIsAFile", [](const TempDir& d) { return d.file("old.pbl/a.pbl"); }, false,
+     "папка не найдена"},
+    {"EmptyPath", [](const TempDir&) { return std::string(); }, false, "не указано имя файла"},
+    // On Windows: the read-only attribute.
+    {"ReadOnlyTarget",
+     [](const TempDir& d) {
+       std::filesystem::permissions(d.file("old.pbl"), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+       return d.file("old.pbl");
+     },
+     true, "нет доступа"},
+#ifndef _WIN32
+    // A folder's read-only attribute does not stop new files on Windows.
+    {"ReadOnlyFolder",
+     [](const TempDir& d) {
+       ::chmod(d.path().c_str(), 0555);
+       return d.file("old.pbl");
+     },
+     true, "нет доступа"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, BatchListCannotWrite, ::testing::ValuesIn(kWriteFailures),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(BatchListWrite, MissingFolderReasonCarriesTheSystemText) {
   TempDir dir;
@@ -687,6 +708,7 @@ TEST(BatchListWrite, NameAsLongAsTheFileSystemAllowsIsWritten) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{name});
 }
 
+#ifndef _WIN32
 TEST(BatchListWrite, KeepsThePermissionBitsOfTheFileItReplaces) {
   TempDir dir;
   writeBytes(dir.file("a.pbl"), "old");
@@ -719,6 +741,7 @@ TEST(BatchListWrite, ThroughASymbolicLinkReplacesWhatItPointsAt) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.pbl")));
   EXPECT_EQ(readBytes(dir.file("real.pbl")), kExample);
 }
+#endif
 
 TEST(BatchListWrite, RelativePathInTheWorkingFolder) {
   TempDir dir;

@@ -1,9 +1,20 @@
 // Runs the pbltool binary as a user would and checks what it prints and writes.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <ostream>
@@ -27,11 +38,68 @@ struct Outcome {
   std::string err;
 };
 
-Outcome pbltool(const TempDir& scratch, const std::vector<std::string>& args) {
-  const std::string outPath = scratch.file(".stdout");
-  const std::string errPath = scratch.file(".stderr");
+#ifdef _WIN32
+std::wstring wide(const std::string& utf8) {
+  std::wstring w(utf8.size(), L'\0');
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                    w.data(), static_cast<int>(w.size()));
+  w.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return w;
+}
+
+/// One argument quoted so that the program's CommandLineToArgvW gives it back as it was.
+std::wstring quoted(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+  std::wstring q = L"\"";
+  for (std::size_t i = 0;; ++i) {
+    std::size_t backslashes = 0;
+    for (; i < arg.size() && arg[i] == L'\\'; ++i) ++backslashes;
+    if (i == arg.size()) {
+      q.append(backslashes * 2, L'\\');
+      break;
+    }
+    q.append(arg[i] == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    q.push_back(arg[i]);
+  }
+  q.push_back(L'"');
+  return q;
+}
+
+/// Runs the program with its output and errors going to the two files.
+int spawn(std::string program, const std::vector<std::string>& args, const std::string& outPath,
+          const std::string& errPath) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE out = CreateFileW(wide(outPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE err = CreateFileW(wide(errPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::wstring line = quoted(wide(program));
+  for (const std::string& a : args) line += L" " + quoted(wide(a));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  int exit = -1;
+  if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+      CreateProcessW(wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     nullptr, &startup, &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code)) exit = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+  if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
+  return exit;
+}
+#else
+/// Runs the program with its output and errors going to the two files.
+int spawn(std::string program, const std::vector<std::string>& args, const std::string& outPath,
+          const std::string& errPath) {
   std::vector<char*> argv;
-  std::string program = PBLTOOL_PATH;
   argv.push_back(program.data());
   std::vector<std::string> copies = args;
   for (std::string& a : copies) argv.push_back(a.data());
@@ -45,10 +113,17 @@ Outcome pbltool(const TempDir& scratch, const std::vector<std::string>& args) {
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
-  Outcome r;
   int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-    r.exit = WEXITSTATUS(status);
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) return WEXITSTATUS(status);
+  return -1;
+}
+#endif
+
+Outcome pbltool(const TempDir& scratch, const std::vector<std::string>& args) {
+  const std::string outPath = scratch.file(".stdout");
+  const std::string errPath = scratch.file(".stderr");
+  Outcome r;
+  r.exit = spawn(PBLTOOL_PATH, args, outPath, errPath);
   r.out = readBytes(outPath);
   r.err = readBytes(errPath);
   std::filesystem::remove(outPath);
