@@ -372,16 +372,48 @@ std::string systemMessage(DWORD err) {
   return narrow(w);
 }
 
+/// The user's words for the failures a save usually meets; nothing for the rarer ones.
+const char* plainReason(DWORD err) {
+  switch (err) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+      return "папка не найдена";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return "нет доступа";
+    case ERROR_WRITE_PROTECT:
+      return "диск только для чтения";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "на диске нет места";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return "слишком длинное имя";
+    default:
+      return nullptr;
+  }
+}
+
+/// The reason in plain Russian, with the system's own text after it for whoever
+/// has to look further.
+WriteResult failWith(const std::string& path, DWORD err) {
+  const std::string system = systemMessage(err);
+  const char* plain = plainReason(err);
+  return cannotWrite(path, plain ? std::string(plain) + " (" + system + ")" : system);
+}
+
 WriteResult replaceFile(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return cannotWrite(path, "не указано имя файла");
   bool ok = false;
   const std::wstring wpath = widen(path, ok);
-  if (!ok || path.empty() || path.find('\0') != std::string::npos)
-    return cannotWrite(path, systemMessage(ERROR_INVALID_NAME));
+  if (!ok || path.find('\0') != std::string::npos) return failWith(path, ERROR_INVALID_NAME);
   const DWORD attrs = GetFileAttributesW(wpath.c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES) {
     if (attrs & FILE_ATTRIBUTE_DIRECTORY) return cannotWrite(path, "это папка");
-    if (attrs & FILE_ATTRIBUTE_READONLY)
-      return cannotWrite(path, systemMessage(ERROR_ACCESS_DENIED));
+    // MoveFileEx would fail on it anyway; the desktop refuses that.
+    if (attrs & FILE_ATTRIBUTE_READONLY) return failWith(path, ERROR_ACCESS_DENIED);
   }
   const std::string folder = folderOfPath(path);
   const std::string base = path.substr(folder.size());
@@ -398,9 +430,9 @@ WriteResult replaceFile(const std::string& path, std::string_view bytes) {
     h = CreateFileW(wtemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                     nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-      return cannotWrite(path, systemMessage(GetLastError()));
+      return failWith(path, GetLastError());
   }
-  if (h == INVALID_HANDLE_VALUE) return cannotWrite(path, systemMessage(ERROR_FILE_EXISTS));
+  if (h == INVALID_HANDLE_VALUE) return failWith(path, ERROR_FILE_EXISTS);
   DWORD err = 0;
   std::size_t done = 0;
   while (done < bytes.size() && !err) {
@@ -417,7 +449,7 @@ WriteResult replaceFile(const std::string& path, std::string_view bytes) {
     err = GetLastError();
   if (err) {
     DeleteFileW(wtemp.c_str());
-    return cannotWrite(path, systemMessage(err));
+    return failWith(path, err);
   }
   return {WriteStatus::Written, {}};
 }

@@ -683,7 +683,14 @@ TEST(BatchListWrite, MissingFolderReasonCarriesTheSystemText) {
   ClipList list;
   const WriteResult w = writeBatchList(dir.file("none/a.pbl"), list, false);
   EXPECT_EQ(w.status, WriteStatus::CannotWrite);
+#ifdef _WIN32
+  // The system's own text, in its language, in brackets after the plain reason.
+  const std::size_t open = w.reason.find("папка не найдена (");
+  ASSERT_NE(open, std::string::npos) << w.reason;
+  EXPECT_GT(w.reason.find(")."), open + std::string("папка не найдена (").size()) << w.reason;
+#else
   EXPECT_NE(w.reason.find(std::strerror(ENOENT)), std::string::npos) << w.reason;
+#endif
 }
 
 TEST(BatchListWrite, ReplacesALongerFileWhole) {
