@@ -23,6 +23,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// io.h's _get_osfhandle gives the Win32 handle of an open stream.
+#include <io.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -127,6 +129,13 @@ Load loadFile(const std::string& path, std::string& bytes) {
   if (!ok || path.find('\0') != std::string::npos) return Load::CannotOpen;
   std::FILE* f = _wfopen(wpath.c_str(), L"rb");
   if (!f) return Load::CannotOpen;
+  // A device (NUL, CON, COM1, also as "con.pbl") is not a file one can open as a
+  // document, and reading the console would wait for typing.
+  const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f))));
+  if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+    std::fclose(f);
+    return Load::CannotOpen;
+  }
   bytes.clear();
   std::array<char, 1 << 16> chunk{};
   std::size_t got = 0;

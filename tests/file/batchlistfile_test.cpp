@@ -471,7 +471,18 @@ TEST(BatchListRead, FolderIsNotAFileToOpen) {
   EXPECT_FALSE(r.openFolder.has_value());
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+TEST(BatchListRead, DeviceIsNotAFileToOpen) {
+  // A name like "nul.pbl" in any folder is the device too, and "con.pbl" would wait
+  // for the console.
+  TempDir dir;
+  for (const std::string& device : {std::string("NUL"), dir.file("nul.pbl")}) {
+    const ReadResult r = readBatchList(device);
+    EXPECT_EQ(r.status, ReadStatus::Damaged) << device;
+    EXPECT_FALSE(r.openFolder.has_value()) << device;
+  }
+}
+#else
 TEST(BatchListRead, DeviceIsNotAFileToOpen) {
   // An endless source must not be read into memory.
   const ReadResult r = readBatchList("/dev/zero");
