@@ -427,15 +427,18 @@ WriteResult replaceFile(const std::string& path, std::string_view bytes) {
   const std::string folder = folderOfPath(path);
   const std::string base = path.substr(folder.size());
   if (base.empty()) return cannotWrite(path, "это папка");
+  // A short name of its own, 8 characters: beside a document path as long as the
+  // dialogs allow (254 characters, the name at least ".pbl") the temporary's path
+  // stays within the 259 characters Windows takes.
   std::wstring wtemp;
   HANDLE h = INVALID_HANDLE_VALUE;
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-    std::array<char, 64> suffix{};
-    std::snprintf(suffix.data(), suffix.size(), ".%lx%llx%x",
-                  static_cast<unsigned long>(GetCurrentProcessId()),
-                  static_cast<unsigned long long>(GetTickCount64()), ++counter);
-    wtemp = widen(folder + ".marnock" + suffix.data(), ok);
+    const unsigned long long seed =
+        GetTickCount64() * 2654435761ull + GetCurrentProcessId() * 40503ull + ++counter;
+    std::array<char, 16> name{};
+    std::snprintf(name.data(), name.size(), ".m%06llx", seed & 0xFFFFFFull);
+    wtemp = widen(folder + name.data(), ok);
     h = CreateFileW(wtemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                     nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)

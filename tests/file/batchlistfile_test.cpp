@@ -726,6 +726,38 @@ TEST(BatchListWrite, NameAsLongAsTheFileSystemAllowsIsWritten) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{name});
 }
 
+TEST(BatchListWrite, PathAsLongAsTheDialogsAllowWithAShortNameIsWritten) {
+  // 254 characters, Cyrillic among them, with the shortest name: on Windows the
+  // temporary beside it must still fit in the 259 characters a path may have.
+  TempDir dir;
+  const auto length = [](const std::string& s) {
+    return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  };
+  const auto letters = [](std::ptrdiff_t n) {
+    std::string s;
+    for (std::ptrdiff_t i = 0; i < n; ++i) s += "ж";
+    return s;
+  };
+  // Folders of 40 letters, then one that leaves room for "/ab.pbl" alone (Windows
+  // makes no folder whose path is longer than 247 characters).
+  std::string folder = dir.path();
+  while (length(folder) + 41 + 8 <= 254) {
+    folder += "/" + letters(40);
+    ASSERT_TRUE(std::filesystem::create_directory(testing::fsPath(folder)));
+  }
+  folder += "/" + letters(254 - length(folder) - 8);
+  ASSERT_TRUE(std::filesystem::create_directory(testing::fsPath(folder))) << length(folder);
+  const std::string path = folder + "/ab.pbl";
+  ASSERT_EQ(length(path), 254);
+  ClipList list = exampleList();
+  const WriteResult w = writeBatchList(path, list, false);
+  ASSERT_EQ(w.status, WriteStatus::Written) << w.reason;
+  EXPECT_EQ(readBytes(path), kExample);
+  ClipList other = listOf({clip("2", "v", 0, 5)});
+  ASSERT_EQ(writeBatchList(path, other, false).status, WriteStatus::Written);
+  EXPECT_EQ(readBatchList(path).list[0].reel, "2");
+}
+
 #ifndef _WIN32
 TEST(BatchListWrite, KeepsThePermissionBitsOfTheFileItReplaces) {
   TempDir dir;
