@@ -100,11 +100,16 @@ class WinBeepToneOutput final : public ToneOutput {
 /// call, so nothing is lost in a crash and several processes can share one log.
 class LoggingToneOutput final : public ToneOutput {
  public:
-  LoggingToneOutput(std::unique_ptr<ToneOutput> inner, std::string path)
+#ifdef _WIN32
+  using Path = std::wstring;
+#else
+  using Path = std::string;
+#endif
+  LoggingToneOutput(std::unique_ptr<ToneOutput> inner, Path path)
       : inner_(std::move(inner)), path_(std::move(path)) {}
 
   void play(std::span<const Tone> tones) override {
-    if (std::FILE* log = std::fopen(path_.c_str(), "a")) {
+    if (std::FILE* log = openLog()) {
       for (const Tone& tone : tones) std::fprintf(log, "%d %d\n", tone.frequency, tone.lengthMs);
       std::fflush(log);
       std::fclose(log);
@@ -113,8 +118,16 @@ class LoggingToneOutput final : public ToneOutput {
   }
 
  private:
+  std::FILE* openLog() const {
+#ifdef _WIN32
+    return _wfopen(path_.c_str(), L"a");
+#else
+    return std::fopen(path_.c_str(), "a");
+#endif
+  }
+
   std::unique_ptr<ToneOutput> inner_;
-  std::string path_;
+  Path path_;
 };
 
 std::unique_ptr<ToneOutput> makePlatformOutput() {
@@ -131,8 +144,15 @@ std::unique_ptr<ToneOutput> makePlatformOutput() {
 
 std::unique_ptr<ToneOutput> makeSystemToneOutput() {
   std::unique_ptr<ToneOutput> output = makePlatformOutput();
+#ifdef _WIN32
+  // The variable as Windows keeps it, in UTF-16: a path with letters outside the
+  // code page (Cyrillic on a Western system) still names the file.
+  const wchar_t* logPath = _wgetenv(L"MARNOCK_TONE_LOG");
+  if (logPath != nullptr && *logPath != L'\0') {
+#else
   const char* logPath = std::getenv("MARNOCK_TONE_LOG");
   if (logPath != nullptr && *logPath != '\0') {
+#endif
     output = std::make_unique<LoggingToneOutput>(std::move(output), logPath);
   }
   return output;

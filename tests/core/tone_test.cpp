@@ -155,6 +155,14 @@ TEST_F(ToneLog, nothingLoggedWhileSoundIsOff) {
   EXPECT_FALSE(std::filesystem::exists(path_));
 }
 
+TEST_F(ToneLog, pathWithCyrillicNamesIsWritten) {
+  path_.replace_filename(std::filesystem::path(u8"журнал тонов ") += path_.filename());
+  setToneLog(path_);
+  auto output = makeSystemToneOutput();
+  output->play(std::vector<Tone>{{2000, 30}, {4500, 10}});
+  EXPECT_EQ(logText(), "2000 30\n4500 10\n");
+}
+
 TEST_F(ToneLog, emptyVariableLogsNothing) {
   setToneLog("");
   auto output = makeSystemToneOutput();
