@@ -23,6 +23,9 @@ std::optional<std::string> QtFileChooser::choose(bool openMode,
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QString());
   dialog.setNameFilter(QStringLiteral("Adobe Premiere Batchlist (*.pbl)"));
+  // Names in columns, as the classic system dialogs open; the detail view is a
+  // click away.
+  dialog.setViewMode(QFileDialog::List);
 
   const QString location = toQt(initialLocation);
   const QFileInfo info(location);

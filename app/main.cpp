@@ -7,15 +7,14 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QScreen>
-#include <QTranslator>
 
 #include "app/commandline.h"
 #include "app/desktop.h"
 #include "app/filedialog.h"
 #include "app/fonts.h"
 #include "app/qtprompt.h"
+#include "app/russian.h"
 #include "app/settings.h"
 #include "ui/main/form1.h"
 
@@ -38,12 +37,8 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setOrganizationName(QString::fromLatin1(marnock::kSettingsOrganisation));
   QCoreApplication::setApplicationName(QString::fromLatin1(marnock::kSettingsApplication));
 
-  // Qt's own dialogs and buttons in Russian, where the translations are installed.
-  QTranslator qtTranslations;
-  if (qtTranslations.load(QStringLiteral("qtbase_ru"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTranslations);
-  }
+  // Qt's own dialogs and buttons in Russian.
+  marnock::installRussianTexts(app);
   marnock::installFontSubstitutes();
 
   const std::unique_ptr<marnock::ToneOutput> tones = marnock::makeSystemToneOutput();

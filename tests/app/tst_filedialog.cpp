@@ -23,6 +23,7 @@ struct Seen {
   QString folder;
   QString name;
   bool asksBeforeReplacing = true;
+  QFileDialog::ViewMode view = QFileDialog::Detail;
 };
 
 /// Runs choose() while a timer looks at the dialog it shows, then types
@@ -44,6 +45,7 @@ std::optional<std::string> runDialog(bool openMode, const QString& start, const 
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     seen.name = name != nullptr ? name->text() : QStringLiteral("<no name field>");
     seen.asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    seen.view = dialog->viewMode();
     if (answer.isEmpty() || name == nullptr) {
       dialog->reject();
       return;
@@ -93,6 +95,8 @@ class TestFileDialog : public QObject {
     QCOMPARE(seen.name, QString());
     // The commands ask their own question before replacing a file.
     QVERIFY(!seen.asksBeforeReplacing);
+    // Names only, as the classic system dialogs open.
+    QCOMPARE(seen.view, QFileDialog::List);
   }
 
   void chosenNameComesBackAsTyped() {
