@@ -9,6 +9,7 @@ namespace marnock {
 
 namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr int64_t kExponentCap = 1'000'000'000'000LL;
 }  // namespace
 
 double readLeadingNumber(std::string_view text) noexcept {
@@ -36,11 +37,19 @@ double readLeadingNumber(std::string_view text) noexcept {
     if (intDigits > 0 || fracDigits > 0) i = j;
   }
   if (intDigits == 0 && fracDigits == 0) return 0.0;
+  const size_t mantissaEnd = i;
+  int64_t exponent = 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     size_t j = i + 1;
+    const bool negativeExponent = j < text.size() && text[j] == '-';
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
     const size_t expStart = j;
-    while (j < text.size() && isDigit(text[j])) ++j;
+    while (j < text.size() && isDigit(text[j])) {
+      // Saturates far beyond any double; only its sign and size matter then.
+      if (exponent < kExponentCap) exponent = exponent * 10 + (text[j] - '0');
+      ++j;
+    }
+    if (negativeExponent) exponent = -exponent;
     // "1e" or "1e+" stops before the "e".
     if (j > expStart) i = j;
   }
@@ -54,12 +63,22 @@ double readLeadingNumber(std::string_view text) noexcept {
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   (void)end;
   if (error == std::errc::result_out_of_range) {
-    // Tell overflow from underflow by the size of the exponent of the text.
-    const size_t ePos = number.find_first_of("eE");
-    bool tiny = false;
-    if (ePos != std::string::npos && ePos + 1 < number.size() && number[ePos + 1] == '-')
-      tiny = true;
-    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    // Too large or too small for a double: tell which by the number's decimal
+    // magnitude, the place of its first significant digit plus the exponent
+    // (0.001e5 and 100e-2 are both large, 1000e-400 is small).
+    int64_t place = 0;
+    bool significant = false;
+    int64_t digitPlace = static_cast<int64_t>(intDigits);
+    for (size_t k = start; k < mantissaEnd && !significant; ++k) {
+      if (text[k] == '.') continue;
+      if (text[k] != '0') {
+        place = digitPlace;
+        significant = true;
+      }
+      --digitPlace;
+    }
+    const bool large = significant && place + exponent > 0;
+    value = large ? std::numeric_limits<double>::infinity() : 0.0;
   } else if (error != std::errc{}) {
     value = 0.0;
   }

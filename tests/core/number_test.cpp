@@ -44,6 +44,23 @@ TEST(ReadLeadingNumber, overflowIsInfiniteNotGarbage) {
   EXPECT_EQ(readLeadingNumber("1e999"), std::numeric_limits<double>::infinity());
   EXPECT_EQ(readLeadingNumber("-1e999"), -std::numeric_limits<double>::infinity());
   EXPECT_EQ(readLeadingNumber(std::string(400, '9')), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(readLeadingNumber("1e999999999999999999999"), std::numeric_limits<double>::infinity());
+}
+
+// Out of a double's range either way: large or tiny is the number's magnitude,
+// not the sign of its exponent.
+TEST(ReadLeadingNumber, outOfRangeIsJudgedByMagnitude) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string zeros(400, '0');
+  EXPECT_EQ(readLeadingNumber("1" + zeros + "e-1"), inf);
+  EXPECT_EQ(readLeadingNumber("-1" + zeros + "e-1"), -inf);
+  EXPECT_EQ(readLeadingNumber("0.001e999"), inf);
+  EXPECT_EQ(readLeadingNumber("0." + std::string(323, '0') + "1"), 0.0);
+  EXPECT_EQ(readLeadingNumber("0." + zeros + "1e5"), 0.0);
+  EXPECT_EQ(readLeadingNumber("1000e-400"), 0.0);
+  EXPECT_EQ(readLeadingNumber("1e-999999999999999999999"), 0.0);
+  // In range, the exact value as ever.
+  EXPECT_EQ(readLeadingNumber("0." + std::string(322, '0') + "5"), 5e-323);
 }
 
 struct RoundCase {
