@@ -131,6 +131,7 @@ class TimeCodeBoxTest : public QObject {
   void returnFromOwnWindowSelectsAgain();
   void hiddenWindowIsNotRefocused();
   void messageBoxIsNoLeaving();
+  void textGivenWhileADialogIsUpIsSelectedOnReturn();
   void focusedBoxGivenATextTakesDigits();
   void shapelessTextFallsBackOnLeave_data();
   void shapelessTextFallsBackOnLeave();
@@ -612,6 +613,25 @@ void TimeCodeBoxTest::messageBoxIsNoLeaving() {
   QCOMPARE(box->cursorPosition(), 1);
   QTest::keyClicks(box, "2");
   QCOMPARE(box->text(), QString("12:**:**:**"));
+}
+
+void TimeCodeBoxTest::textGivenWhileADialogIsUpIsSelectedOnReturn() {
+  focusBox(box);
+  QTest::keyClicks(box, "1");
+  QMessageBox message(QMessageBox::Question, "Внимание", "Сохранить на диске?",
+                      QMessageBox::Yes | QMessageBox::No, window.get());
+  message.show();
+  message.activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), &message);
+  // The command the question belongs to puts a new text in the box.
+  box->setTimeCode("01:00:00:00");
+  message.close();
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  QVERIFY(box->hasFocus());
+  QCOMPARE(box->selectedText(), QString("01:00:00:00"));
+  QTest::keyClicks(box, "2");
+  QCOMPARE(box->text(), QString("2*:**:**:**"));
 }
 
 void TimeCodeBoxTest::focusedBoxGivenATextTakesDigits() {

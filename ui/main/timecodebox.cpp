@@ -223,7 +223,9 @@ void TimeCodeBox::focusInEvent(QFocusEvent* event) {
   // was. The first arrival, even with the window's first activation, selects, and
   // so does a return from another of our windows, which counted as a leave.
   const bool returning = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-  if (returning && focusedBefore_ && !leftForOtherWindow_) return;
+  // A text given to the box meanwhile (a command run from a dialog) left its
+  // caret at the end, where no digit goes in: that counts as a new arrival.
+  if (returning && focusedBefore_ && !leftForOtherWindow_ && text() == textWhenLeft_) return;
   focusedBefore_ = true;
   leftForOtherWindow_ = false;
   selectAll();
@@ -239,6 +241,7 @@ void TimeCodeBox::focusInEvent(QFocusEvent* event) {
 void TimeCodeBox::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   const Qt::FocusReason reason = event->reason();
+  textWhenLeft_ = text();
   if (reason == Qt::PopupFocusReason) return;
   if (reason == Qt::ActiveWindowFocusReason) {
     // The focus went to another window: a valid text is normalized as on any

@@ -58,6 +58,7 @@ class TimeCodeBox : public QLineEdit {
   const Beeper& beeper_;
   bool focusedBefore_ = false;
   bool leftForOtherWindow_ = false;
+  QString textWhenLeft_;
 };
 
 }  // namespace marnock
