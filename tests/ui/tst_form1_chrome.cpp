@@ -653,6 +653,20 @@ class TestForm1Chrome : public QObject {
     QTest::newRow("the Sort button") << "sor3";
     QTest::newRow("Ctrl+S with sorting on save") << "Ctrl+S";
   }
+  void sortingAShortListDoesNotRedraw_data() {
+    QTest::addColumn<int>("clips");
+    QTest::newRow("empty list") << 0;
+    QTest::newRow("one clip") << 1;
+  }
+  void sortingAShortListDoesNotRedraw() {
+    QFETCH(int, clips);
+    fx->fillList(clips);
+    const int redraws = form().grid()->redrawCount();
+    fx->clickButton("sor3");
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
+    QCOMPARE(form().grid()->redrawCount(), redraws);
+  }
+
   void sortWhileEditingWritesTheLoadedClip() {
     QFETCH(QString, how);
     twoClips();

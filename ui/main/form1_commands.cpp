@@ -124,6 +124,8 @@ void Form1::pointerOverButton(PictureButton* button) {
 
 void Form1::sortCommand() {
   beeper_.playBeepPattern(beeps::command);
+  // Nothing to put in order: the grid stays as it is, offsets included.
+  if (list_.clipCount() < 2) return;
   sortir(list_);
   if (editing_) followEditedClip();
   Pic1->redrawGrid();
