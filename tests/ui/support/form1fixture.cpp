@@ -142,7 +142,13 @@ bool Form1Fixture::drop(QMimeData* data, Qt::DropActions effects) {
 }
 
 void Form1Fixture::typeTimeCode(int index, const QString& digits) {
-  focusOn(panel().edbox1[static_cast<size_t>(index)]);
+  TimeCodeBox* box = panel().edbox1[static_cast<size_t>(index)];
+  // A box that already has the focus gets no arrival; select it as one would.
+  if (box->hasFocus()) {
+    box->selectAll();
+  } else {
+    focusOn(box);
+  }
   type(digits);
 }
 

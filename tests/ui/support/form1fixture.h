@@ -116,8 +116,9 @@ class Form1Fixture {
   bool drop(QMimeData* data,
             Qt::DropActions effects = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
 
-  /// Puts the focus in a time code box and types the digits (whole box selected
-  /// on arrival, so the digits replace everything).
+  /// Puts the focus in a time code box and types the digits; the whole box is
+  /// selected first (by the arrival, or at once when it had the focus already),
+  /// so the digits replace everything.
   void typeTimeCode(int index, const QString& digits);
 
   /// Appends clips straight to the list ("c1", "c2", ...; 2 s each) and
