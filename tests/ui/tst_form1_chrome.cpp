@@ -14,7 +14,7 @@
 #include <QWindow>
 
 #include "app/qtext.h"
-#include "form1fixture.h"
+#include "form1testcase.h"
 #include "ui/about/form3.h"
 #include "ui/calculator/form2.h"
 #include "ui/main/listview.h"
@@ -50,15 +50,8 @@ const char* const kAllButtons[] = {"new3",     "open3",   "save3",   "saveas3", 
 
 }  // namespace
 
-class TestForm1Chrome : public QObject {
+class TestForm1Chrome : public Form1TestCase {
   Q_OBJECT
-
-  Form1Fixture* fx = nullptr;
-  Form1& form() { return fx->form(); }
-  EntryPanel& panel() { return fx->panel(); }
-  QString label(const char* name) { return form().findChild<QLabel*>(name)->text(); }
-  PictureButton* button(const char* name) { return form().toolbar()->button(name); }
-  QColor shape2() { return form().findChild<ShapeFrame*>("Shape2")->fillColor(); }
   /// A point of the window background, clear of every control.
   static QPoint background() { return {8, 300}; }
 
@@ -73,24 +66,9 @@ class TestForm1Chrome : public QObject {
     for (int i = 0; i < form().list().clipCount(); ++i) out << toQt(form().list()[i].name);
     return out;
   }
-  void load(int row) {
-    form().grid()->setSelectedRow(static_cast<int16_t>(row));
-    form().loadRowForEdit();
-    Form1Fixture::settle();
-  }
-
  private slots:
-  void init() {
-    fx = new Form1Fixture;
-    fx->start();
-    fx->takeTones();
-  }
-  void cleanup() {
-    QVERIFY2(fx->prompt.unexpected().empty(),
-             fx->prompt.unexpected().empty() ? "" : fx->prompt.unexpected()[0].text.c_str());
-    delete fx;
-    fx = nullptr;
-  }
+  void init() { startWindow(); }
+  void cleanup() { endWindow(); }
 
   // ---- refreshChrome ------------------------------------------------------------
 

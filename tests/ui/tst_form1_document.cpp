@@ -12,7 +12,7 @@
 #include <QUrl>
 
 #include "app/qtext.h"
-#include "form1fixture.h"
+#include "form1testcase.h"
 #include "ui/main/listview.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/timecodebox.h"
@@ -65,14 +65,9 @@ const QString kEmptyTotal = QString::fromUtf8("Общее время:");
 
 }  // namespace
 
-class TestForm1Document : public QObject {
+class TestForm1Document : public Form1TestCase {
   Q_OBJECT
 
-  Form1Fixture* fx = nullptr;
-  Form1& form() { return fx->form(); }
-  EntryPanel& panel() { return fx->panel(); }
-  QString label(const char* name) { return form().findChild<QLabel*>(name)->text(); }
-  PictureButton* button(const char* name) { return form().toolbar()->button(name); }
   QString path(const QString& name) { return fx->dir.filePath(name); }
   std::string folder() { return fromQt(fx->dir.path() + "/"); }
 
@@ -109,18 +104,15 @@ class TestForm1Document : public QObject {
 
  private slots:
   void init() {
-    fx = new Form1Fixture;
-    fx->start();
+    startWindow();
     // The lists are written in their own order unless a test sorts.
     fx->flags.sortOnSave = 0;
-    fx->takeTones();
   }
   void cleanup() {
-    QVERIFY2(fx->prompt.unexpected().empty(),
-             fx->prompt.unexpected().empty() ? "" : fx->prompt.unexpected()[0].text.c_str());
-    QCOMPARE(fx->prompt.script.pending(), size_t(0));
-    delete fx;
-    fx = nullptr;
+    const size_t unanswered = fx->prompt.script.pending();
+    endWindow();
+    // Every answer a test queued was asked for.
+    QCOMPARE(unanswered, size_t(0));
   }
 
   // ---- New ----------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/qtext.h"
-#include "form1fixture.h"
+#include "form1testcase.h"
 #include "ui/main/listview.h"
 #include "ui/main/shapes.h"
 #include "ui/main/timecodebox.h"
@@ -36,14 +36,8 @@ const QColor kNormal(0, 192, 192);
 
 }  // namespace
 
-class TestForm1Edit : public QObject {
+class TestForm1Edit : public Form1TestCase {
   Q_OBJECT
-
-  Form1Fixture* fx = nullptr;
-  EntryPanel& panel() { return fx->panel(); }
-  Form1& form() { return fx->form(); }
-  QColor shape2() { return form().findChild<ShapeFrame*>("Shape2")->fillColor(); }
-  QString label(const char* name) { return form().findChild<QLabel*>(name)->text(); }
 
   /// The panel as the user left it before loading a row.
   void typeSomething() {
@@ -53,16 +47,9 @@ class TestForm1Edit : public QObject {
     fx->typeTimeCode(1, "00200000");
     fx->focusOn(panel().edbox1[0]);
   }
-  void load(int row) {
-    form().grid()->setSelectedRow(static_cast<int16_t>(row));
-    form().loadRowForEdit();
-    Form1Fixture::settle();
-  }
-
  private slots:
   void init() {
-    fx = new Form1Fixture;
-    fx->start();
+    startWindow();
     form().list().append(clip("001", "a", 250, 500, "с комментарием"));
     form().list().append(clip("002", "b", 1000, 1500, ""));
     form().refreshGrid();
@@ -70,12 +57,7 @@ class TestForm1Edit : public QObject {
     form().refreshChrome();
     fx->takeTones();
   }
-  void cleanup() {
-    QVERIFY2(fx->prompt.unexpected().empty(),
-             fx->prompt.unexpected().empty() ? "" : fx->prompt.unexpected()[0].text.c_str());
-    delete fx;
-    fx = nullptr;
-  }
+  void cleanup() { endWindow(); }
 
   void loadingShowsTheRow_data() {
     QTest::addColumn<int>("row");

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "app/qtext.h"
-#include "form1fixture.h"
+#include "form1testcase.h"
 #include "ui/main/listview.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/timecodebox.h"
@@ -22,10 +22,6 @@ using namespace marnock::testing;
 
 namespace {
 
-QString label(Form1& form, const char* name) {
-  return form.findChild<QLabel*>(QString::fromLatin1(name))->text();
-}
-
 const QString kIn = "IN";
 const QString kOut = "OUT";
 const QString kName = "name1";
@@ -33,12 +29,9 @@ const QString kReel = "reel1";
 
 }  // namespace
 
-class TestForm1Entry : public QObject {
+class TestForm1Entry : public Form1TestCase {
   Q_OBJECT
 
-  Form1Fixture* fx = nullptr;
-  EntryPanel& panel() { return fx->panel(); }
-  Form1& form() { return fx->form(); }
   QWidget* named(const QString& name) {
     if (name == kIn) return panel().edbox1[0];
     if (name == kOut) return panel().edbox1[1];
@@ -51,17 +44,8 @@ class TestForm1Entry : public QObject {
   }
 
  private slots:
-  void init() {
-    fx = new Form1Fixture;
-    fx->start();
-    fx->takeTones();
-  }
-  void cleanup() {
-    QVERIFY2(fx->prompt.unexpected().empty(),
-             fx->prompt.unexpected().empty() ? "" : fx->prompt.unexpected()[0].text.c_str());
-    delete fx;
-    fx = nullptr;
-  }
+  void init() { startWindow(); }
+  void cleanup() { endWindow(); }
 
   // ---- Controls ----------------------------------------------------------------
 
@@ -252,8 +236,8 @@ class TestForm1Entry : public QObject {
     QCOMPARE(panel().edbox1[1]->text(), QString("**:**:**:**"));
     QCOMPARE(Form1Fixture::focus(), autoIncrement ? named(kIn) : named(kName));
     QCOMPARE(form().selectedRow(), 0);
-    QCOMPARE(label(form(), "Label4"), QString::fromUtf8("Всего: 1"));
-    QCOMPARE(label(form(), "Label5"), QString::fromUtf8("Общее время: 00:00:10:00"));
+    QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 1"));
+    QCOMPARE(label("Label5"), QString::fromUtf8("Общее время: 00:00:10:00"));
     QVERIFY(form().modified());
     QCOMPARE(form().toolbar()->button("save3")->picture(), QString("save1"));
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::enter, beeps::enter}));
@@ -470,7 +454,7 @@ class TestForm1Entry : public QObject {
     QCOMPARE(form().list().clipCount(), 0);
     QCOMPARE(form().list().records().size(), size_t(1));
     QVERIFY(!form().modified());
-    QCOMPARE(label(form(), "Label4"), QString::fromUtf8("Всего: 0"));
+    QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 0"));
     // The panel keeps what was typed.
     QCOMPARE(panel().name1->text(), QString("v001"));
     QCOMPARE(panel().edbox1[1]->text().remove(':').replace('*', '0'), out);
@@ -489,7 +473,7 @@ class TestForm1Entry : public QObject {
       box.show();
       QApplication::setActiveWindow(&box);
       QVERIFY(QTest::qWaitForWindowActive(&box));
-      countWhileAsked = label(form(), "Label4");
+      countWhileAsked = label("Label4");
       box.hide();
       QApplication::setActiveWindow(&form());
       QVERIFY(QTest::qWaitForWindowActive(&form()));
@@ -501,7 +485,7 @@ class TestForm1Entry : public QObject {
              QStringList{QString::fromUtf8("Длина клипа меньше 2 секунд, Продолжить?")});
     QCOMPARE(countWhileAsked, QString::fromUtf8("Всего: 2"));
     QCOMPARE(form().list().clipCount(), 2);
-    QCOMPARE(label(form(), "Label4"), QString::fromUtf8("Всего: 2"));
+    QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 2"));
   }
 
   void refusalThroughEnterEndsWhereEnterSendsTheFocus() {
@@ -674,8 +658,8 @@ class TestForm1Entry : public QObject {
       QCOMPARE(list[i].inText, std::string(ins[i]));
       QCOMPARE(list[i].outText, std::string(outs[i]));
     }
-    QCOMPARE(label(form(), "Label4"), QString::fromUtf8("Всего: 3"));
-    QCOMPARE(label(form(), "Label5"), QString::fromUtf8("Общее время: 00:00:50:00"));
+    QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 3"));
+    QCOMPARE(label("Label5"), QString::fromUtf8("Общее время: 00:00:50:00"));
     QCOMPARE(panel().name1->text(), QString("v004"));
     QCOMPARE(panel().edbox1[0]->text(), QString("00:01:00:00"));
     QCOMPARE(Form1Fixture::focus(), named(kIn));
