@@ -272,20 +272,12 @@ bool Form1::windowKey(QKeyEvent* key) {
 
 // ---- Drop -----------------------------------------------------------------------
 
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls() &&
-      commands_->acceptsDropEffects(allEffectsOffered(event->possibleActions()))) {
-    // A copy, never a move: the file manager must keep its file.
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+void Form1::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void Form1::dragMoveEvent(QDragMoveEvent* event) {
   if (event->mimeData()->hasUrls() &&
       commands_->acceptsDropEffects(allEffectsOffered(event->possibleActions()))) {
+    // A copy, never a move: the file manager must keep its file.
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
