@@ -132,6 +132,7 @@ class TimeCodeBoxTest : public QObject {
   void hiddenWindowIsNotRefocused();
   void messageBoxIsNoLeaving();
   void textGivenWhileADialogIsUpIsSelectedOnReturn();
+  void focusSentWhileADialogIsUpSelectsOnArrival();
   void focusedBoxGivenATextTakesDigits();
   void shapelessTextFallsBackOnLeave_data();
   void shapelessTextFallsBackOnLeave();
@@ -630,6 +631,28 @@ void TimeCodeBoxTest::textGivenWhileADialogIsUpIsSelectedOnReturn() {
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
   QVERIFY(box->hasFocus());
   QCOMPARE(box->selectedText(), QString("01:00:00:00"));
+  QTest::keyClicks(box, "2");
+  QCOMPARE(box->text(), QString("2*:**:**:**"));
+}
+
+// The clip check refuses while the user is in OUT and sends the focus to IN,
+// which the user had left normally before: IN arrives selected.
+void TimeCodeBoxTest::focusSentWhileADialogIsUpSelectsOnArrival() {
+  focusBox(box);
+  QTest::keyClicks(box, "12345618");
+  focusBox(second);
+  QTest::keyClicks(second, "1");
+  QMessageBox message(QMessageBox::Warning, "Внимание", "Длина клипа меньше 2 секунд, Продолжить?",
+                      QMessageBox::Yes | QMessageBox::No, window.get());
+  message.show();
+  message.activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), &message);
+  box->setFocus(Qt::OtherFocusReason);
+  message.close();
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  QTRY_VERIFY(box->hasFocus());
+  QCOMPARE(box->selectedText(), QString("12:34:56:18"));
   QTest::keyClicks(box, "2");
   QCOMPARE(box->text(), QString("2*:**:**:**"));
 }

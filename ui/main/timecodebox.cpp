@@ -219,15 +219,17 @@ void TimeCodeBox::keyPressEvent(QKeyEvent* event) {
 void TimeCodeBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   const Qt::FocusReason reason = event->reason();
-  // Coming back from a menu or from another application keeps the caret where it
-  // was. The first arrival, even with the window's first activation, selects, and
-  // so does a return from another of our windows, which counted as a leave.
+  // Coming back to the box the user was in when a menu, a dialog or another
+  // application took over keeps the caret where it was. Any other arrival
+  // selects: the first one, even with the window's first activation; one that
+  // code arranged while a dialog was up (the clip check sends the user to the IN
+  // box); a return from another of our windows, which counted as a leave; and a
+  // return to a box given a new text meanwhile, whose caret stands at the end,
+  // where no digit goes in.
   const bool returning = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-  // A text given to the box meanwhile (a command run from a dialog) left its
-  // caret at the end, where no digit goes in: that counts as a new arrival.
-  if (returning && focusedBefore_ && !leftForOtherWindow_ && text() == textWhenLeft_) return;
-  focusedBefore_ = true;
-  leftForOtherWindow_ = false;
+  const bool resume = returning && awayWithWindow_ && text() == textWhenLeft_;
+  awayWithWindow_ = false;
+  if (resume) return;
   selectAll();
   if (reason == Qt::MouseFocusReason) {
     // The press that gave the focus places the caret after this handler; select
@@ -242,16 +244,22 @@ void TimeCodeBox::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   const Qt::FocusReason reason = event->reason();
   textWhenLeft_ = text();
-  if (reason == Qt::PopupFocusReason) return;
+  awayWithWindow_ = false;
+  if (reason == Qt::PopupFocusReason) {
+    awayWithWindow_ = true;
+    return;
+  }
   if (reason == Qt::ActiveWindowFocusReason) {
-    // The focus went to another window: a valid text is normalized as on any
-    // leave, but an invalid one does not pull the user back across windows.
-    // A message box or file dialog coming up over the window is no leaving:
-    // the box keeps what the user typed, caret included, for when it closes.
+    // The focus went to another of our windows: a valid text is normalized as on
+    // any leave, but an invalid one does not pull the user back across windows.
+    // A message box or file dialog coming up over the window, or another
+    // application, is no leaving: the box keeps what the user typed, caret
+    // included, for when the window is back.
     QWidget* active = QApplication::activeWindow();
     if (active != nullptr && active != window() && qobject_cast<QDialog*>(active) == nullptr) {
-      leftForOtherWindow_ = true;
       leaveBox(false);
+    } else {
+      awayWithWindow_ = true;
     }
     return;
   }

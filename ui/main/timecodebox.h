@@ -56,8 +56,9 @@ class TimeCodeBox : public QLineEdit {
   int index_;
   TimeCodeState& timeCodes_;
   const Beeper& beeper_;
-  bool focusedBefore_ = false;
-  bool leftForOtherWindow_ = false;
+  /// The box had the focus when its window gave way to a menu, a dialog or
+  /// another application, and has had no other focus change since.
+  bool awayWithWindow_ = false;
   QString textWhenLeft_;
 };
 
