@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include "app/windowshape.h"
 #include "ui/about/form3.h"
@@ -142,7 +143,9 @@ void AboutTest::shape() {
   // area starts at (3, 22).
   QCOMPARE(mask.boundingRect(), QRect(QPoint(0, 0), QPoint(383, 304)));
   QCOMPARE(mask, roundRectRegion(0, 0, 384, 305, 80, 80));
-  QVERIFY(slot->windowFlags().testFlag(Qt::Tool));
+  // Off the task bar: a dialog standing over the window that owns it.
+  QCOMPARE(slot->windowType(), Qt::Dialog);
+  QCOMPARE(slot->windowHandle()->transientParent(), owner->windowHandle());
   QVERIFY(slot->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 

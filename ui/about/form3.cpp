@@ -66,7 +66,9 @@ QRegion outline() { return roundRectRegion(0, 0, kWidth + 1, kHeight, 80, 80); }
 
 }  // namespace
 
-form3::form3(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+// A dialog-type window owned by the main window: task bars leave such windows
+// out (a utility window gets a button of its own on some X11 panels).
+form3::form3(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("form3"));
   setWindowTitle(QStringLiteral("Dialog Caption"));
