@@ -28,19 +28,6 @@ using namespace marnock::testing;
 
 namespace {
 
-ClipRecord clip(const char* reel, const char* name, int32_t in, int32_t out) {
-  ClipRecord c;
-  c.reel = reel;
-  c.name = name;
-  c.inPoint = in;
-  c.outPoint = out;
-  c.duration = out - in;
-  c.inText = *framesToTimeCode(in);
-  c.outText = *framesToTimeCode(out);
-  c.durationText = *framesToTimeCode(out - in);
-  return c;
-}
-
 const QColor kEditRed(255, 0, 0);
 const QColor kPanelTeal(0, 192, 192);
 

@@ -17,20 +17,6 @@ using namespace marnock::testing;
 
 namespace {
 
-ClipRecord clip(const char* reel, const char* name, int32_t in, int32_t out, const char* comment) {
-  ClipRecord c;
-  c.reel = reel;
-  c.name = name;
-  c.inPoint = in;
-  c.outPoint = out;
-  c.duration = out - in;
-  c.comment = comment;
-  c.inText = *framesToTimeCode(in);
-  c.outText = *framesToTimeCode(out);
-  c.durationText = *framesToTimeCode(out - in);
-  return c;
-}
-
 const QColor kRed(255, 0, 0);
 const QColor kNormal(0, 192, 192);
 

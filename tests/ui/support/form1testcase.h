@@ -3,6 +3,9 @@
 // function, a few ways to look at it, and the check that no message appeared
 // that the test did not expect.
 
+#include <batchlist/cliplist.h>
+#include <core/timecode.h>
+
 #include <QLabel>
 #include <QObject>
 #include <QTest>
@@ -14,6 +17,22 @@
 #include "ui/main/toolbar.h"
 
 namespace marnock::testing {
+
+/// A clip as the list holds it, its texts made from the frame counts.
+inline ClipRecord clip(const char* reel, const char* name, int32_t in, int32_t out,
+                       const char* comment = "") {
+  ClipRecord c;
+  c.reel = reel;
+  c.name = name;
+  c.inPoint = in;
+  c.outPoint = out;
+  c.duration = out - in;
+  c.comment = comment;
+  c.inText = framesToTimeCode(in).value_or("");
+  c.outText = framesToTimeCode(out).value_or("");
+  c.durationText = framesToTimeCode(out - in).value_or("");
+  return c;
+}
 
 class Form1TestCase : public QObject {
  protected:
