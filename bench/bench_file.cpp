@@ -19,21 +19,16 @@ using namespace marnock;
 
 ClipList fullList() {
   ClipList list;
-  list.records().reserve(kMaxClips + 1);
   for (int i = 0; i < kMaxClips; ++i) {
-    ClipRecord c;
     // Built by append: GCC 12 at -O3 warns falsely about literal + string.
-    c.reel.append("Катушка ").append(std::to_string(i % 40));
-    c.name.append("v").append(std::to_string(100000 + i));
-    c.inPoint = i * 50;
-    c.outPoint = i * 50 + 25 + i % 500;
-    c.duration = c.outPoint - c.inPoint;
-    c.comment.append("Интервью с режиссёром, дубль ")
+    std::string reel, name, comment;
+    reel.append("Катушка ").append(std::to_string(i % 40));
+    name.append("v").append(std::to_string(100000 + i));
+    comment.append("Интервью с режиссёром, дубль ")
         .append(std::to_string(i % 9 + 1))
         .append(", план общий");
-    c.inText = framesToTimeCode(c.inPoint).value_or("");
-    c.outText = framesToTimeCode(c.outPoint).value_or("");
-    c.durationText = framesToTimeCode(c.duration).value_or("");
+    ClipRecord c(std::move(reel), std::move(name), i * 50, i * 50 + 25 + i % 500,
+                 std::move(comment));
     list.append(std::move(c));
   }
   return list;

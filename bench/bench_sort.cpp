@@ -27,17 +27,10 @@ ClipList realisticList(int clips) {
     const int32_t duration = 50 + static_cast<int32_t>(rng() % 2000);
     // One clip in eight starts where an earlier one did: a retake logged twice.
     const int32_t start = rng() % 8 == 0 ? in - duration : in;
-    ClipRecord r;
-    r.reel = reel;
-    r.name = "clip" + std::to_string(i);
-    r.inPoint = start < 0 ? 0 : start;
-    r.outPoint = r.inPoint + duration;
-    r.duration = duration;
-    r.inText = *framesToTimeCode(r.inPoint);
-    r.outText = *framesToTimeCode(r.outPoint);
-    r.durationText = *framesToTimeCode(duration);
-    r.comment = rng() % 3 == 0 ? "комментарий к клипу" : "";
-    in = (r.outPoint + 25) % kFirstOutOfRange;
+    const int32_t inPoint = start < 0 ? 0 : start;
+    ClipRecord r(reel, "clip" + std::to_string(i), inPoint, inPoint + duration,
+                 rng() % 3 == 0 ? "комментарий к клипу" : "");
+    in = (r.outPoint() + 25) % kFirstOutOfRange;
     list.append(std::move(r));
   }
   return list;

@@ -19,17 +19,8 @@ using marnock::ListView;
 namespace {
 
 ClipRecord clip(int i) {
-  ClipRecord c;
-  c.reel = "R" + std::to_string(i % 97);
-  c.name = "clip" + std::to_string(i);
-  c.inPoint = i * 250;
-  c.outPoint = i * 250 + 100;
-  c.duration = 100;
-  c.inText = marnock::framesToTimeCode(c.inPoint).value_or("");
-  c.outText = marnock::framesToTimeCode(c.outPoint).value_or("");
-  c.durationText = marnock::framesToTimeCode(c.duration).value_or("");
-  c.comment = "a comment long enough to be cut at its column";
-  return c;
+  return ClipRecord("R" + std::to_string(i % 97), "clip" + std::to_string(i), i * 250,
+                    i * 250 + 100, "a comment long enough to be cut at its column");
 }
 
 // A shown list view scrolled half-way down, so that painting has rows above and below.

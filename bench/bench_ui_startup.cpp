@@ -38,19 +38,14 @@ class NoDesktop final : public Desktop {
 };
 
 ClipRecord clip(int i) {
-  ClipRecord c;
   // Appended rather than concatenated: GCC 12 at -O3 warns falsely about the
   // literal-plus-string form.
-  c.reel.assign(1, 'R').append(std::to_string(i % 40));
-  c.name.assign(1, 'c').append(std::to_string(i));
-  c.inPoint = i % 90000;
-  c.outPoint = c.inPoint + 250;
-  c.duration = 250;
-  if (i % 3 == 0) c.comment.assign("дубль ").append(std::to_string(i));
-  c.inText = *framesToTimeCode(c.inPoint);
-  c.outText = *framesToTimeCode(c.outPoint);
-  c.durationText = *framesToTimeCode(c.duration);
-  return c;
+  std::string reel, name, comment;
+  reel.assign(1, 'R').append(std::to_string(i % 40));
+  name.assign(1, 'c').append(std::to_string(i));
+  if (i % 3 == 0) comment.assign("дубль ").append(std::to_string(i));
+  const int32_t in = i % 90000;
+  return ClipRecord(std::move(reel), std::move(name), in, in + 250, std::move(comment));
 }
 
 /// Everything a window is built on, in a temporary settings store.

@@ -72,11 +72,12 @@ int list(const std::string& path) {
   out.reserve(static_cast<std::size_t>(r.list.clipCount()) * 96 + 64);
   for (int i = 0; i < r.list.clipCount(); ++i) {
     const marnock::ClipRecord& c = r.list[i];
-    for (const std::string* field : {&c.reel, &c.name, &c.inText, &c.outText, &c.durationText}) {
+    for (const std::string* field :
+         {&c.reel(), &c.name(), &c.inText(), &c.outText(), &c.durationText()}) {
       out += *field;
       out += '\t';
     }
-    out += c.comment;
+    out += c.comment();
     out += '\n';
   }
   out += "Всего: " + std::to_string(r.list.clipCount()) + "\n";

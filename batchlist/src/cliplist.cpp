@@ -13,16 +13,16 @@ namespace {
 /// First slot in [0, end) other than exceptRow whose name is name; -1 when none.
 int firstNameMatch(const ClipList& list, std::string_view name, int end, int exceptRow) {
   for (int i = 0; i < end; ++i) {
-    if (i != exceptRow && list[i].name == name) return i;
+    if (i != exceptRow && list[i].name() == name) return i;
   }
   return -1;
 }
 
 /// The sort key order: reel by bytes (std::string compares as unsigned char), then inPoint.
 bool keyLess(const ClipRecord& a, const ClipRecord& b) {
-  const int c = a.reel.compare(b.reel);
+  const int c = a.reel().compare(b.reel());
   if (c != 0) return c < 0;
-  return a.inPoint < b.inPoint;
+  return a.inPoint() < b.inPoint();
 }
 
 constexpr const char* kTotalCaption = "Общее время: ";
@@ -36,30 +36,51 @@ int findNameClash(const ClipList& list, std::string_view name, int exceptRow) {
   return firstNameMatch(list, name, list.clipCount() + 1, exceptRow);
 }
 
-AddOutcome addClip(ClipList& list, std::string_view candidateName,
-                   const std::function<bool(ClipRecord& slot)>& buildRecord) {
+ClipRecord::ClipRecord(std::string reel, std::string name, int32_t inPoint, int32_t outPoint,
+                       std::string comment)
+    : reel_(std::move(reel)),
+      name_(std::move(name)),
+      inPoint_(inPoint),
+      outPoint_(outPoint),
+      duration_(outPoint - inPoint),
+      comment_(std::move(comment)),
+      inText_(framesToTimeCode(inPoint_).value_or(std::string{})),
+      outText_(framesToTimeCode(outPoint_).value_or(std::string{})),
+      durationText_(framesToTimeCode(duration_).value_or(std::string{})) {}
+
+bool ClipList::assign(std::vector<ClipRecord> clips) {
+  if (clips.size() > static_cast<size_t>(kMaxClips)) return false;
+  clips.emplace_back();
+  slots_ = std::move(clips);
+  return true;
+}
+
+void ClipList::reorder(const std::vector<int>& order) {
+  std::vector<ClipRecord> sorted;
+  sorted.reserve(slots_.size());
+  for (const int from : order) sorted.push_back(std::move(slots_[static_cast<size_t>(from)]));
+  sorted.emplace_back();
+  slots_ = std::move(sorted);
+}
+
+AddOutcome addClip(ClipList& list, std::string_view candidateName, const ClipBuilder& buildRecord) {
   if (findNameClash(list, candidateName) >= 0) return AddOutcome::NameExists;
-  if (list.clipCount() >= kMaxClips) return AddOutcome::ListFull;
-  const int k = list.clipCount();
-  list.append(ClipRecord{});
-  if (!buildRecord || !buildRecord(list[k])) {
-    list.removeLast();
-    return AddOutcome::Refused;
-  }
+  if (list.full()) return AddOutcome::ListFull;
+  std::optional<ClipRecord> built = buildRecord ? buildRecord() : std::nullopt;
+  if (!built || !list.append(std::move(*built))) return AddOutcome::Refused;
   return AddOutcome::Added;
 }
 
 UpdateOutcome updateClip(ClipList& list, int row, std::string_view candidateName,
-                         const std::function<bool(ClipRecord& slot)>& buildRecord) {
+                         const ClipBuilder& buildRecord) {
   if (!list.isClip(row)) return UpdateOutcome::NoSuchRow;
   // Only the other clips count here; the blank record does not.
   if (firstNameMatch(list, candidateName, list.clipCount(), row) >= 0) {
     return UpdateOutcome::NameExists;
   }
-  // Built aside so that a refusing builder cannot leave the row half written.
-  ClipRecord built = list[row];
-  if (!buildRecord || !buildRecord(built)) return UpdateOutcome::Refused;
-  list[row] = std::move(built);
+  std::optional<ClipRecord> built = buildRecord ? buildRecord() : std::nullopt;
+  if (!built) return UpdateOutcome::Refused;
+  list.replace(row, std::move(*built));
   return UpdateOutcome::Updated;
 }
 
@@ -74,7 +95,7 @@ std::string totalTimeCaption(const ClipList& list) {
   std::string caption = kTotalCaption;
   if (list.empty()) return caption;
   int64_t sum = 0;
-  for (int i = 0; i < list.clipCount(); ++i) sum += list[i].duration;
+  for (int i = 0; i < list.clipCount(); ++i) sum += list[i].duration();
   if (sum <= kLargestShownTotal) {
     if (auto text = framesToTimeCode(static_cast<int32_t>(std::max<int64_t>(sum, -1)))) {
       caption += *text;
@@ -86,18 +107,29 @@ std::string totalTimeCaption(const ClipList& list) {
 void sortirSelection(ClipList& list) {
   const int n = list.clipCount();
   if (n < 2) return;
+  std::vector<int> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  auto at = [&](int k) -> const ClipRecord& { return list[order[static_cast<size_t>(k)]]; };
   for (int i = 0; i < n - 1; ++i) {
     int m = i;
     for (int j = i + 1; j < n; ++j) {
-      if (keyLess(list[j], list[m])) m = j;
+      if (keyLess(at(j), at(m))) m = j;
     }
-    if (m != i) std::swap(list[i], list[m]);
+    if (m != i) std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(m)]);
   }
+  list.reorder(order);
 }
 
 void sortir(ClipList& list) {
+  if (list.clipCount() < 2) return;
+  list.reorder(sortirOrder(list));
+}
+
+std::vector<int> sortirOrder(const ClipList& list) {
   const int n = list.clipCount();
-  if (n < 2) return;
+  std::vector<int> placed(static_cast<size_t>(n));
+  std::iota(placed.begin(), placed.end(), 0);
+  if (n < 2) return placed;
 
   // Integer ranks of the keys; equal keys share a rank.
   std::vector<int> order(static_cast<size_t>(n));
@@ -130,12 +162,13 @@ void sortir(ClipList& list) {
   for (int i = 0; i < n - 1; ++i) {
     const int m = tree[1].second;
     if (m != i) {
-      std::swap(list[i], list[m]);
+      std::swap(placed[static_cast<size_t>(i)], placed[static_cast<size_t>(m)]);
       rank[static_cast<size_t>(m)] = rank[static_cast<size_t>(i)];
       set(m, {rank[static_cast<size_t>(m)], m});
     }
     set(i, sentinel);
   }
+  return placed;
 }
 
 std::string nextClipName(std::string_view text) {

@@ -52,24 +52,15 @@ bool confirm(UserPrompt& prompt, const Beeper& beeper, const char* text) {
 
 ValidationResult validateClip(const EntryInput& input, TimeCodeState& timeCodes, UserPrompt& prompt,
                               const Beeper& beeper) {
-  ClipRecord record;
-  record.reel = input.reel;
-  record.name = input.name;
-
   const std::optional<int32_t> in =
       offsetPoint(timeCodes, input.inText, input.inOffsetOn, input.inPlusText, input.inOffsetPlus);
   if (!in) return refuse(prompt, beeper, "Не правельно введена точка IN", FocusTarget::InBox);
-  record.inPoint = *in;
-  record.inText = framesToTimeCode(*in).value_or(std::string{});
 
   const std::optional<int32_t> out = offsetPoint(timeCodes, input.outText, input.outOffsetOn,
                                                  input.outPlusText, input.outOffsetPlus);
   if (!out) return refuse(prompt, beeper, "Не правельно введена точка OUT", FocusTarget::OutBox);
-  record.outPoint = *out;
-  record.outText = framesToTimeCode(*out).value_or(std::string{});
 
   const int32_t duration = *out - *in;
-  record.duration = duration;
   if (duration < 0) {
     return refuse(prompt, beeper, "Неправильная длина клипа", FocusTarget::InBox);
   }
@@ -80,9 +71,9 @@ ValidationResult validateClip(const EntryInput& input, TimeCodeState& timeCodes,
   if (duration > kLongClip && !confirm(prompt, beeper, "Длина клипа больше 1 часа, Продолжить?")) {
     return ValidationResult{false, ClipRecord{}, FocusTarget::OutBox};
   }
-  record.durationText = framesToTimeCode(duration).value_or(std::string{});
-  if (input.logComment) record.comment = input.comment;
-  return ValidationResult{true, std::move(record), FocusTarget::None};
+  return ValidationResult{
+      true, ClipRecord(input.reel, input.name, *in, *out, input.logComment ? input.comment : ""),
+      FocusTarget::None};
 }
 
 }  // namespace marnock

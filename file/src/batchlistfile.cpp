@@ -193,8 +193,6 @@ Load loadFile(const std::string& path, std::string& bytes) {
 }
 #endif
 
-std::string timeText(int32_t frames) { return framesToTimeCode(frames).value_or(std::string()); }
-
 /// Parses the bytes of a batch list. On Damaged the list is left untouched.
 ReadStatus parseBatchList(std::string_view bytes, ClipList& list) {
   LineReader lines(bytes);
@@ -204,15 +202,15 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list) {
 
   // A clip takes at least 40 bytes (14 lines, the tags among them), which bounds
   // the count without a pass of its own.
-  std::vector<ClipRecord> slots;
-  slots.reserve(std::min<std::size_t>(bytes.size() / 40, kMaxClips) + 1);
+  std::vector<std::string> comments;
+  comments.reserve(std::min<std::size_t>(bytes.size() / 40, kMaxClips));
   for (;;) {
     if (!lines.next(line)) return ReadStatus::Damaged;
     if (line == kCmnt) {
       std::string_view comment;
       if (!lines.next(comment)) return ReadStatus::Damaged;
-      if (slots.size() >= static_cast<std::size_t>(kMaxClips)) return ReadStatus::Damaged;
-      slots.emplace_back().comment = decodeCp1251(comment);
+      if (comments.size() >= static_cast<std::size_t>(kMaxClips)) return ReadStatus::Damaged;
+      comments.push_back(decodeCp1251(comment));
       continue;
     }
     if (line == kBrec) break;
@@ -220,25 +218,20 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list) {
   }
 
   std::array<std::string_view, kFieldLines> field{};
-  for (ClipRecord& clip : slots) {
+  std::vector<ClipRecord> clips;
+  clips.reserve(comments.size());
+  for (std::string& comment : comments) {
     for (std::string_view& f : field)
       if (!lines.next(f)) return ReadStatus::Damaged;
     const std::optional<int32_t> in = frameCountLine(field[1]);
     const std::optional<int32_t> out = frameCountLine(field[4]);
     if (!in || !out || *out < *in) return ReadStatus::Damaged;
-    clip.inPoint = *in;
-    clip.outPoint = *out;
-    clip.duration = *out - *in;
-    clip.reel = decodeCp1251(trimSpaces(field[8]));
-    clip.name = decodeCp1251(trimSpaces(field[10]));
-    clip.inText = timeText(clip.inPoint);
-    clip.outText = timeText(clip.outPoint);
-    clip.durationText = timeText(clip.duration);
+    clips.emplace_back(decodeCp1251(trimSpaces(field[8])), decodeCp1251(trimSpaces(field[10])), *in,
+                       *out, std::move(comment));
     // The line after the record: the next "[BREC]" or the trailer's "[WSTA]".
     if (!lines.next(line)) return ReadStatus::Damaged;
   }
-  slots.emplace_back();  // the trailing blank record
-  list.records() = std::move(slots);
+  list.assign(std::move(clips));
   return ReadStatus::Read;
 }
 
@@ -274,8 +267,8 @@ bool hasLineBreak(std::string_view s) {
 /// the name can be shown, the name.
 std::string clipLabel(const ClipRecord& clip, int i) {
   std::string s = "Клип " + std::to_string(i + 1);
-  if (!clip.name.empty() && !hasLineBreak(clip.name) && fitsCp1251(clip.name))
-    s += " («" + clip.name + "»)";
+  if (!clip.name().empty() && !hasLineBreak(clip.name()) && fitsCp1251(clip.name()))
+    s += " («" + clip.name() + "»)";
   return s;
 }
 
@@ -303,11 +296,11 @@ std::optional<std::string> fieldFault(std::string_view text, Field f) {
 std::string diagnose(const ClipList& list) {
   for (int i = 0; i < list.clipCount(); ++i) {
     const ClipRecord& c = list[i];
-    if (c.inPoint < 0 || c.outPoint < c.inPoint || c.outPoint > kMaxTextFrames)
+    if (c.inPoint() < 0 || c.outPoint() < c.inPoint() || c.outPoint() > kMaxTextFrames)
       return clipLabel(c, i) + ": точки IN и OUT вне допустимого диапазона. Файл не записан.";
-    for (auto [text, f] : {std::pair<std::string_view, Field>{c.reel, Field::Reel},
-                           {c.name, Field::Name},
-                           {c.comment, Field::Comment}}) {
+    for (auto [text, f] : {std::pair<std::string_view, Field>{c.reel(), Field::Reel},
+                           {c.name(), Field::Name},
+                           {c.comment(), Field::Comment}}) {
       if (auto fault = fieldFault(text, f))
         return clipLabel(c, i) + ": " + *fault + ". Файл не записан.";
     }
@@ -335,26 +328,27 @@ std::optional<std::string> formatOrFail(const ClipList& list) {
   const int n = list.clipCount();
   std::size_t size = kHeader.size() + kTrailer.size();
   for (int i = 0; i < n; ++i)
-    size += list[i].reel.size() + list[i].name.size() + list[i].comment.size() + 96;
+    size += list[i].reel().size() + list[i].name().size() + list[i].comment().size() + 96;
   std::string out;
   out.reserve(size);
   out.append(kHeader);
   for (int i = 0; i < n; ++i) {
     out.append(kCmnt).append(kEol);
-    if (!appendLine(out, list[i].comment)) return std::nullopt;
+    if (!appendLine(out, list[i].comment())) return std::nullopt;
   }
   for (int i = 0; i < n; ++i) {
     const ClipRecord& c = list[i];
     // Only counts the reader takes back, so every written file reads again.
-    if (c.inPoint < 0 || c.outPoint < c.inPoint || c.outPoint > kMaxTextFrames) return std::nullopt;
+    if (c.inPoint() < 0 || c.outPoint() < c.inPoint() || c.outPoint() > kMaxTextFrames)
+      return std::nullopt;
     out.append("[BREC]\r\n3\r\n");
-    appendNumberLine(out, c.inPoint);
+    appendNumberLine(out, c.inPoint());
     out.append("0\r\n0\r\n");
-    appendNumberLine(out, c.outPoint);
+    appendNumberLine(out, c.outPoint());
     out.append("0\r\n0\r\n0\r\n");
-    if (!appendLine(out, trimSpaces(c.reel))) return std::nullopt;
+    if (!appendLine(out, trimSpaces(c.reel()))) return std::nullopt;
     out.append("0\r\n");
-    if (!appendLine(out, trimSpaces(c.name))) return std::nullopt;
+    if (!appendLine(out, trimSpaces(c.name()))) return std::nullopt;
   }
   out.append(kTrailer);
   return out;

@@ -12,13 +12,7 @@ namespace marnock {
 namespace {
 
 ClipRecord clip(std::string reel, std::string name, int32_t inPoint = 0, int32_t duration = 0) {
-  ClipRecord r;
-  r.reel = std::move(reel);
-  r.name = std::move(name);
-  r.inPoint = inPoint;
-  r.outPoint = inPoint + duration;
-  r.duration = duration;
-  return r;
+  return ClipRecord(std::move(reel), std::move(name), inPoint, inPoint + duration, "");
 }
 
 /// prefix followed by n, built by appending (GCC 12 warns falsely on "x" + std::string at -O2).
@@ -36,14 +30,11 @@ ClipList listOf(std::initializer_list<const char*> names) {
 
 std::vector<std::string> namesOf(const ClipList& list) {
   std::vector<std::string> names;
-  for (int i = 0; i < list.clipCount(); ++i) names.push_back(list[i].name);
+  for (int i = 0; i < list.clipCount(); ++i) names.push_back(list[i].name());
   return names;
 }
 
-bool builds(ClipRecord& slot, const char* name) {
-  slot = clip("7", name, 100, 50);
-  return true;
-}
+std::optional<ClipRecord> builds(const char* name) { return clip("7", name, 100, 50); }
 
 // ---- names ----
 
@@ -80,9 +71,9 @@ TEST(AddClip, toEmptyListChecksNoName) {
   ClipList list;
   int calls = 0;
   EXPECT_EQ(addClip(list, "",
-                    [&](ClipRecord& slot) {
+                    [&] {
                       ++calls;
-                      return builds(slot, "");
+                      return builds("");
                     }),
             AddOutcome::Added);
   EXPECT_EQ(calls, 1);
@@ -91,19 +82,19 @@ TEST(AddClip, toEmptyListChecksNoName) {
 
 TEST(AddClip, appendsBuiltRecordBeforeBlank) {
   ClipList list = listOf({"A001"});
-  EXPECT_EQ(addClip(list, "A002", [](ClipRecord& s) { return builds(s, "A002"); }),
-            AddOutcome::Added);
+  EXPECT_EQ(addClip(list, "A002", [] { return builds("A002"); }), AddOutcome::Added);
   ASSERT_EQ(list.clipCount(), 2);
   EXPECT_EQ(list[1], clip("7", "A002", 100, 50));
   EXPECT_EQ(list[2], ClipRecord{});
   EXPECT_EQ(list.records().size(), 3u);
 }
 
-TEST(AddClip, builderReceivesBlankSlot) {
+TEST(AddClip, listUnchangedWhileBuilderRuns) {
   ClipList list = listOf({"A001"});
-  addClip(list, "A002", [](ClipRecord& s) {
-    EXPECT_EQ(s, ClipRecord{});
-    return builds(s, "A002");
+  const ClipList before = list;
+  addClip(list, "A002", [&] {
+    EXPECT_EQ(list.records(), before.records());
+    return builds("A002");
   });
 }
 
@@ -123,11 +114,11 @@ TEST_P(AddClipRefusal, leavesListAsItWas) {
   for (const char* n : GetParam().existing) list.append(clip("1", n, 10));
   const ClipList before = list;
   int calls = 0;
-  const AddOutcome outcome = addClip(list, GetParam().candidate, [&](ClipRecord& s) {
-    ++calls;
-    s.name = "half written";  // a builder that refuses after writing
-    return false;
-  });
+  const AddOutcome outcome =
+      addClip(list, GetParam().candidate, [&]() -> std::optional<ClipRecord> {
+        ++calls;
+        return std::nullopt;
+      });
   EXPECT_EQ(outcome, GetParam().outcome);
   EXPECT_EQ(list.records(), before.records());
   EXPECT_EQ(calls, GetParam().outcome == AddOutcome::Refused ? 1 : 0);
@@ -147,9 +138,9 @@ TEST(AddClip, fullListRefusedAfterNameCheck) {
   for (int i = 0; i < kMaxClips; ++i) list.append(clip("1", numbered("c", i)));
   ASSERT_EQ(list.clipCount(), kMaxClips);
   bool called = false;
-  auto builder = [&](ClipRecord& s) {
+  auto builder = [&] {
     called = true;
-    return builds(s, "new");
+    return builds("new");
   };
   EXPECT_EQ(addClip(list, "c5", builder), AddOutcome::NameExists);
   EXPECT_EQ(addClip(list, "new", builder), AddOutcome::ListFull);
@@ -161,17 +152,40 @@ TEST(AddClip, fullListRefusedAfterNameCheck) {
 TEST(AddClip, oneBelowFullStillAdds) {
   ClipList list;
   for (int i = 0; i < kMaxClips - 1; ++i) list.append(clip("1", numbered("c", i)));
-  EXPECT_EQ(addClip(list, "last", [](ClipRecord& s) { return builds(s, "last"); }),
-            AddOutcome::Added);
+  EXPECT_EQ(addClip(list, "last", [] { return builds("last"); }), AddOutcome::Added);
   EXPECT_EQ(list.clipCount(), kMaxClips);
+}
+
+TEST(ClipListLimit, noPathAppendsPastTheLimit) {
+  ClipList list;
+  ASSERT_TRUE(list.assign(std::vector<ClipRecord>(static_cast<size_t>(kMaxClips), clip("1", "x"))));
+  EXPECT_TRUE(list.full());
+  EXPECT_FALSE(list.append(clip("1", "one more")));
+  EXPECT_EQ(list.clipCount(), kMaxClips);
+  EXPECT_EQ(list[kMaxClips], ClipRecord{});
+
+  ClipList other = listOf({"A"});
+  EXPECT_FALSE(
+      other.assign(std::vector<ClipRecord>(static_cast<size_t>(kMaxClips) + 1, clip("1", "x"))));
+  EXPECT_EQ(namesOf(other), (std::vector<std::string>{"A"}));
+}
+
+TEST(ClipRecordValue, durationAndTextsFollowFromThePoints) {
+  const ClipRecord c("001", "v001", 250, 1637, "к");
+  EXPECT_EQ(c.duration(), 1387);
+  EXPECT_EQ(c.inText(), "00:00:10:00");
+  EXPECT_EQ(c.outText(), "00:01:05:12");
+  EXPECT_EQ(c.durationText(), "00:00:55:12");
+  // A point no time code names has no text; the blank record has none at all.
+  EXPECT_EQ(ClipRecord("1", "x", 0, kMaxTextFrames + 1, "").outText(), "");
+  EXPECT_EQ(ClipRecord{}.inText(), "");
 }
 
 // ---- updateClip ----
 
 TEST(UpdateClip, replacesRowInPlace) {
   ClipList list = listOf({"A", "B", "C"});
-  EXPECT_EQ(updateClip(list, 1, "B2", [](ClipRecord& s) { return builds(s, "B2"); }),
-            UpdateOutcome::Updated);
+  EXPECT_EQ(updateClip(list, 1, "B2", [] { return builds("B2"); }), UpdateOutcome::Updated);
   EXPECT_EQ(namesOf(list), (std::vector<std::string>{"A", "B2", "C"}));
   EXPECT_EQ(list[1], clip("7", "B2", 100, 50));
   EXPECT_EQ(list[3], ClipRecord{});
@@ -179,15 +193,13 @@ TEST(UpdateClip, replacesRowInPlace) {
 
 TEST(UpdateClip, rowMayKeepItsOwnName) {
   ClipList list = listOf({"A", "B"});
-  EXPECT_EQ(updateClip(list, 1, "B", [](ClipRecord& s) { return builds(s, "B"); }),
-            UpdateOutcome::Updated);
+  EXPECT_EQ(updateClip(list, 1, "B", [] { return builds("B"); }), UpdateOutcome::Updated);
 }
 
 TEST(UpdateClip, emptyNameDoesNotMeetBlankRecord) {
   ClipList list = listOf({"A", "B"});
-  EXPECT_EQ(updateClip(list, 0, "", [](ClipRecord& s) { return builds(s, ""); }),
-            UpdateOutcome::Updated);
-  EXPECT_EQ(list[0].name, "");
+  EXPECT_EQ(updateClip(list, 0, "", [] { return builds(""); }), UpdateOutcome::Updated);
+  EXPECT_EQ(list[0].name(), "");
 }
 
 struct UpdateRefusal {
@@ -206,10 +218,9 @@ TEST_P(UpdateClipRefusal, leavesListAsItWas) {
   const ClipList before = list;
   int calls = 0;
   const UpdateOutcome outcome =
-      updateClip(list, GetParam().row, GetParam().candidate, [&](ClipRecord& s) {
+      updateClip(list, GetParam().row, GetParam().candidate, [&]() -> std::optional<ClipRecord> {
         ++calls;
-        s.reel = "half written";
-        return false;
+        return std::nullopt;
       });
   EXPECT_EQ(outcome, GetParam().outcome);
   EXPECT_EQ(list.records(), before.records());
@@ -228,8 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UpdateClip, emptyListHasNoRow) {
   ClipList list;
-  EXPECT_EQ(updateClip(list, 0, "A", [](ClipRecord& s) { return builds(s, "A"); }),
-            UpdateOutcome::NoSuchRow);
+  EXPECT_EQ(updateClip(list, 0, "A", [] { return builds("A"); }), UpdateOutcome::NoSuchRow);
   EXPECT_EQ(list.records().size(), 1u);
 }
 
@@ -290,14 +300,14 @@ TEST(TotalTimeCaption, largestShownTotal) {
   for (int i = 0; i < 4; ++i) list.append(clip("1", numbered("c", i), 0, 2224999));
   list.append(clip("1", "x", 0, 3));  // 4 * 2,224,999 + 3 = 8,899,999
   EXPECT_EQ(totalTimeCaption(list), "Общее время: 98:53:19:24");
-  list[4].duration = 4;
+  list.replace(4, clip("1", "x", 0, 4));
   EXPECT_EQ(totalTimeCaption(list), "Общее время: ");
 }
 
 TEST(TotalTimeCaption, sumBeyond32BitsShowsLabelAlone) {
   ClipList list;
-  list.records().assign(static_cast<size_t>(kMaxClips) + 1, clip("1", "x", 0, kMaxTextFrames));
-  list.records().back() = ClipRecord{};
+  ASSERT_TRUE(list.assign(
+      std::vector<ClipRecord>(static_cast<size_t>(kMaxClips), clip("1", "x", 0, kMaxTextFrames))));
   ASSERT_EQ(list.clipCount(), kMaxClips);
   EXPECT_EQ(totalTimeCaption(list), "Общее время: ");
 }

@@ -105,12 +105,12 @@ TEST_P(ValidateClipTest, checksInOrder) {
   EXPECT_EQ(result.ok, c.ok);
   EXPECT_EQ(result.focus, c.focus);
   if (c.ok) {
-    EXPECT_EQ(result.record.inPoint, c.inPoint);
-    EXPECT_EQ(result.record.outPoint, c.outPoint);
-    EXPECT_EQ(result.record.duration, c.outPoint - c.inPoint);
-    EXPECT_EQ(result.record.inText, *framesToTimeCode(c.inPoint));
-    EXPECT_EQ(result.record.outText, *framesToTimeCode(c.outPoint));
-    EXPECT_EQ(result.record.durationText, *framesToTimeCode(c.outPoint - c.inPoint));
+    EXPECT_EQ(result.record.inPoint(), c.inPoint);
+    EXPECT_EQ(result.record.outPoint(), c.outPoint);
+    EXPECT_EQ(result.record.duration(), c.outPoint - c.inPoint);
+    EXPECT_EQ(result.record.inText(), *framesToTimeCode(c.inPoint));
+    EXPECT_EQ(result.record.outText(), *framesToTimeCode(c.outPoint));
+    EXPECT_EQ(result.record.durationText(), *framesToTimeCode(c.outPoint - c.inPoint));
   }
 }
 
@@ -213,19 +213,19 @@ TEST_F(ValidateClip, recordKeepsReelAndNameAsTyped) {
   e.name = "a b ";
   const ValidationResult r = validateClip(e, timeCodes, prompt, beeper);
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.record.reel, " Кассета 1 ");
-  EXPECT_EQ(r.record.name, "a b ");
-  EXPECT_EQ(r.record.inText, "00:01:00:00");
-  EXPECT_EQ(r.record.outText, "00:02:00:00");
-  EXPECT_EQ(r.record.durationText, "00:01:00:00");
+  EXPECT_EQ(r.record.reel(), " Кассета 1 ");
+  EXPECT_EQ(r.record.name(), "a b ");
+  EXPECT_EQ(r.record.inText(), "00:01:00:00");
+  EXPECT_EQ(r.record.outText(), "00:02:00:00");
+  EXPECT_EQ(r.record.durationText(), "00:01:00:00");
 }
 
 TEST_F(ValidateClip, commentOnlyWhileLogCommentIsOn) {
   EntryInput e = entry("00:00:00:00", "00:00:10:00");
   e.comment = "панорама";
-  EXPECT_EQ(validateClip(e, timeCodes, prompt, beeper).record.comment, "");
+  EXPECT_EQ(validateClip(e, timeCodes, prompt, beeper).record.comment(), "");
   e.logComment = true;
-  EXPECT_EQ(validateClip(e, timeCodes, prompt, beeper).record.comment, "панорама");
+  EXPECT_EQ(validateClip(e, timeCodes, prompt, beeper).record.comment(), "панорама");
 }
 
 TEST_F(ValidateClip, soundOffStillShowsMessages) {

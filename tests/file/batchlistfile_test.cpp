@@ -31,17 +31,7 @@ using testing::writeBytes;
 
 ClipRecord clip(std::string reel, std::string name, int32_t in, int32_t out,
                 std::string comment = {}) {
-  ClipRecord c;
-  c.reel = std::move(reel);
-  c.name = std::move(name);
-  c.inPoint = in;
-  c.outPoint = out;
-  c.duration = out - in;
-  c.comment = std::move(comment);
-  c.inText = framesToTimeCode(in).value_or("");
-  c.outText = framesToTimeCode(out).value_or("");
-  c.durationText = framesToTimeCode(out - in).value_or("");
-  return c;
+  return ClipRecord(std::move(reel), std::move(name), in, out, std::move(comment));
 }
 
 ClipList listOf(std::initializer_list<ClipRecord> clips) {
@@ -126,15 +116,15 @@ TEST(BatchListFormat, ReelAndNameLoseSpacesCommentKeepsThem) {
   EXPECT_NE(bytes->find("\r\n001\r\n0\r\nv001\r\n[WSTA]"), std::string::npos);
   EXPECT_NE(bytes->find("\r\n  \xF1 \xEF\xF0\xEE\xE1\xE5\xEB\xE0\xEC\xE8  \r\n"),
             std::string::npos);
-  EXPECT_EQ(list[0].reel, " 001 ");  // the list in memory keeps them
+  EXPECT_EQ(list[0].reel(), " 001 ");  // the list in memory keeps them
 
   TempDir dir;
   ASSERT_EQ(writeBatchList(dir.file("a.pbl"), list, false).status, WriteStatus::Written);
   const ReadResult r = readBatchList(dir.file("a.pbl"));
   ASSERT_EQ(r.status, ReadStatus::Read);
-  EXPECT_EQ(r.list[0].reel, "001");
-  EXPECT_EQ(r.list[0].name, "v001");
-  EXPECT_EQ(r.list[0].comment, "  с пробелами  ");
+  EXPECT_EQ(r.list[0].reel(), "001");
+  EXPECT_EQ(r.list[0].name(), "v001");
+  EXPECT_EQ(r.list[0].comment(), "  с пробелами  ");
 }
 
 TEST(BatchListFormat, OnlySpacesAreTrimmedNotTabs) {
@@ -143,30 +133,30 @@ TEST(BatchListFormat, OnlySpacesAreTrimmedNotTabs) {
   ASSERT_EQ(writeBatchList(dir.file("a.pbl"), list, false).status, WriteStatus::Written);
   const ReadResult r = readBatchList(dir.file("a.pbl"));
   ASSERT_EQ(r.status, ReadStatus::Read);
-  EXPECT_EQ(r.list[0].reel, "\t001\t");
-  EXPECT_EQ(r.list[0].name, "\tv1");
+  EXPECT_EQ(r.list[0].reel(), "\t001\t");
+  EXPECT_EQ(r.list[0].name(), "\tv1");
 }
 
 TEST(BatchListFormat, SortOnSaveWritesAndLeavesTheListSorted) {
   TempDir dir;
   ClipList list = listOf({clip("2", "b", 0, 10), clip("1", "a", 10, 20)});
   ASSERT_EQ(writeBatchList(dir.file("s.pbl"), list, true).status, WriteStatus::Written);
-  EXPECT_EQ(list[0].reel, "1");
-  EXPECT_EQ(list[1].reel, "2");
+  EXPECT_EQ(list[0].reel(), "1");
+  EXPECT_EQ(list[1].reel(), "2");
   const ReadResult r = readBatchList(dir.file("s.pbl"));
   ASSERT_EQ(r.list.clipCount(), 2);
-  EXPECT_EQ(r.list[0].name, "a");
-  EXPECT_EQ(r.list[1].name, "b");
+  EXPECT_EQ(r.list[0].name(), "a");
+  EXPECT_EQ(r.list[1].name(), "b");
 }
 
 TEST(BatchListFormat, WithoutSortOnSaveTheOrderStays) {
   TempDir dir;
   ClipList list = listOf({clip("2", "b", 0, 10), clip("1", "a", 10, 20)});
   ASSERT_EQ(writeBatchList(dir.file("s.pbl"), list, false).status, WriteStatus::Written);
-  EXPECT_EQ(list[0].reel, "2");
+  EXPECT_EQ(list[0].reel(), "2");
   const ReadResult r = readBatchList(dir.file("s.pbl"));
   ASSERT_EQ(r.list.clipCount(), 2);
-  EXPECT_EQ(r.list[0].name, "b");
+  EXPECT_EQ(r.list[0].name(), "b");
 }
 
 // ---------------------------------------------------------------- reading
@@ -177,10 +167,10 @@ TEST(BatchListRead, ExampleGivesItsTwoClips) {
   ASSERT_EQ(r.status, ReadStatus::Read);
   ASSERT_EQ(r.list.clipCount(), 2);
   EXPECT_EQ(r.list.records(), exampleList().records());
-  EXPECT_EQ(r.list[0].duration, 250);
-  EXPECT_EQ(r.list[1].duration, 137);
-  EXPECT_EQ(r.list[1].outText, "00:01:05:12");
-  EXPECT_EQ(r.list[1].durationText, "00:00:05:12");
+  EXPECT_EQ(r.list[0].duration(), 250);
+  EXPECT_EQ(r.list[1].duration(), 137);
+  EXPECT_EQ(r.list[1].outText(), "00:01:05:12");
+  EXPECT_EQ(r.list[1].durationText(), "00:00:05:12");
   EXPECT_EQ(r.list[2], ClipRecord{});  // the trailing blank record
   EXPECT_EQ(r.openFolder, dir.path() + "/");
 }
@@ -239,7 +229,7 @@ TEST(BatchListRead, EveryByteButLineEndsSurvivesReadAndWrite) {
   TempDir dir;
   const ReadResult r = readBytesAsFile(dir, file);
   ASSERT_EQ(r.status, ReadStatus::Read);
-  EXPECT_EQ(r.list[0].comment.rfind("я"), r.list[0].comment.size() - 2);
+  EXPECT_EQ(r.list[0].comment().rfind("я"), r.list[0].comment().size() - 2);
   EXPECT_EQ(formatBatchList(r.list), file);
 }
 
@@ -247,7 +237,7 @@ TEST(BatchListRead, CommentThatLooksLikeATagIsAComment) {
   TempDir dir;
   const ReadResult r = readBytesAsFile(dir, head() + cmnt("[WSTA]") + brec("0", "1") + tail());
   ASSERT_EQ(r.status, ReadStatus::Read);
-  EXPECT_EQ(r.list[0].comment, "[WSTA]");
+  EXPECT_EQ(r.list[0].comment(), "[WSTA]");
 }
 
 TEST(BatchListRead, HeaderMissingALineShiftsTheComments) {
@@ -259,10 +249,10 @@ TEST(BatchListRead, HeaderMissingALineShiftsTheComments) {
   const ReadResult r = readBytesAsFile(dir, file);
   ASSERT_EQ(r.status, ReadStatus::Read);
   ASSERT_EQ(r.list.clipCount(), 2);
-  EXPECT_EQ(r.list[0].comment, "second");
-  EXPECT_EQ(r.list[0].name, "a");
-  EXPECT_EQ(r.list[1].comment, "third");
-  EXPECT_EQ(r.list[1].name, "b");
+  EXPECT_EQ(r.list[0].comment(), "second");
+  EXPECT_EQ(r.list[0].name(), "a");
+  EXPECT_EQ(r.list[1].comment(), "third");
+  EXPECT_EQ(r.list[1].name(), "b");
 }
 
 TEST(BatchListRead, RepeatedNamesAndEmptyReelsAreTakenAsTheyAre) {
@@ -272,8 +262,8 @@ TEST(BatchListRead, RepeatedNamesAndEmptyReelsAreTakenAsTheyAre) {
                                brec("0", "1", "", "v1") + tail());
   ASSERT_EQ(r.status, ReadStatus::Read);
   ASSERT_EQ(r.list.clipCount(), 2);
-  EXPECT_EQ(r.list[0].reel, "");
-  EXPECT_EQ(r.list[1].name, "v1");
+  EXPECT_EQ(r.list[0].reel(), "");
+  EXPECT_EQ(r.list[1].name(), "v1");
 }
 
 TEST(BatchListRead, RecordsWithoutCommentSectionsGiveAnEmptyReadList) {
@@ -391,9 +381,9 @@ TEST_P(BatchListNumberLine, InLineReadsLeniently) {
   const ReadResult r =
       readBytesAsFile(dir, head() + cmnt("") + brec(GetParam().text, "5000") + tail());
   ASSERT_EQ(r.status, ReadStatus::Read);
-  EXPECT_EQ(r.list[0].inPoint, GetParam().frames);
-  EXPECT_EQ(r.list[0].duration, 5000 - GetParam().frames);
-  EXPECT_EQ(r.list[0].inText, framesToTimeCode(GetParam().frames));
+  EXPECT_EQ(r.list[0].inPoint(), GetParam().frames);
+  EXPECT_EQ(r.list[0].duration(), 5000 - GetParam().frames);
+  EXPECT_EQ(r.list[0].inText(), framesToTimeCode(GetParam().frames));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, BatchListNumberLine,
@@ -445,7 +435,7 @@ TEST(BatchListRead, LoneCrInsideALineEndsIt) {
   const ReadResult r =
       readBytesAsFile(dir, head() + "[CMNT]\r\nab\rcd\r\n" + brec("0", "1") + tail());
   ASSERT_EQ(r.status, ReadStatus::Read);
-  EXPECT_EQ(r.list[0].comment, "ab");
+  EXPECT_EQ(r.list[0].comment(), "ab");
 }
 
 TEST(BatchListRead, CrCrLfIsAnEmptyLineBetween) {
@@ -453,7 +443,7 @@ TEST(BatchListRead, CrCrLfIsAnEmptyLineBetween) {
   TempDir dir;
   const ReadResult r = readBytesAsFile(dir, head() + "[CMNT]\r\r\nx\r\n" + brec("0", "1") + tail());
   ASSERT_EQ(r.status, ReadStatus::Read);
-  EXPECT_EQ(r.list[0].comment, "");
+  EXPECT_EQ(r.list[0].comment(), "");
 }
 
 TEST(BatchListRead, MissingFileIsDamagedAndNotOpened) {
@@ -755,7 +745,7 @@ TEST(BatchListWrite, PathAsLongAsTheDialogsAllowWithAShortNameIsWritten) {
   EXPECT_EQ(readBytes(path), kExample);
   ClipList other = listOf({clip("2", "v", 0, 5)});
   ASSERT_EQ(writeBatchList(path, other, false).status, WriteStatus::Written);
-  EXPECT_EQ(readBatchList(path).list[0].reel, "2");
+  EXPECT_EQ(readBatchList(path).list[0].reel(), "2");
 }
 
 #ifndef _WIN32

@@ -177,14 +177,7 @@ std::string repeat(const std::string& text, int times) {
 
 ClipRecord clip(std::string reel, std::string name, int32_t in, int32_t out,
                 std::string comment = "") {
-  ClipRecord c;
-  c.reel = std::move(reel);
-  c.name = std::move(name);
-  c.inPoint = in;
-  c.outPoint = out;
-  c.duration = out - in;
-  c.comment = std::move(comment);
-  return c;
+  return ClipRecord(std::move(reel), std::move(name), in, out, std::move(comment));
 }
 
 // Two clips: 001 v001 250..500 "Интервью", 001 v002 1500..1637.
@@ -528,7 +521,7 @@ TEST_P(UnsavedDataGate, GoesOnOrStopsAsAnswered) {
 
   if (!c.goesOn) {
     EXPECT_EQ(list.clipCount(), 1);
-    EXPECT_EQ(list[0].name, "z");
+    EXPECT_EQ(list[0].name(), "z");
     EXPECT_EQ(commands.documentPath(), current);
     EXPECT_EQ(view.label6, current);
     EXPECT_TRUE(commands.modified());
@@ -702,9 +695,9 @@ TEST_F(DocumentCommandsTest, OpenPathOfAGoodFileReplacesTheList) {
   EXPECT_EQ(log, (EventLog{"set openpach=" + clipsFolder(), "path " + path, "grid",
                            "total Общее время: 00:00:15:12", "chrome", "chrome"}));
   ASSERT_EQ(list.clipCount(), 2);
-  EXPECT_EQ(list[0].name, "v001");
-  EXPECT_EQ(list[0].comment, "Интервью");
-  EXPECT_EQ(list[1].duration, 137);
+  EXPECT_EQ(list[0].name(), "v001");
+  EXPECT_EQ(list[0].comment(), "Интервью");
+  EXPECT_EQ(list[1].duration(), 137);
   EXPECT_FALSE(commands.modified());
   EXPECT_EQ(view.label6, path);
   EXPECT_EQ(view.reel1, "R7");  // the entry boxes stay as they were
@@ -781,7 +774,7 @@ TEST_F(DocumentCommandsTest, SaveWithAPathWritesAtOnce) {
   EXPECT_EQ(readBytes(path), formatBatchList(list).value());
   EXPECT_FALSE(commands.modified());
   EXPECT_EQ(commands.documentPath(), path);
-  EXPECT_EQ(list[0].reel, "002");  // not sorted
+  EXPECT_EQ(list[0].reel(), "002");  // not sorted
 }
 
 TEST_F(DocumentCommandsTest, SaveSortsFirstWhenAskedAndTheGridShowsTheNewOrder) {
@@ -792,8 +785,8 @@ TEST_F(DocumentCommandsTest, SaveSortsFirstWhenAskedAndTheGridShowsTheNewOrder) 
 
   commands.save();
 
-  EXPECT_EQ(list[0].reel, "001");
-  EXPECT_EQ(list[1].reel, "002");
+  EXPECT_EQ(list[0].reel(), "001");
+  EXPECT_EQ(list[1].reel(), "002");
   EXPECT_EQ(log, (EventLog{"tone 5000/10", "chrome", "grid"}));
   EXPECT_EQ(readBytes(path), formatBatchList(list).value());
 }

@@ -50,7 +50,7 @@ class TestForm1Chrome : public Form1TestCase {
   }
   QStringList names() {
     QStringList out;
-    for (int i = 0; i < form().list().clipCount(); ++i) out << toQt(form().list()[i].name);
+    for (int i = 0; i < form().list().clipCount(); ++i) out << toQt(form().list()[i].name());
     return out;
   }
  private slots:
@@ -652,7 +652,7 @@ class TestForm1Chrome : public Form1TestCase {
 
     QVERIFY(!form().editing());
     QCOMPARE(names(), (QStringList{"a", "b-new"}));
-    QCOMPARE(form().list()[0].inPoint, 250);
+    QCOMPARE(form().list()[0].inPoint(), 250);
   }
 
   void editedClipGoneAfterOpenWritesNothing() {

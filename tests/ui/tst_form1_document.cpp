@@ -28,15 +28,8 @@ namespace {
 ClipList makeClips(int n, const char* prefix = "a") {
   ClipList list;
   for (int i = 0; i < n; ++i) {
-    ClipRecord clip;
-    clip.reel = "001";
-    clip.name = prefix + std::to_string(i + 1);
-    clip.inPoint = (n - i) * 100;
-    clip.outPoint = clip.inPoint + 50;
-    clip.duration = 50;
-    clip.inText = *framesToTimeCode(clip.inPoint);
-    clip.outText = *framesToTimeCode(clip.outPoint);
-    clip.durationText = *framesToTimeCode(50);
+    const int32_t in = (n - i) * 100;
+    ClipRecord clip("001", prefix + std::to_string(i + 1), in, in + 50, "");
     list.append(std::move(clip));
   }
   return list;
@@ -53,7 +46,7 @@ QByteArray formatted(const ClipList& list) {
 
 QStringList names(const ClipList& list) {
   QStringList out;
-  for (int i = 0; i < list.clipCount(); ++i) out << toQt(list[i].name);
+  for (int i = 0; i < list.clipCount(); ++i) out << toQt(list[i].name());
   return out;
 }
 

@@ -62,11 +62,11 @@ class TestForm1Edit : public Form1TestCase {
     const ClipRecord& c = form().list()[row];
     QVERIFY(form().editing());
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
-    QCOMPARE(fromQt(panel().reel1->text()), c.reel);
-    QCOMPARE(fromQt(panel().name1->text()), c.name);
-    QCOMPARE(fromQt(panel().edbox1[0]->text()), c.inText);
-    QCOMPARE(fromQt(panel().edbox1[1]->text()), c.outText);
-    QCOMPARE(fromQt(panel().Text1->text()), c.comment);
+    QCOMPARE(fromQt(panel().reel1->text()), c.reel());
+    QCOMPARE(fromQt(panel().name1->text()), c.name());
+    QCOMPARE(fromQt(panel().edbox1[0]->text()), c.inText());
+    QCOMPARE(fromQt(panel().edbox1[1]->text()), c.outText());
+    QCOMPARE(fromQt(panel().Text1->text()), c.comment());
     QCOMPARE(panel().Check4->isChecked(), logComment);
     QCOMPARE(panel().Text1->isEnabled(), logComment);
     QVERIFY(!form().grid()->isEnabled());
@@ -180,10 +180,10 @@ class TestForm1Edit : public Form1TestCase {
     QVERIFY(!form().editing());
     QCOMPARE(form().list().clipCount(), 2);
     const ClipRecord& row = form().list()[1];
-    QCOMPARE(row.name, std::string("b2"));
-    QCOMPARE(row.inText, std::string("00:00:40:00"));
-    QCOMPARE(row.outText, std::string("00:02:00:00"));
-    QCOMPARE(row.duration, 2000);
+    QCOMPARE(row.name(), std::string("b2"));
+    QCOMPARE(row.inText(), std::string("00:00:40:00"));
+    QCOMPARE(row.outText(), std::string("00:02:00:00"));
+    QCOMPARE(row.duration(), 2000);
     QVERIFY(form().modified());
     QCOMPARE(label("Label5"), QString::fromUtf8("Общее время: 00:01:30:00"));
     QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 2"));
@@ -206,7 +206,7 @@ class TestForm1Edit : public Form1TestCase {
     fx->focusOn(panel().edbox1[1]);
     fx->key(Qt::Key_Return);
     QVERIFY(!form().editing());
-    QCOMPARE(form().list()[0].comment, std::string());
+    QCOMPARE(form().list()[0].comment(), std::string());
   }
 
   void refusedEditStaysInEditMode() {
@@ -220,7 +220,7 @@ class TestForm1Edit : public Form1TestCase {
     QVERIFY(form().editing());
     QVERIFY(!form().grid()->isEnabled());
     QCOMPARE(shape2(), kRed);
-    QCOMPARE(form().list()[1].name, std::string("b"));
+    QCOMPARE(form().list()[1].name(), std::string("b"));
     QVERIFY(!form().modified());
 
     // The check refuses too, and then Esc still restores.
@@ -251,7 +251,7 @@ class TestForm1Edit : public Form1TestCase {
     load(1);
     fx->focusOn(panel().edbox1[1]);
     fx->key(Qt::Key_Return);
-    QCOMPARE(form().list()[1].inText, std::string("00:00:41:00"));
+    QCOMPARE(form().list()[1].inText(), std::string("00:00:41:00"));
   }
 
   void rowGoneWhileEditingWritesNothing() {
@@ -321,7 +321,7 @@ class TestForm1Edit : public Form1TestCase {
     fx->key(Qt::Key_Delete);
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
     QCOMPARE(form().list().clipCount(), 1);
-    QCOMPARE(toQt(form().list()[0].name), left);
+    QCOMPARE(toQt(form().list()[0].name()), left);
     QCOMPARE(form().selectedRow(), selectedAfter);
     QVERIFY(form().modified());
     QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 1"));

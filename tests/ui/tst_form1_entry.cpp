@@ -226,11 +226,11 @@ class TestForm1Entry : public Form1TestCase {
 
     QCOMPARE(form().list().clipCount(), 1);
     const ClipRecord& clip = form().list()[0];
-    QCOMPARE(clip.reel, std::string("001"));
-    QCOMPARE(clip.name, std::string("v001"));
-    QCOMPARE(clip.inText, std::string("00:00:10:00"));
-    QCOMPARE(clip.outText, std::string("00:00:20:00"));
-    QCOMPARE(clip.duration, 250);
+    QCOMPARE(clip.reel(), std::string("001"));
+    QCOMPARE(clip.name(), std::string("v001"));
+    QCOMPARE(clip.inText(), std::string("00:00:10:00"));
+    QCOMPARE(clip.outText(), std::string("00:00:20:00"));
+    QCOMPARE(clip.duration(), 250);
     QCOMPARE(panel().name1->text(), QString(autoIncrement ? "v002" : "v001"));
     QCOMPARE(panel().edbox1[0]->text(), QString("00:00:20:00"));
     QCOMPARE(panel().edbox1[1]->text(), QString("**:**:**:**"));
@@ -264,7 +264,7 @@ class TestForm1Entry : public Form1TestCase {
     fx->type(QString::fromUtf8("хороший дубль"));
     fx->key(Qt::Key_Return);
     QCOMPARE(form().list().clipCount(), 1);
-    QCOMPARE(form().list()[0].comment, std::string("хороший дубль"));
+    QCOMPARE(form().list()[0].comment(), std::string("хороший дубль"));
     QCOMPARE(Form1Fixture::focus(), named(kIn));
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::enter, beeps::enter}));
     // The comment and its switch stay for the next clip.
@@ -280,7 +280,7 @@ class TestForm1Entry : public Form1TestCase {
     typeInOut("00001000", "00002000");
     fx->key(Qt::Key_Return);
     QCOMPARE(form().list().clipCount(), 1);
-    QCOMPARE(form().list()[0].comment, std::string());
+    QCOMPARE(form().list()[0].comment(), std::string());
   }
 
   void inPlusDuration_data() {
@@ -516,7 +516,7 @@ class TestForm1Entry : public Form1TestCase {
     fx->prompt.expect(Answer::Yes);
     fx->key(Qt::Key_Return);
     QCOMPARE(form().list().clipCount(), 1);
-    QCOMPARE(form().list()[0].durationText, std::string("00:00:00:00"));
+    QCOMPARE(form().list()[0].durationText(), std::string("00:00:00:00"));
   }
 
   void offsets_data() {
@@ -543,8 +543,8 @@ class TestForm1Entry : public Form1TestCase {
     typeInOut("00002000", "00010000");
     fx->key(Qt::Key_Return);
     QCOMPARE(form().list().clipCount(), 1);
-    QCOMPARE(toQt(form().list()[0].inText), inText);
-    QCOMPARE(toQt(form().list()[0].outText), outText);
+    QCOMPARE(toQt(form().list()[0].inText()), inText);
+    QCOMPARE(toQt(form().list()[0].outText()), outText);
     // The next clip continues from the OUT as typed, not as offset.
     QCOMPARE(panel().edbox1[0]->text(), QString("00:01:00:00"));
   }
@@ -653,10 +653,10 @@ class TestForm1Entry : public Form1TestCase {
     const char* ins[] = {"00:00:10:00", "00:00:20:00", "00:00:35:00"};
     const char* outs[] = {"00:00:20:00", "00:00:35:00", "00:01:00:00"};
     for (int i = 0; i < 3; ++i) {
-      QCOMPARE(list[i].reel, std::string("A01"));
-      QCOMPARE(list[i].name, std::string(names[i]));
-      QCOMPARE(list[i].inText, std::string(ins[i]));
-      QCOMPARE(list[i].outText, std::string(outs[i]));
+      QCOMPARE(list[i].reel(), std::string("A01"));
+      QCOMPARE(list[i].name(), std::string(names[i]));
+      QCOMPARE(list[i].inText(), std::string(ins[i]));
+      QCOMPARE(list[i].outText(), std::string(outs[i]));
     }
     QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 3"));
     QCOMPARE(label("Label5"), QString::fromUtf8("Общее время: 00:00:50:00"));

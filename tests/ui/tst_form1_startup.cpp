@@ -21,17 +21,8 @@ namespace {
 
 ClipList twoClips() {
   ClipList list;
-  ClipRecord a;
-  a.reel = "001";
-  a.name = "v001";
-  a.inPoint = 250;
-  a.outPoint = 500;
-  a.comment = "первый";
-  ClipRecord b;
-  b.reel = "002";
-  b.name = "v002";
-  b.inPoint = 1000;
-  b.outPoint = 1500;
+  ClipRecord a("001", "v001", 250, 500, "первый");
+  ClipRecord b("002", "v002", 1000, 1500, "");
   list.append(a);
   list.append(b);
   return list;
@@ -112,7 +103,7 @@ class TestForm1Startup : public QObject {
     Form1& form = fx.start(path, false);
     QCOMPARE(fx.takeTones(), Form1Fixture::tonesOf({beeps::command}));
     QCOMPARE(form.list().clipCount(), 2);
-    QCOMPARE(form.list()[0].comment, std::string("первый"));
+    QCOMPARE(form.list()[0].comment(), std::string("первый"));
     QCOMPARE(form.documentPath(), path);
     QCOMPARE(text(form, "Label6"), path);
     QCOMPARE(text(form, "Label4"), QString::fromUtf8("Всего: 2"));

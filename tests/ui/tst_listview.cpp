@@ -31,16 +31,14 @@ constexpr QRgb kThumb = qRgb(0, 192, 192);
 constexpr QRgb kPressed = qRgb(255, 128, 0);
 
 ClipRecord clip(int i) {
-  ClipRecord c;
-  c.reel = "R" + std::to_string(i);
-  c.name = "clip" + std::to_string(i);
-  c.inPoint = i * 250;
-  c.outPoint = i * 250 + 100;
-  c.duration = 100;
-  c.inText = marnock::framesToTimeCode(c.inPoint).value_or("");
-  c.outText = marnock::framesToTimeCode(c.outPoint).value_or("");
-  c.durationText = marnock::framesToTimeCode(c.duration).value_or("");
-  return c;
+  return ClipRecord("R" + std::to_string(i), "clip" + std::to_string(i), i * 250, i * 250 + 100,
+                    "");
+}
+
+/// Gives clip row a new reel and name, its times and comment kept.
+void rename(ClipList& list, int row, const std::string& reel, const std::string& name) {
+  const ClipRecord& c = list[row];
+  list.replace(row, ClipRecord(reel, name, c.inPoint(), c.outPoint(), c.comment()));
 }
 
 void fill(ClipList& list, int count) {
@@ -723,7 +721,7 @@ void TestListView::headerDrag() {
 
 void TestListView::headerDragMovesLinesNotRows() {
   Grid grid(3);
-  grid.list[1].reel = "R";
+  rename(grid.list, 1, "R", grid.list[1].name());
   grid.view->redrawGrid();
   const QRect nameStart = rowArea(1, 0, 51, 79);  // where row 1's name begins
   QVERIFY(countColour(grid.image(), nameStart, kText) > 0);
@@ -786,9 +784,8 @@ void TestListView::wheelScrollsThreeRows() {
 
 void TestListView::renderedGrid() {
   Grid grid(3);
-  grid.list[1].reel = "WWWWWWWWWW";  // far wider than the 50-pixel Reel column
-  grid.list[0].name = "ab&&c";
-  grid.list[1].name = "a&b&&c";
+  rename(grid.list, 1, "WWWWWWWWWW", "a&b&&c");  // far wider than the 50-pixel Reel column
+  rename(grid.list, 0, grid.list[0].reel(), "ab&&c");
   grid.view->redrawGrid();
   QTest::mouseClick(grid.view->surface(), Qt::LeftButton, {}, QPoint(200, 2 * 17 + 4));
   const QImage image = grid.image();
@@ -836,8 +833,7 @@ void TestListView::rowChangedInPlaceShowsAfterRedraw() {
   Grid grid(3);
   const QRect reel = rowArea(1, 0, 3, 49);
   QVERIFY(countColour(grid.image(), reel, kText) > 0);
-  grid.list[1].reel.clear();
-  grid.list[1].name = "WWWWWWWWWWWWWWWWWWWW";
+  rename(grid.list, 1, "", "WWWWWWWWWWWWWWWWWWWW");
   grid.view->redrawGrid();  // as after an edit or a sort
   const QImage image = grid.image();
   QCOMPARE(countColour(image, reel, kText), 0);

@@ -349,23 +349,21 @@ void Form1::refuse(const char* text) {
   prompt_.error(text);
 }
 
-bool Form1::buildClip(ClipRecord& slot) {
+std::optional<ClipRecord> Form1::buildClip() {
   ValidationResult result = marnock::validateClip(panel_->input(inOffsetPlus_, outOffsetPlus_),
                                                   timeCodes_, prompt_, beeper_);
   if (!result.ok) {
     if (QWidget* target = panel_->focusTarget(result.focus)) target->setFocus(Qt::OtherFocusReason);
-    return false;
+    return std::nullopt;
   }
-  slot = std::move(result.record);
-  return true;
+  return std::move(result.record);
 }
 
 bool Form1::commitEntry() { return editing_ ? commitEditedRow() : commitNewClip(); }
 
 bool Form1::commitNewClip() {
   const std::string name = fromQt(panel_->name1->text());
-  const AddOutcome outcome =
-      marnock::addClip(list_, name, [this](ClipRecord& slot) { return buildClip(slot); });
+  const AddOutcome outcome = marnock::addClip(list_, name, [this] { return buildClip(); });
   switch (outcome) {
     case AddOutcome::NameExists:
       refuse(kNameExists);
@@ -401,7 +399,7 @@ bool Form1::commitEditedRow() {
   const int16_t row = Pic1->selectedRow();
   if (found) {
     outcome = marnock::updateClip(list_, row, fromQt(panel_->name1->text()),
-                                  [this](ClipRecord& slot) { return buildClip(slot); });
+                                  [this] { return buildClip(); });
   }
   switch (outcome) {
     case UpdateOutcome::NameExists:
@@ -434,12 +432,12 @@ void Form1::loadRowForEdit() {
 
   const ClipRecord& clip = list_[row];
   editedClip_ = clip;
-  panel_->reel1->setText(toQt(clip.reel));
-  panel_->name1->setText(toQt(clip.name));
-  panel_->Text1->setText(toQt(clip.comment));
-  panel_->Check4->setChecked(!clip.comment.empty());
-  panel_->edbox1[EntryPanel::kIn]->setTimeCode(toQt(clip.inText));
-  panel_->edbox1[EntryPanel::kOut]->setTimeCode(toQt(clip.outText));
+  panel_->reel1->setText(toQt(clip.reel()));
+  panel_->name1->setText(toQt(clip.name()));
+  panel_->Text1->setText(toQt(clip.comment()));
+  panel_->Check4->setChecked(!clip.comment().empty());
+  panel_->edbox1[EntryPanel::kIn]->setTimeCode(toQt(clip.inText()));
+  panel_->edbox1[EntryPanel::kOut]->setTimeCode(toQt(clip.outText()));
 
   giveFocus(panel_->edbox1[EntryPanel::kIn]);
   refreshChrome();

@@ -206,7 +206,7 @@ class Form1 : public QWidget {
   /// a written row also the total and modified.
   void leaveEditMode(bool updated);
   /// The clip builder the list operations call: the check of the panel.
-  bool buildClip(ClipRecord& slot);
+  std::optional<ClipRecord> buildClip();
   void refuse(const char* text);
 
   /// Closes the window and ends the process without asking again.

@@ -74,17 +74,17 @@ int64_t floorDiv(int64_t a, int64_t b) {
 const std::string& cellText(const ClipRecord& clip, int column) {
   switch (column) {
     case 0:
-      return clip.reel;
+      return clip.reel();
     case 1:
-      return clip.name;
+      return clip.name();
     case 2:
-      return clip.inText;
+      return clip.inText();
     case 3:
-      return clip.outText;
+      return clip.outText();
     case 4:
-      return clip.durationText;
+      return clip.durationText();
     default:
-      return clip.comment;
+      return clip.comment();
   }
 }
 

@@ -3,25 +3,47 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace marnock {
 
-/// One clip. Counts are frames at 25 per second; the three texts are the
-/// framesToTimeCode forms of the counts beside them. Texts are UTF-8.
-struct ClipRecord {
-  std::string reel;
-  std::string name;
-  int32_t inPoint = 0;
-  int32_t outPoint = 0;
-  int32_t duration = 0;
-  std::string comment;
-  std::string inText;
-  std::string outText;
-  std::string durationText;
+/// One clip, a value that keeps itself consistent: it is made from its reel, name,
+/// IN, OUT and comment; the duration and the three time code texts follow from
+/// them. Counts are frames at 25 per second; a text is the framesToTimeCode form
+/// of its count (empty where that count has none). Texts are UTF-8. The default
+/// value is the blank record: empty texts and zero counts.
+class ClipRecord {
+ public:
+  ClipRecord() = default;
+  /// inPoint and outPoint in frames; the duration is outPoint - inPoint.
+  ClipRecord(std::string reel, std::string name, int32_t inPoint, int32_t outPoint,
+             std::string comment);
+
+  const std::string& reel() const noexcept { return reel_; }
+  const std::string& name() const noexcept { return name_; }
+  int32_t inPoint() const noexcept { return inPoint_; }
+  int32_t outPoint() const noexcept { return outPoint_; }
+  int32_t duration() const noexcept { return duration_; }
+  const std::string& comment() const noexcept { return comment_; }
+  const std::string& inText() const noexcept { return inText_; }
+  const std::string& outText() const noexcept { return outText_; }
+  const std::string& durationText() const noexcept { return durationText_; }
+
   friend bool operator==(const ClipRecord&, const ClipRecord&) = default;
+
+ private:
+  std::string reel_;
+  std::string name_;
+  int32_t inPoint_ = 0;
+  int32_t outPoint_ = 0;
+  int32_t duration_ = 0;
+  std::string comment_;
+  std::string inText_;
+  std::string outText_;
+  std::string durationText_;
 };
 
 inline constexpr int16_t kMaxClips = 32767;
@@ -37,14 +59,22 @@ class ClipList {
 
   /// Slot i, 0 <= i <= clipCount (clipCount is the trailing blank record).
   const ClipRecord& operator[](int i) const { return slots_[static_cast<size_t>(i)]; }
-  ClipRecord& operator[](int i) { return slots_[static_cast<size_t>(i)]; }
+  /// Puts clip in place of clip i (isClip(i)).
+  void replace(int i, ClipRecord clip) { slots_[static_cast<size_t>(i)] = std::move(clip); }
   /// True when i names a clip (0 <= i < clipCount).
   bool isClip(int i) const noexcept { return i >= 0 && i < clipCount(); }
 
   /// Empties the list: one blank slot.
   void reset() { slots_.assign(1, ClipRecord{}); }
-  /// Appends a clip before the trailing blank record.
-  void append(ClipRecord clip) { slots_.insert(slots_.end() - 1, std::move(clip)); }
+  /// Appends a clip before the trailing blank record; false, and nothing
+  /// changed, when the list already holds kMaxClips clips.
+  bool append(ClipRecord clip) {
+    if (full()) return false;
+    slots_.insert(slots_.end() - 1, std::move(clip));
+    return true;
+  }
+  /// True when the list holds kMaxClips clips.
+  bool full() const noexcept { return clipCount() >= kMaxClips; }
   /// Removes the last clip (the trailing blank record stays).
   void removeLast() {
     if (!empty()) slots_.erase(slots_.end() - 2);
@@ -53,8 +83,13 @@ class ClipList {
   void remove(int i) { slots_.erase(slots_.begin() + i); }
 
   /// All slots, the trailing blank record last.
-  std::vector<ClipRecord>& records() noexcept { return slots_; }
   const std::vector<ClipRecord>& records() const noexcept { return slots_; }
+  /// Replaces every clip with clips (at most kMaxClips; false, and nothing
+  /// changed, beyond that). The trailing blank record is added here.
+  bool assign(std::vector<ClipRecord> clips);
+  /// Puts the clips in the order given by order, a permutation of 0 .. clipCount-1
+  /// (order[k] is the index of the clip that goes to slot k).
+  void reorder(const std::vector<int>& order);
 
  private:
   std::vector<ClipRecord> slots_;
@@ -73,21 +108,23 @@ enum class AddOutcome {
   Refused,     ///< the builder refused the clip; nothing changed
 };
 
+/// Builds the clip being committed: nothing when the check refuses it.
+using ClipBuilder = std::function<std::optional<ClipRecord>()>;
+
 /// The list side of adding a typed clip: the name check (findNameClash, only when the
-/// list is not empty), then ListFull at kMaxClips clips, then a new blank slot whose
-/// record the builder writes (it returns false to refuse, and then the list is as before).
-AddOutcome addClip(ClipList& list, std::string_view candidateName,
-                   const std::function<bool(ClipRecord& slot)>& buildRecord);
+/// list is not empty), then ListFull at kMaxClips clips, then the builder, whose clip
+/// becomes the new last row (when it refuses, the list is as before).
+AddOutcome addClip(ClipList& list, std::string_view candidateName, const ClipBuilder& buildRecord);
 
 /// What updateClip did.
 enum class UpdateOutcome { Updated, NameExists, Refused, NoSuchRow };
 
 /// The list side of replacing row with a typed clip: the name check against every
-/// other clip (the trailing blank record not included), then the builder writes a copy
-/// of the row that replaces it only when the builder accepts. A row that names no clip
-/// is refused as NoSuchRow with nothing written.
+/// other clip (the trailing blank record not included), then the builder, whose clip
+/// replaces the row only when it accepts. A row that names no clip is refused as
+/// NoSuchRow with nothing written.
 UpdateOutcome updateClip(ClipList& list, int row, std::string_view candidateName,
-                         const std::function<bool(ClipRecord& slot)>& buildRecord);
+                         const ClipBuilder& buildRecord);
 
 /// The list side of deleting the selected row: when selectedRow names a clip it is
 /// removed and selectedRow is kept, or moved to the new last row when the last row
@@ -104,6 +141,10 @@ std::string totalTimeCaption(const ClipList& list);
 /// the order of the classic selection sort (first minimum taken, exchange at
 /// every step, not stable), in O(n log n). Fewer than 2 clips: unchanged.
 void sortir(ClipList& list);
+
+/// The order sortir gives: element k is the index of the clip that goes to slot k
+/// (a permutation of 0 .. clipCount-1; the identity for fewer than 2 clips).
+std::vector<int> sortirOrder(const ClipList& list);
 
 /// The reference selection sort (O(n^2)); same result as sortir.
 void sortirSelection(ClipList& list);

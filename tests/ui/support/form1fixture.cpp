@@ -155,16 +155,8 @@ void Form1Fixture::typeTimeCode(int index, const QString& digits) {
 void Form1Fixture::fillList(int count, const QString& namePrefix) {
   ClipList& list = window->list();
   for (int i = 0; i < count; ++i) {
-    ClipRecord clip;
-    clip.reel = "001";
-    clip.name = fromQt(namePrefix + QString::number(list.clipCount() + 1));
-    clip.inPoint = 0;
-    clip.outPoint = 50;
-    clip.duration = 50;
-    clip.inText = "00:00:00:00";
-    clip.outText = "00:00:02:00";
-    clip.durationText = "00:00:02:00";
-    list.append(std::move(clip));
+    list.append(
+        ClipRecord("001", fromQt(namePrefix + QString::number(list.clipCount() + 1)), 0, 50, ""));
   }
   window->refreshGrid();
 }

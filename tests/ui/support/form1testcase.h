@@ -21,17 +21,7 @@ namespace marnock::testing {
 /// A clip as the list holds it, its texts made from the frame counts.
 inline ClipRecord clip(const char* reel, const char* name, int32_t in, int32_t out,
                        const char* comment = "") {
-  ClipRecord c;
-  c.reel = reel;
-  c.name = name;
-  c.inPoint = in;
-  c.outPoint = out;
-  c.duration = out - in;
-  c.comment = comment;
-  c.inText = framesToTimeCode(in).value_or("");
-  c.outText = framesToTimeCode(out).value_or("");
-  c.durationText = framesToTimeCode(out - in).value_or("");
-  return c;
+  return ClipRecord(reel, name, in, out, comment);
 }
 
 class Form1TestCase : public QObject {
