@@ -35,10 +35,10 @@ constexpr int kHTravelOffset = kHBarWidth - 83;   // 403
 constexpr int kVThumbEnd = kVBarHeight - 58;      // 191
 constexpr int kHThumbTrackEnd = kHBarWidth - 58;  // 428, where a press on the track stops
 constexpr int kHThumbDragEnd = kHBarWidth - 57;   // 429, where a drag stops
-constexpr int kMinColumn = 50;
-constexpr int kMaxColumn = 300;
+constexpr int kMinColumn = kMinDraggedColumnWidth;
+constexpr int kMaxColumn = kMaxDraggedColumnWidth;
 // Widths are pixel counts; anything beyond this only comes from a damaged settings store.
-constexpr int kLargestStoredWidth = 32767;
+constexpr int kLargestStoredWidth = kMaxStoredColumnWidth;
 constexpr int kWheelStep = 3 * kRowHeight;
 
 constexpr QRgb kFrameRgb = qRgb(0, 128, 128);

@@ -9,6 +9,7 @@
 #undef slots
 #include <batchlist/cliplist.h>
 #pragma pop_macro("slots")
+#include <core/preferences.h>
 
 #include <QFrame>
 #include <array>
@@ -24,8 +25,8 @@ namespace marnock {
 class ListView : public QFrame {
   Q_OBJECT
  public:
-  static constexpr int kColumns = 6;
-  static constexpr std::array<int, kColumns> kDefaultWidths{50, 72, 88, 88, 88, 97};
+  static constexpr int kColumns = kColumnCount;
+  static constexpr std::array<int, kColumns> kDefaultWidths = kDefaultColumnWidths;
 
   explicit ListView(const ClipList& list, QWidget* parent = nullptr);
   ~ListView() override;

@@ -1,0 +1,64 @@
+// The preferences over a store of texts: defaults, stored forms, typed reading.
+
+#include <core/preferences.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace marnock {
+namespace {
+
+class MemoryStore : public SettingStore {
+ public:
+  std::string readSetting(const std::string& key, const std::string& defaultValue) override {
+    const auto it = values.find(key);
+    return it == values.end() ? defaultValue : it->second;
+  }
+  void writeSetting(const std::string& key, const std::string& value) override {
+    values[key] = value;
+  }
+  std::map<std::string, std::string> values;
+};
+
+TEST(Preferences, eachWidthKeyDefaultsToItsDefaultWidth) {
+  MemoryStore store;
+  const Preferences preferences(store);
+  EXPECT_EQ(preferences.columnWidths(), kDefaultColumnWidths);
+  for (size_t i = 0; i < settingkeys::columns.size(); ++i)
+    EXPECT_EQ(readWidthText(settingkeys::columns[i].defaultText, settingkeys::columns[i]),
+              kDefaultColumnWidths[i]);
+}
+
+TEST(Preferences, storedFormsHaveTheirBlank) {
+  MemoryStore store;
+  Preferences preferences(store);
+  preferences.setFlag(settingkeys::sound, 0);
+  preferences.setFlag(settingkeys::incr, 7);
+  preferences.setColumnWidths({51, 72, 300, 88, 0, 97});
+  preferences.setOpenFolderText("/home/монтаж/");
+  EXPECT_EQ(store.values["sound"], " 0");
+  EXPECT_EQ(store.values["incr"], " 1");
+  EXPECT_EQ(store.values["REELCOL"], " 51");
+  EXPECT_EQ(store.values["DURCOL"], " 0");
+  EXPECT_EQ(store.values["openpach"], "/home/монтаж/");
+
+  const Flags flags = preferences.readFlags();
+  EXPECT_EQ(flags.soundOn, 0);
+  EXPECT_EQ(flags.sortOnSave, 1);
+  EXPECT_EQ(flags.autoIncrement, 1);
+  EXPECT_EQ(preferences.columnWidths(), (std::array<int, kColumnCount>{51, 72, 300, 88, 0, 97}));
+  EXPECT_EQ(preferences.openFolderText(), "/home/монтаж/");
+  EXPECT_EQ(preferences.saveFolderText(), "");
+}
+
+TEST(Preferences, widthBeyondTheStoredLimitReadsAsDefault) {
+  MemoryStore store;
+  store.values["NAMECOL"] = "32768";
+  store.values["INCOL"] = "32767";
+  const Preferences preferences(store);
+  EXPECT_EQ(preferences.columnWidths()[1], 72);
+  EXPECT_EQ(preferences.columnWidths()[2], kMaxStoredColumnWidth);
+}
+
+}  // namespace
+}  // namespace marnock
