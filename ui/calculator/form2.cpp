@@ -59,6 +59,21 @@ QLabel* addSignButton(QWidget* window, const char* name, QRect place, const QStr
   return label;
 }
 
+// The character a key types, as far as the window's commands go; 0 for the rest.
+char32_t typedCharacter(const QKeyEvent& event) {
+  const int key = event.key();
+  if (event.modifiers().testFlag(Qt::ControlModifier)) {
+    // Ctrl+Enter and Ctrl+J type character 10, Ctrl+Q character 17.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_J) return 10;
+    if (key == Qt::Key_Q) return 17;
+    return 0;
+  }
+  // The sign keys count whatever text the layout gives them.
+  if (event.text() == QLatin1String("+") || key == Qt::Key_Plus) return U'+';
+  if (event.text() == QLatin1String("-") || key == Qt::Key_Minus) return U'-';
+  return 0;
+}
+
 PictureButton* addPictureButton(QWidget* window, const char* name, int x, const QString& tooltip) {
   auto* button = new PictureButton(QString::fromLatin1(name), window);
   button->move(x, 136);
@@ -148,9 +163,7 @@ Form2::Form2(TimeCodeState& timeCodes, const Beeper& beeper, UserPrompt& prompt,
   if (screen != nullptr) move(screen->availableGeometry().center() - rect().center());
 
   clear1();
-  timeCodes_.lastValidText[5] = fromQt(first_->text());
-  timeCodes_.lastValidText[6] = fromQt(second_->text());
-  timeCodes_.maskCheckOn = true;
+  loadCalculatorNumbers(timeCodes_, fromQt(first_->text()), fromQt(second_->text()));
   first_->setFocus();
 }
 
@@ -171,22 +184,19 @@ Form2* Form2::showCalculator(QPointer<Form2>& slot, TimeCodeState& timeCodes, co
 void Form2::buildSendMenu() {
   menucalck_ = new QMenu(this);
   menucalck_->setObjectName(QStringLiteral("menucalck"));
-  const auto item = [this](const char* name, const QString& caption, auto target) {
+  const auto item = [this](const char* name, const QString& caption, SendTarget target) {
     QAction* action = menucalck_->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, [this, target] { sendResult(target()); });
+    connect(action, &QAction::triggered, this, [this, target] { sendResult(target); });
   };
-  item("send11", QStringLiteral("В первое число калькулятора"), [this] { return first_; });
-  item("send12", QStringLiteral("Во второе число калькулятора"), [this] { return second_; });
+  item("send11", QStringLiteral("В первое число калькулятора"), SendTarget::FirstNumber);
+  item("send12", QStringLiteral("Во второе число калькулятора"), SendTarget::SecondNumber);
   menucalck_->addSeparator()->setObjectName(QStringLiteral("ddd6"));
-  const char* names[] = {"send13", "send14", "send15", "send16", "send17"};
-  const QString captions[] = {
-      QStringLiteral("В точку IN редактора"), QStringLiteral("В точку OUT редактора"),
-      QStringLiteral("В точку IN \"+\" редактора"), QStringLiteral("В точку OUT \"+\" редактора"),
-      QStringLiteral("В точку DUR редактора")};
-  for (size_t i = 0; i < mainBoxes_.size(); ++i) {
-    item(names[i], captions[i], [this, i]() -> TimeCodeBox* { return mainBoxes_[i]; });
-  }
+  item("send13", QStringLiteral("В точку IN редактора"), SendTarget::In);
+  item("send14", QStringLiteral("В точку OUT редактора"), SendTarget::Out);
+  item("send15", QStringLiteral("В точку IN \"+\" редактора"), SendTarget::InPlus);
+  item("send16", QStringLiteral("В точку OUT \"+\" редактора"), SendTarget::OutPlus);
+  item("send17", QStringLiteral("В точку DUR редактора"), SendTarget::Dur);
 }
 
 TimeCodeBox* Form2::edbox1(int index) const {
@@ -195,33 +205,37 @@ TimeCodeBox* Form2::edbox1(int index) const {
   return nullptr;
 }
 
-QString Form2::result() const { return Label1->text(); }
-
-bool Form2::canSend() const { return !Label1->text().isEmpty() && !resultRed_; }
-
-int32_t Form2::readNumber(int slot) {
-  // A number that fails the check counts as 0 frames.
-  return timeCodeFrames(timeCodes_, slot, fromQt(edbox1(slot)->text()));
+TimeCodeBox* Form2::boxAt(int index) const {
+  if (index >= 0 && index < static_cast<int>(mainBoxes_.size())) {
+    return mainBoxes_[static_cast<size_t>(index)];
+  }
+  return edbox1(index);
 }
 
-void Form2::showResult(int32_t frames, bool red) {
-  // Two valid numbers sum to at most 49:59:59:23, well within the text's range.
-  Label1->setText(toQt(framesToTimeCode(frames).value_or(std::string())));
-  resultRed_ = red;
-  setBackground(Label1, red ? kRed : kTeal);
+QString Form2::result() const { return Label1->text(); }
+
+CalcNumbers Form2::readNumbers() {
+  return readCalculatorNumbers(timeCodes_, fromQt(first_->text()), fromQt(second_->text()));
+}
+
+void Form2::showResult(const CalcResult& result) {
+  result_ = result;
+  Label1->setText(toQt(result_.text));
+  setBackground(Label1, result_.red ? kRed : kTeal);
 }
 
 void Form2::add() {
   beeper_.playBeepPattern(beeps::calculate);
-  const int32_t sum = readNumber(5) + readNumber(6);
-  showResult(sum, sum >= kFirstOutOfRange);
+  const CalcNumbers numbers = readNumbers();
+  showResult(calculatorSum(numbers.first, numbers.second));
 }
 
 void Form2::subtract() {
   beeper_.playBeepPattern(beeps::calculate);
-  const int32_t difference = readNumber(5) - readNumber(6);
-  if (difference >= 0) {
-    showResult(difference, false);
+  const CalcNumbers numbers = readNumbers();
+  const CalcAnswer answer = calculatorDifference(numbers.first, numbers.second, result_);
+  if (answer.outcome == CalcOutcome::Shown) {
+    showResult(answer.result);
     return;
   }
   beeper_.playBeepPattern(beeps::closing);
@@ -243,10 +257,11 @@ bool Form2::offerSendMenu(const QPoint& globalPos) {
   return true;
 }
 
-void Form2::sendResult(TimeCodeBox* target) {
+void Form2::sendResult(SendTarget target) {
   beeper_.playBeepPattern(beeps::command);
-  // A switched-off box takes the text all the same.
-  if (target != nullptr) target->setTimeCode(Label1->text());
+  const SendOrder order = sendOrder(target, result_);
+  // A switched-off box takes the text all the same; one that is gone is skipped.
+  if (TimeCodeBox* box = boxAt(order.box)) box->setTimeCode(toQt(order.text));
 }
 
 void Form2::clear1() {
@@ -321,20 +336,22 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form2::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-  // Ctrl+Enter and Ctrl+J type character 10, Ctrl+Q character 17.
-  if (ctrl && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_J)) {
-    minimizeWindow();
-  } else if (ctrl && key == Qt::Key_Q) {
-    exitWindow();
-  } else if (!ctrl && (event->text() == QLatin1String("+") || key == Qt::Key_Plus)) {
-    add();
-  } else if (!ctrl && (event->text() == QLatin1String("-") || key == Qt::Key_Minus)) {
-    subtract();
-  } else {
-    QWidget::keyPressEvent(event);
-    return;
+  switch (commandForCharacter(typedCharacter(*event))) {
+    case CalcCommand::Add:
+      add();
+      break;
+    case CalcCommand::Subtract:
+      subtract();
+      break;
+    case CalcCommand::Minimize:
+      minimizeWindow();
+      break;
+    case CalcCommand::Exit:
+      exitWindow();
+      break;
+    case CalcCommand::None:
+      QWidget::keyPressEvent(event);
+      return;
   }
   event->accept();
 }

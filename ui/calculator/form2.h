@@ -1,7 +1,11 @@
 #pragma once
-// The time code calculator: adds and subtracts two time codes and sends the
-// result into its own boxes or the main window's.
+// The time code calculator's window: adds and subtracts two time codes and sends
+// the result into its own boxes or the main window's. What the result is, and
+// where a send goes, is decided by calc/; the window reads its boxes, draws the
+// answer and plays its beeps.
 
+#include <calc/calculator.h>
+#include <calc/sendto.h>
 #include <core/beep.h>
 #include <core/timecode.h>
 #include <core/userprompt.h>
@@ -47,9 +51,9 @@ class Form2 : public QWidget {
   /// The result caption: a time code text, or empty before the first operation.
   QString result() const;
   /// True while the result shows the red of a sum beyond 24:59:59:24.
-  bool resultRed() const { return resultRed_; }
+  bool resultRed() const { return result_.red; }
   /// True when the result may be sent (not empty, not red).
-  bool canSend() const;
+  bool canSend() const { return result_.maySend(); }
   /// The send-to menu menucalck, items send11 to send17.
   QMenu* sendMenu() const { return menucalck_; }
 
@@ -74,9 +78,11 @@ class Form2 : public QWidget {
 
  private:
   void buildSendMenu();
-  void sendResult(TimeCodeBox* target);
-  void showResult(int32_t frames, bool red);
-  int32_t readNumber(int slot);
+  void sendResult(SendTarget target);
+  void showResult(const CalcResult& result);
+  CalcNumbers readNumbers();
+  /// edbox1 0 to 6 of either window; null for a box that is gone or another index.
+  TimeCodeBox* boxAt(int index) const;
   void mousedown(Qt::MouseButton button);
   void minimizeWindow();
   void exitWindow();
@@ -96,7 +102,7 @@ class Form2 : public QWidget {
   PictureButton* exit3 = nullptr;
   PictureButton* send3 = nullptr;
   QMenu* menucalck_ = nullptr;
-  bool resultRed_ = false;
+  CalcResult result_;
 
   // A press on the result that has not yet become a drag: released in place it
   // is a click that offers the menu.
