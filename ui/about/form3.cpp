@@ -10,6 +10,7 @@
 
 #include "app/fonts.h"
 #include "app/windowshape.h"
+#include "ui/colours.h"
 
 namespace marnock {
 
@@ -76,8 +77,8 @@ form3::form3(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHi
   setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);
   QPalette colours = palette();
-  colours.setColor(QPalette::Window, QColor(0, 0, 192));
-  colours.setColor(QPalette::WindowText, QColor(255, 255, 0));
+  colours.setColor(QPalette::Window, QColor(marnock::colours::kAbout));
+  colours.setColor(QPalette::WindowText, QColor(marnock::colours::kFieldText));
   setPalette(colours);
   applyWindowShape(*this, outline());
 

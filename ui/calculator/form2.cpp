@@ -15,6 +15,7 @@
 #include "app/windowshape.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/pictures.h"
+#include "ui/colours.h"
 
 namespace marnock {
 
@@ -23,11 +24,11 @@ namespace {
 constexpr int kWidth = 283;
 constexpr int kHeight = 195;
 
-const QColor kTeal(0, 128, 128);
-const QColor kOrange(255, 128, 0);
-const QColor kRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kHighlight(128, 128, 255);
+const QColor kTeal(colours::kField);
+const QColor kOrange(colours::kWindow);
+const QColor kRed(colours::kAlarm);
+const QColor kYellow(colours::kFieldText);
+const QColor kHighlight(colours::kHighlight);
 
 void setBackground(QLabel* label, const QColor& colour) {
   QPalette colours = label->palette();

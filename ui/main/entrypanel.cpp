@@ -14,14 +14,15 @@
 #include "app/qtext.h"
 #include "ui/main/pictures.h"
 #include "ui/main/timecodebox.h"
+#include "ui/colours.h"
 
 namespace marnock {
 
 namespace {
 
-const QColor kBoxBackground(0, 128, 128);
-const QColor kBoxText(255, 255, 0);
-const QColor kCheckBackground(0, 192, 192);
+const QColor kBoxBackground(colours::kField);
+const QColor kBoxText(colours::kFieldText);
+const QColor kCheckBackground(colours::kPanel);
 
 // A character a batch list line can carry: one Windows-1251 has, and no line
 // break or other control character, which would split or garble its line.

@@ -23,14 +23,15 @@
 #include "ui/main/shapes.h"
 #include "ui/main/timecodebox.h"
 #include "ui/main/toolbar.h"
+#include "ui/colours.h"
 
 namespace marnock {
 
 namespace {
 
-const QColor kWindowColour(255, 128, 0);
-const QColor kPanelColour(0, 192, 192);
-const QColor kEditColour(255, 0, 0);
+const QColor kWindowColour(colours::kWindow);
+const QColor kPanelColour(colours::kPanel);
+const QColor kEditColour(colours::kAlarm);
 
 const char* const kCaption = "Marnock v 1.3";
 const char* const kCaptionStrip =

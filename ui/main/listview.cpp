@@ -14,6 +14,7 @@
 
 #include "app/fonts.h"
 #include "app/qtext.h"
+#include "ui/colours.h"
 
 namespace marnock {
 namespace {
@@ -41,11 +42,11 @@ constexpr int kMaxColumn = kMaxDraggedColumnWidth;
 constexpr int kLargestStoredWidth = kMaxStoredColumnWidth;
 constexpr int kWheelStep = 3 * kRowHeight;
 
-constexpr QRgb kFrameRgb = qRgb(0, 128, 128);
-constexpr QRgb kGridRgb = qRgb(0, 192, 192);
-constexpr QRgb kArrowRgb = qRgb(0, 255, 255);
-constexpr QRgb kPressedRgb = qRgb(255, 128, 0);
-constexpr QRgb kTextRgb = qRgb(255, 255, 0);
+constexpr QRgb kFrameRgb = colours::kField;
+constexpr QRgb kGridRgb = colours::kPanel;
+constexpr QRgb kArrowRgb = colours::kArrow;
+constexpr QRgb kPressedRgb = colours::kPressed;
+constexpr QRgb kTextRgb = colours::kFieldText;
 
 const std::array<const char*, ListView::kColumns> kCaptions{"Reel", "Name", "IN",
                                                             "OUT",  "DUR",  "Log comment"};

@@ -16,6 +16,7 @@
 
 #include "app/fonts.h"
 #include "app/qtext.h"
+#include "ui/colours.h"
 
 namespace marnock {
 
@@ -140,9 +141,9 @@ TimeCodeBox::TimeCodeBox(int index, TimeCodeState& timeCodes, const Beeper& beep
   setCursorPosition(0);
   setFont(msSansSerif(12, true));
   QPalette colours = palette();
-  colours.setColor(QPalette::Base, QColor(0, 128, 128));
-  colours.setColor(QPalette::Active, QPalette::Text, QColor(255, 255, 0));
-  colours.setColor(QPalette::Inactive, QPalette::Text, QColor(255, 255, 0));
+  colours.setColor(QPalette::Base, QColor(marnock::colours::kField));
+  colours.setColor(QPalette::Active, QPalette::Text, QColor(marnock::colours::kFieldText));
+  colours.setColor(QPalette::Inactive, QPalette::Text, QColor(marnock::colours::kFieldText));
   setPalette(colours);
   setCursor(boxCursor());
   setAcceptDrops(false);
