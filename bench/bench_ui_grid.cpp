@@ -20,7 +20,7 @@ namespace {
 
 ClipRecord clip(int i) {
   ClipRecord c;
-  c.reel = "R" + std::to_string(i % 97);
+  c.reel = 'R' + std::to_string(i % 97);
   c.name = "clip" + std::to_string(i);
   c.inPoint = i * 250;
   c.outPoint = i * 250 + 100;
