@@ -732,10 +732,10 @@ TEST(BatchListWrite, PathAsLongAsTheDialogsAllowWithAShortNameIsWritten) {
   // makes no folder whose path is longer than 247 characters).
   std::string folder = dir.path();
   while (length(folder) + 41 + 8 <= 254) {
-    folder += "/" + letters(40);
+    folder += '/' + letters(40);
     ASSERT_TRUE(std::filesystem::create_directory(testing::fsPath(folder)));
   }
-  folder += "/" + letters(254 - length(folder) - 8);
+  folder += '/' + letters(254 - length(folder) - 8);
   ASSERT_TRUE(std::filesystem::create_directory(testing::fsPath(folder))) << length(folder);
   const std::string path = folder + "/ab.pbl";
   ASSERT_EQ(length(path), 254);
