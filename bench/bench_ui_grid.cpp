@@ -19,8 +19,10 @@ using marnock::ListView;
 namespace {
 
 ClipRecord clip(int i) {
-  return ClipRecord("R" + std::to_string(i % 97), "clip" + std::to_string(i), i * 250,
-                    i * 250 + 100, "a comment long enough to be cut at its column");
+  // Appended: GCC 12 warns falsely (-Wrestrict) about a literal plus a string at -O3.
+  return ClipRecord(std::string("R").append(std::to_string(i % 97)),
+                    std::string("clip").append(std::to_string(i)), i * 250, i * 250 + 100,
+                    "a comment long enough to be cut at its column");
 }
 
 // A shown list view scrolled half-way down, so that painting has rows above and below.

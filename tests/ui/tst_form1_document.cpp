@@ -29,7 +29,7 @@ ClipList makeClips(int n, const char* prefix = "a") {
   ClipList list;
   for (int i = 0; i < n; ++i) {
     const int32_t in = (n - i) * 100;
-    ClipRecord clip("001", prefix + std::to_string(i + 1), in, in + 50, "");
+    ClipRecord clip("001", std::string(prefix).append(std::to_string(i + 1)), in, in + 50, "");
     list.append(std::move(clip));
   }
   return list;

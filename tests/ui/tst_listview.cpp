@@ -31,8 +31,9 @@ constexpr QRgb kThumb = qRgb(0, 192, 192);
 constexpr QRgb kPressed = qRgb(255, 128, 0);
 
 ClipRecord clip(int i) {
-  return ClipRecord("R" + std::to_string(i), "clip" + std::to_string(i), i * 250, i * 250 + 100,
-                    "");
+  // Appended: GCC 12 warns falsely (-Wrestrict) about a literal plus a string at -O3.
+  return ClipRecord(std::string("R").append(std::to_string(i)),
+                    std::string("clip").append(std::to_string(i)), i * 250, i * 250 + 100, "");
 }
 
 /// Gives clip row a new reel and name, its times and comment kept.
