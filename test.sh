@@ -11,15 +11,15 @@ cd "$(dirname "$0")"
 jobs=${MARNOCK_JOBS:-$(nproc)}
 
 build_and_test() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARNOCK_WERROR=ON "$@" >/dev/null
+  local dir=$1 type=$2; shift 2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DMARNOCK_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
 sanitized_build_and_test() {
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    build_and_test build-sanitize -DMARNOCK_SANITIZE=ON -DMARNOCK_BUILD_BENCH=OFF
+    build_and_test build-sanitize RelWithDebInfo -DMARNOCK_SANITIZE=ON -DMARNOCK_BUILD_BENCH=OFF
 }
 
 # The copy lives in /tmp, which every user can reach (the checkout may sit in a
@@ -49,7 +49,8 @@ unprivileged_sanitized_build_and_test() {
   fi
 }
 
-build_and_test build
+# The release build, as the program is shipped and the benchmarks measure it.
+build_and_test build Release
 if [ "${CI:-}" = "true" ] || [ "${MARNOCK_SANITIZE_RUN:-}" = "1" ]; then
   echo "== again with address and undefined-behaviour sanitizers =="
   if [ "${CI:-}" = "true" ] && [ "$(id -u)" -eq 0 ]; then
