@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <file/batchlistfile.h>
-#include <file/documentcommands.h>
+#include <document/documentcommands.h>
 
 #include <QApplication>
 #include <QFile>

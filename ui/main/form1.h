@@ -8,7 +8,7 @@
 #include <core/timecode.h>
 #include <core/userprompt.h>
 #include <file/batchlistfile.h>
-#include <file/documentcommands.h>
+#include <document/documentcommands.h>
 
 #include <QPointer>
 #include <QString>

@@ -7,7 +7,7 @@
 #include <core/beep.h>
 #include <core/flags.h>
 #include <core/timecode.h>
-#include <file/documentcommands.h>
+#include <document/documentcommands.h>
 
 #include <QPoint>
 #include <QString>

@@ -1,4 +1,4 @@
-#include <file/documentcommands.h>
+#include <document/documentcommands.h>
 #include <gtest/gtest.h>
 #include <scriptedprompt.h>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "testfiles.h"
+#include "../file/testfiles.h"
 
 namespace marnock {
 namespace {

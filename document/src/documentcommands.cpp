@@ -1,4 +1,4 @@
-#include <file/documentcommands.h>
+#include <document/documentcommands.h>
 
 #include <cstdlib>
 #include <filesystem>
