@@ -3,8 +3,8 @@
 // list. Runs on the offscreen platform.
 
 #include <benchmark/benchmark.h>
-#include <file/batchlistfile.h>
 #include <document/documentcommands.h>
+#include <file/batchlistfile.h>
 
 #include <QApplication>
 #include <QFile>
@@ -84,7 +84,7 @@ void startAndShow(Bench& bench, const std::optional<QString>& list, benchmark::S
     form->startUp(list, QStringLiteral("/opt/marnock/marnock"));
     form->show();
     QCoreApplication::processEvents();  // the first paint
-    benchmark::DoNotOptimize(form->list().clipCount());
+    benchmark::DoNotOptimize(form->document().list().clipCount());
     state.PauseTiming();
     form.reset();
     QCoreApplication::processEvents();
@@ -111,8 +111,9 @@ std::unique_ptr<Form1> shownWithClips(Bench& bench, int clips) {
   std::unique_ptr<Form1> form = bench.make();
   form->startUp(std::nullopt, QString());
   form->show();
-  for (int i = 0; i < clips; ++i) form->list().append(clip(i));
-  form->refreshGrid();
+  std::vector<ClipRecord> all;
+  for (int i = 0; i < clips; ++i) all.push_back(clip(i));
+  if (!all.empty()) form->document().apply(Change::rowsAdded(0, std::move(all)));
   QCoreApplication::processEvents();
   return form;
 }
@@ -154,7 +155,7 @@ void BM_CommitIntoLongList(benchmark::State& state) {
     const bool added = form->commitEntry();
     benchmark::DoNotOptimize(added);
     state.PauseTiming();
-    form->list().removeLast();
+    form->document().apply(Change::rowsRemoved(form->document().list().clipCount() - 1));
     state.ResumeTiming();
   }
   state.counters["clips"] = clips;
@@ -180,7 +181,7 @@ void BM_EnterCommits(benchmark::State& state) {
     QTest::keyClick(panel.edbox1[1], Qt::Key_Return);
     QCoreApplication::processEvents();
     state.PauseTiming();
-    form->list().removeLast();
+    form->document().apply(Change::rowsRemoved(form->document().list().clipCount() - 1));
     panel.name1->setText(QStringLiteral("v001"));
     state.ResumeTiming();
   }
