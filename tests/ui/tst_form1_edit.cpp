@@ -19,6 +19,9 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 const QColor kNormal(0, 192, 192);
+const char* const kTimeOutOfRange =
+    "Точка IN или OUT этого клипа не меньше 25:00:00:00 и не помещается в поле Time Code. "
+    "Такой клип нельзя редактировать, только удалить.";
 
 }  // namespace
 
@@ -292,6 +295,54 @@ class TestForm1Edit : public Form1TestCase {
     form().loadRowForEdit();
     fx->key(Qt::Key_Escape);
     QCOMPARE(panel().name1->text(), QString("next"));
+  }
+
+  // A row at or past 25:00:00:00 is one no time code box can show: loading it would show
+  // other times, and Enter would then quietly write those over the row's own. It is not
+  // loaded; a message says why.
+  void rowWithATimeNoBoxCanShowIsNotLoaded_data() {
+    QTest::addColumn<bool>("byOffset");
+    QTest::newRow("OUT made 25:00:00:00 by its offset") << true;
+    QTest::newRow("IN of 30 hours read from a file") << false;
+  }
+  void rowWithATimeNoBoxCanShowIsNotLoaded() {
+    QFETCH(bool, byOffset);
+    if (byOffset) {
+      // OUT 24:00:00:00 with OUT+ 01:00:00:00 added: 2,250,000 frames, which the check takes.
+      fx->click(panel().Check2);
+      fx->typeTimeCode(3, "01000000");
+      fx->click(panel().Label3);  // OUT:+
+      panel().name1->setText("late");
+      fx->typeTimeCode(0, "24590000");
+      fx->typeTimeCode(1, "24000000");
+      fx->key(Qt::Key_Return);
+      fx->click(panel().Check2);  // the offset off again
+    } else {
+      append(clip("001", "late", 2700000, 2700250));
+    }
+    QCOMPARE(form().document().list().clipCount(), 3);
+    const ClipRecord late = form().document().list()[2];
+    QVERIFY(late.inPoint() >= kFirstOutOfRange || late.outPoint() >= kFirstOutOfRange);
+    typeSomething();  // a key has gone down in a box: the boxes check what they are given
+    const PanelTexts before = panel().snapshot();
+    fx->takeTones();
+    fx->takeMessages();
+
+    fx->prompt.expect(Answer::Ok);
+    fx->doubleClick(form().grid()->surface(), QPoint(20, 2 * 17 + 8));
+
+    QCOMPARE(fx->takeMessages(), QStringList{QString::fromUtf8(kTimeOutOfRange)});
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::warning}));
+    QVERIFY(!form().session().editing());
+    QVERIFY(form().grid()->isEnabled());
+    QCOMPARE(shape2(), kNormal);
+    QVERIFY(panel().snapshot() == before);
+    // Enter in the OUT box commits the panel as a new clip; the row keeps its times.
+    fx->focusOn(panel().edbox1[1]);
+    fx->key(Qt::Key_Return);
+    QCOMPARE(form().document().list().clipCount(), 4);
+    QCOMPARE(form().document().list()[2], late);
+    QCOMPARE(toQt(form().document().list()[3].name()), QString("next"));
   }
 
   void doubleClickLoadsTheRow() {
