@@ -172,8 +172,13 @@ class Form1 : public QWidget {
   /// A key press for this window at its first arrival: the shortcuts, the Enter
   /// flow, the control's own editing. True when the event is done with.
   bool routeKey(QWidget* receiver, QKeyEvent* key);
-  /// The window's shortcuts. True when the key must not reach the control.
-  bool windowShortcut(const QKeyEvent& key);
+  enum class Shortcut {
+    None,  ///< not a shortcut of the window
+    Ran,   ///< its command ran; the key goes on to the control
+    Stop,  ///< its command ran; the key must not reach the control
+  };
+  /// The window's shortcuts.
+  Shortcut windowShortcut(const QKeyEvent& key);
   /// Hands the key to the control; what the control leaves goes up its parents.
   void deliverKey(QWidget* receiver, QKeyEvent* key);
   /// Enter in an entry control: the focus moves on, or the panel is committed.

@@ -65,13 +65,16 @@ bool isEnterKey(const QKeyEvent& key) {
 //     run their command. Ctrl+D, and Ctrl+Q once the program is ending, stop there; every
 //     other key goes on to the control, as the window always lets it.
 //  4. Enter in reel1, name1 or Text1 goes to the Enter flow (enterIn) instead of the box.
-//  5. deliverKey hands every other key to the control, which does its own editing: a time
-//     code box runs its mask routine, a text box types, the grid's surface moves the
-//     selection or asks for a delete. A key the control leaves travels up its parents as
-//     Qt carries it; routeKey knows it by the control it is being delivered to
-//     (deliveringTo_) and lets it pass.
-//  6. Enter in a time code box, once the box has had it (the mask routine collapses the
-//     selection, the box plays its Enter beep), goes to the Enter flow too.
+//  5. Every other key goes on to the control, which does its own editing: a time code box
+//     runs its mask routine, a text box types, the grid's surface moves the selection or
+//     asks for a delete. A key the control leaves climbs its parents as Qt carries it.
+//     Where no command ran, Qt hands the key over as usual, and the climb fails the
+//     first-arrival test. Where a command ran (and may have moved the focus, even out of
+//     the window), deliverKey hands it over, and the climb is known by the control it is
+//     being delivered to (deliveringTo_).
+//  6. Enter in a time code box, handed over the same way, goes to the Enter flow once the
+//     box has had it (the mask routine collapses the selection, the box plays its Enter
+//     beep).
 //
 // The Enter flow then moves the focus or commits through the edit session. Nothing here
 // recognises a key event by its address.
@@ -95,18 +98,24 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
       receiver == focus || (receiver == this && (focus == nullptr || focus->window() != this));
   if (!first) return false;
 
-  if (windowShortcut(*key)) return true;
+  const Shortcut shortcut = windowShortcut(*key);
+  if (shortcut == Shortcut::Stop) return true;
   const bool enter = isEnterKey(*key);
   if (enter &&
       (receiver == panel_->reel1 || receiver == panel_->name1 || receiver == panel_->Text1)) {
     enterIn(receiver);
     return true;
   }
+  const bool timeCodeEnter = enter && qobject_cast<TimeCodeBox*>(receiver) != nullptr;
+  // An ordinary key goes on as Qt carries it: nothing has run, so its climb up the parents
+  // meets the focus where it was and passes the first-arrival test above.
+  if (shortcut == Shortcut::None && !timeCodeEnter) return false;
+
+  // A command has run, which may have moved the focus, or the Enter flow has to follow the
+  // box: the key is handed over here, so its climb is known for what it is.
   const QPointer<QWidget> control = receiver;
   deliverKey(receiver, key);
-  if (enter && control != nullptr && qobject_cast<TimeCodeBox*>(control) != nullptr) {
-    enterIn(control);
-  }
+  if (timeCodeEnter && control != nullptr) enterIn(control);
   // The key has been wherever it goes: it must not climb the parents a second time.
   key->accept();
   return true;
@@ -120,36 +129,36 @@ void Form1::deliverKey(QWidget* receiver, QKeyEvent* key) {
   deliveringTo_ = outer;
 }
 
-bool Form1::windowShortcut(const QKeyEvent& key) {
+Form1::Shortcut Form1::windowShortcut(const QKeyEvent& key) {
   switch (typedCharacter(key)) {
     case kCtrlA:
       showAbout();
-      return false;
+      return Shortcut::Ran;
     case kCtrlD:
       // A text box would take it as "delete the next character" on X11 desktops.
       commands_.saveAs();
-      return true;
+      return Shortcut::Stop;
     case kCtrlEnter:
       showMinimized();
-      return false;
+      return Shortcut::Ran;
     case kCtrlN:
       commands_.newList();
-      return false;
+      return Shortcut::Ran;
     case kCtrlO:
       commands_.open();
-      return false;
+      return Shortcut::Ran;
     case kCtrlQ:
       exitCommand();
-      return ending_;
+      return ending_ ? Shortcut::Stop : Shortcut::Ran;
     case kCtrlS:
       // Also while save3 is disabled.
       commands_.save();
-      return false;
+      return Shortcut::Ran;
     case kEscape:
       cancelEdit();
-      return false;
+      return Shortcut::Ran;
     default:
-      return false;
+      return Shortcut::None;
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The document commands of the main window: New, Open, Save, Save As, the drop
 // of a batch list file and the hand-off to Adobe Premiere, with the question
-// about unsaved data they share. Plain logic: the dialogs, the desktop and the
-// window are reached through the small interfaces below.
+// about unsaved data they share. Plain logic on the Document: the dialogs, the
+// desktop and the window are reached through the small interfaces below.
 
 #include <core/beep.h>
 #include <core/flags.h>
@@ -121,9 +121,10 @@ class DocumentCommands {
   /// The remembered folder under key, or the default folder when it is unset
   /// or does not list.
   std::string rememberedFolder(const std::string& key);
-  /// Writes the list to path; on failure puts documentPath and modified back
-  /// as they were before the command and reports the writer's reason.
-  /// previousPath is what documentPath held before. True when written.
+  /// Writes the list to path, sorted first (a change of the document) when
+  /// sortOnSave is set; on failure puts documentPath and modified back as they
+  /// were before the command and reports the writer's reason. previousPath is
+  /// what documentPath held before. True when written.
   bool writeTo(const std::string& path, const std::string& previousPath);
   void emptyDocument();
 
