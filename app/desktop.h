@@ -1,7 +1,7 @@
 #pragma once
 // The hand-off of a saved batch list to the program the desktop associates with it.
 
-#include <file/documentcommands.h>
+#include <document/documentcommands.h>
 
 namespace marnock {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Open and Save As dialogs of the document commands, on Qt's own file dialog.
 
-#include <file/documentcommands.h>
+#include <document/documentcommands.h>
 
 class QWidget;
 

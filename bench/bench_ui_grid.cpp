@@ -12,8 +12,9 @@
 
 #include "ui/main/listview.h"
 
-using marnock::ClipList;
+using marnock::Change;
 using marnock::ClipRecord;
+using marnock::Document;
 using marnock::ListView;
 
 namespace {
@@ -28,8 +29,10 @@ ClipRecord clip(int i) {
 // A shown list view scrolled half-way down, so that painting has rows above and below.
 struct Scene {
   explicit Scene(int clips, int columnWidth = 0) {
-    for (int i = 0; i < clips; ++i) list.append(clip(i));
-    view = std::make_unique<ListView>(list);
+    std::vector<ClipRecord> all;
+    for (int i = 0; i < clips; ++i) all.push_back(clip(i));
+    if (!all.empty()) document.apply(Change::rowsAdded(0, std::move(all)));
+    view = std::make_unique<ListView>(document);
     if (columnWidth > 0) {
       std::array<int, ListView::kColumns> widths{};
       widths.fill(columnWidth);
@@ -43,7 +46,7 @@ struct Scene {
   }
   static void settle() { QCoreApplication::processEvents(); }
 
-  ClipList list;
+  Document document;
   std::unique_ptr<ListView> view;
 };
 
@@ -103,19 +106,19 @@ void BM_SelectRow(benchmark::State& state) {
   }
 }
 
-// The list one short of the length; an append, the grid refresh, the scroll to the end.
+// The list one short of the length; an append told to the grid, which refreshes itself, the
+// selection on the new row, the scroll to the end.
 void BM_AddClip(benchmark::State& state) {
   Scene scene(clips(state) - 1);
   const ClipRecord added = clip(clips(state));
+  const int last = clips(state) - 1;
   for (auto _ : state) {
-    scene.list.append(added);
-    scene.view->setSelectedRow(static_cast<int16_t>(scene.list.clipCount() - 1));
-    scene.view->refreshGrid();
+    scene.document.apply(Change::rowsAdded(last, {added}));
+    scene.view->setSelectedRow(static_cast<int16_t>(last));
     scene.view->scrollToEnd();
     Scene::settle();
     state.PauseTiming();
-    scene.list.removeLast();
-    scene.view->refreshGrid();
+    scene.document.apply(Change::rowsRemoved(last));
     Scene::settle();
     state.ResumeTiming();
   }
@@ -127,14 +130,12 @@ void BM_DeleteClip(benchmark::State& state) {
   const ClipRecord restored = clip(clips(state) - 1);
   const int16_t last = static_cast<int16_t>(clips(state) - 1);
   for (auto _ : state) {
-    scene.list.remove(last);
+    scene.document.apply(Change::rowsRemoved(last));
     scene.view->setSelectedRow(static_cast<int16_t>(last - 1));
-    scene.view->placeSelection();
     Scene::settle();
     state.PauseTiming();
-    scene.list.append(restored);
+    scene.document.apply(Change::rowsAdded(last, {restored}));
     scene.view->setSelectedRow(last);
-    scene.view->placeSelection();
     Scene::settle();
     state.ResumeTiming();
   }

@@ -3,8 +3,8 @@
 // list. Runs on the offscreen platform.
 
 #include <benchmark/benchmark.h>
+#include <document/documentcommands.h>
 #include <file/batchlistfile.h>
-#include <file/documentcommands.h>
 
 #include <QApplication>
 #include <QFile>
@@ -84,7 +84,7 @@ void startAndShow(Bench& bench, const std::optional<QString>& list, benchmark::S
     form->startUp(list, QStringLiteral("/opt/marnock/marnock"));
     form->show();
     QCoreApplication::processEvents();  // the first paint
-    benchmark::DoNotOptimize(form->list().clipCount());
+    benchmark::DoNotOptimize(form->document().list().clipCount());
     state.PauseTiming();
     form.reset();
     QCoreApplication::processEvents();
@@ -106,13 +106,23 @@ void BM_StartupWithFullListOnCommandLine(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupWithFullListOnCommandLine)->Unit(benchmark::kMillisecond);
 
-// A digit and a caret step back, so every iteration types at the same place.
-void keyInTimeCodeBox(benchmark::State& state, bool paint) {
-  Bench bench;
+// A window started with clips clips in its list (0 ... 32,767), shown and painted.
+std::unique_ptr<Form1> shownWithClips(Bench& bench, int clips) {
   std::unique_ptr<Form1> form = bench.make();
   form->startUp(std::nullopt, QString());
   form->show();
+  std::vector<ClipRecord> all;
+  for (int i = 0; i < clips; ++i) all.push_back(clip(i));
+  if (!all.empty()) form->document().apply(Change::rowsAdded(0, std::move(all)));
   QCoreApplication::processEvents();
+  return form;
+}
+
+// A digit and a caret step back, so every iteration types at the same place; the list beside
+// the box holds range(0) clips, which must not make a key cost more.
+void keyInTimeCodeBox(benchmark::State& state, bool paint) {
+  Bench bench;
+  std::unique_ptr<Form1> form = shownWithClips(bench, static_cast<int>(state.range(0)));
   TimeCodeBox* box = form->panel().edbox1[0];
   box->setFocus();
   box->setCursorPosition(0);
@@ -125,19 +135,17 @@ void keyInTimeCodeBox(benchmark::State& state, bool paint) {
 }
 
 void BM_KeyInTimeCodeBox(benchmark::State& state) { keyInTimeCodeBox(state, false); }
-BENCHMARK(BM_KeyInTimeCodeBox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyInTimeCodeBox)->Arg(0)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
 void BM_KeyInTimeCodeBoxWithPaint(benchmark::State& state) { keyInTimeCodeBox(state, true); }
-BENCHMARK(BM_KeyInTimeCodeBoxWithPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyInTimeCodeBoxWithPaint)->Arg(0)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
+// A commit that makes the list range(0) clips long (20 ... 32,767), then the clip taken away
+// again outside the timing.
 void BM_CommitIntoLongList(benchmark::State& state) {
+  const int clips = static_cast<int>(state.range(0));
   Bench bench;
-  std::unique_ptr<Form1> form = bench.make();
-  form->startUp(std::nullopt, QString());
-  form->show();
-  for (int i = 0; i < 32000; ++i) form->list().append(clip(i));
-  form->refreshGrid();
-  QCoreApplication::processEvents();
+  std::unique_ptr<Form1> form = shownWithClips(bench, clips - 1);
   EntryPanel& panel = form->panel();
   for (auto _ : state) {
     state.PauseTiming();
@@ -147,13 +155,40 @@ void BM_CommitIntoLongList(benchmark::State& state) {
     const bool added = form->commitEntry();
     benchmark::DoNotOptimize(added);
     state.PauseTiming();
-    form->list().removeLast();
+    form->document().apply(Change::rowsRemoved(form->document().list().clipCount() - 1));
     state.ResumeTiming();
   }
-  state.counters["clips"] = 32000;
+  state.counters["clips"] = clips;
   if (!bench.prompt.shown.empty()) state.SkipWithError("a message was shown");
 }
-BENCHMARK(BM_CommitIntoLongList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitIntoLongList)->Arg(20)->Arg(32000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+// Enter in the OUT box as the user presses it: the key's way through the window, the commit
+// that makes the list range(0) clips long, the panel made ready for the next clip and the
+// focus moved, with the paint that follows.
+void BM_EnterCommits(benchmark::State& state) {
+  const int clips = static_cast<int>(state.range(0));
+  Bench bench;
+  std::unique_ptr<Form1> form = shownWithClips(bench, clips - 1);
+  EntryPanel& panel = form->panel();
+  for (auto _ : state) {
+    state.PauseTiming();
+    panel.edbox1[0]->setTimeCode(QStringLiteral("00:00:10:00"));
+    panel.edbox1[1]->setTimeCode(QStringLiteral("00:00:20:00"));
+    panel.edbox1[1]->setFocus();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    QTest::keyClick(panel.edbox1[1], Qt::Key_Return);
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    form->document().apply(Change::rowsRemoved(form->document().list().clipCount() - 1));
+    panel.name1->setText(QStringLiteral("v001"));
+    state.ResumeTiming();
+  }
+  state.counters["clips"] = clips;
+  if (!bench.prompt.shown.empty()) state.SkipWithError("a message was shown");
+}
+BENCHMARK(BM_EnterCommits)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <core/timecode.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -55,6 +56,13 @@ bool ClipList::assign(std::vector<ClipRecord> clips) {
   return true;
 }
 
+bool ClipList::insert(int i, std::vector<ClipRecord> clips) {
+  if (clips.size() > static_cast<size_t>(kMaxClips - clipCount())) return false;
+  slots_.insert(slots_.begin() + i, std::make_move_iterator(clips.begin()),
+                std::make_move_iterator(clips.end()));
+  return true;
+}
+
 void ClipList::reorder(const std::vector<int>& order) {
   std::vector<ClipRecord> sorted;
   sorted.reserve(slots_.size());
@@ -63,21 +71,34 @@ void ClipList::reorder(const std::vector<int>& order) {
   slots_ = std::move(sorted);
 }
 
-AddOutcome addClip(ClipList& list, std::string_view candidateName, const ClipBuilder& buildRecord) {
+AddOutcome checkAddClip(const ClipList& list, std::string_view candidateName) {
   if (findNameClash(list, candidateName) >= 0) return AddOutcome::NameExists;
   if (list.full()) return AddOutcome::ListFull;
+  return AddOutcome::Added;
+}
+
+AddOutcome addClip(ClipList& list, std::string_view candidateName, const ClipBuilder& buildRecord) {
+  if (const AddOutcome checked = checkAddClip(list, candidateName); checked != AddOutcome::Added)
+    return checked;
   std::optional<ClipRecord> built = buildRecord ? buildRecord() : std::nullopt;
   if (!built || !list.append(std::move(*built))) return AddOutcome::Refused;
   return AddOutcome::Added;
 }
 
-UpdateOutcome updateClip(ClipList& list, int row, std::string_view candidateName,
-                         const ClipBuilder& buildRecord) {
+UpdateOutcome checkUpdateClip(const ClipList& list, int row, std::string_view candidateName) {
   if (!list.isClip(row)) return UpdateOutcome::NoSuchRow;
   // Only the other clips count here; the blank record does not.
   if (firstNameMatch(list, candidateName, list.clipCount(), row) >= 0) {
     return UpdateOutcome::NameExists;
   }
+  return UpdateOutcome::Updated;
+}
+
+UpdateOutcome updateClip(ClipList& list, int row, std::string_view candidateName,
+                         const ClipBuilder& buildRecord) {
+  if (const UpdateOutcome checked = checkUpdateClip(list, row, candidateName);
+      checked != UpdateOutcome::Updated)
+    return checked;
   std::optional<ClipRecord> built = buildRecord ? buildRecord() : std::nullopt;
   if (!built) return UpdateOutcome::Refused;
   list.replace(row, std::move(*built));
@@ -92,12 +113,16 @@ bool deleteClip(ClipList& list, int16_t& selectedRow) {
 }
 
 std::string totalTimeCaption(const ClipList& list) {
-  std::string caption = kTotalCaption;
-  if (list.empty()) return caption;
   int64_t sum = 0;
   for (int i = 0; i < list.clipCount(); ++i) sum += list[i].duration();
-  if (sum <= kLargestShownTotal) {
-    if (auto text = framesToTimeCode(static_cast<int32_t>(std::max<int64_t>(sum, -1)))) {
+  return totalTimeCaption(list.clipCount(), sum);
+}
+
+std::string totalTimeCaption(int clipCount, int64_t totalFrames) {
+  std::string caption = kTotalCaption;
+  if (clipCount <= 0) return caption;
+  if (totalFrames <= kLargestShownTotal) {
+    if (auto text = framesToTimeCode(static_cast<int32_t>(std::max<int64_t>(totalFrames, -1)))) {
       caption += *text;
     }
   }

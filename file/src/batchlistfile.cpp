@@ -602,6 +602,10 @@ std::optional<std::string> formatBatchList(const ClipList& list) { return format
 
 WriteResult writeBatchList(const std::string& path, ClipList& list, bool sortOnSave) {
   if (sortOnSave) sortir(list);
+  return writeBatchList(path, list);
+}
+
+WriteResult writeBatchList(const std::string& path, const ClipList& list) {
   const std::optional<std::string> bytes = formatOrFail(list);
   if (!bytes) return {WriteStatus::CannotEncode, diagnose(list)};
   return replaceFile(path, *bytes);

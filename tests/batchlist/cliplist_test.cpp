@@ -282,7 +282,76 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteCase{"noSelection", {"A", "B"}, -1, false, -1, {"A", "B"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ClipListInsert, putsClipsBeforeTheSlotAndRefusesPastTheLimit) {
+  ClipList list = listOf({"A", "D"});
+  ASSERT_TRUE(list.insert(1, {clip("1", "B"), clip("1", "C")}));
+  ASSERT_TRUE(list.insert(4, {clip("1", "E")}));
+  EXPECT_EQ(namesOf(list), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+  EXPECT_EQ(list[5], ClipRecord{});
+
+  ClipList almost;
+  ASSERT_TRUE(
+      almost.assign(std::vector<ClipRecord>(static_cast<size_t>(kMaxClips) - 1, clip("1", "x"))));
+  EXPECT_FALSE(almost.insert(0, {clip("1", "y"), clip("1", "z")}));
+  EXPECT_EQ(almost.clipCount(), kMaxClips - 1);
+  EXPECT_TRUE(almost.insert(0, {clip("1", "y")}));
+  EXPECT_EQ(almost[0].name(), "y");
+}
+
+TEST(ClipListRemove, takesARunOfClipsAndKeepsTheBlank) {
+  ClipList list = listOf({"A", "B", "C", "D"});
+  list.remove(1, 2);
+  EXPECT_EQ(namesOf(list), (std::vector<std::string>{"A", "D"}));
+  list.remove(0, 2);
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(list.records().size(), 1u);
+}
+
+struct CheckCase {
+  const char* meaning;
+  const char* name;
+  int row;  // for the update check
+  AddOutcome add;
+  UpdateOutcome update;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.meaning; }
+
+class ChecksBeforeBuilding : public ::testing::TestWithParam<CheckCase> {};
+
+// The checks alone answer as addClip and updateClip do before their builder, and change nothing.
+TEST_P(ChecksBeforeBuilding, answerAsTheOperations) {
+  const ClipList list = listOf({"A", "B"});
+  const CheckCase& c = GetParam();
+  EXPECT_EQ(checkAddClip(list, c.name), c.add);
+  EXPECT_EQ(checkUpdateClip(list, c.row, c.name), c.update);
+  ClipList copy = list;
+  EXPECT_EQ(addClip(copy, c.name, [] { return std::optional<ClipRecord>(); }),
+            c.add == AddOutcome::Added ? AddOutcome::Refused : c.add);
+  EXPECT_EQ(namesOf(list), (std::vector<std::string>{"A", "B"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClipList, ChecksBeforeBuilding,
+    ::testing::Values(
+        CheckCase{"newName", "C", 0, AddOutcome::Added, UpdateOutcome::Updated},
+        CheckCase{"ownNameOfTheRow", "A", 0, AddOutcome::NameExists, UpdateOutcome::Updated},
+        CheckCase{"otherClipsName", "B", 0, AddOutcome::NameExists, UpdateOutcome::NameExists},
+        CheckCase{"emptyNameMeetsTheBlankOnlyWhenAdding", "", 1, AddOutcome::NameExists,
+                  UpdateOutcome::Updated},
+        CheckCase{"rowBeyondTheClips", "C", 2, AddOutcome::Added, UpdateOutcome::NoSuchRow}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
 // ---- totalTimeCaption ----
+
+TEST(TotalTimeCaption, ofAKeptSumAsOfTheList) {
+  EXPECT_EQ(totalTimeCaption(0, 0), "Общее время: ");
+  EXPECT_EQ(totalTimeCaption(2, 90250), "Общее время: 01:00:10:00");
+  EXPECT_EQ(totalTimeCaption(1, 0), "Общее время: 00:00:00:00");
+  EXPECT_EQ(totalTimeCaption(5, 8899999), "Общее время: 98:53:19:24");
+  EXPECT_EQ(totalTimeCaption(5, 8900000), "Общее время: ");
+  EXPECT_EQ(totalTimeCaption(1, -50), "Общее время: ");
+}
 
 TEST(TotalTimeCaption, emptyListShowsLabelAlone) {
   EXPECT_EQ(totalTimeCaption(ClipList{}), "Общее время: ");

@@ -43,14 +43,15 @@ class TestForm1Chrome : public Form1TestCase {
   static QPoint background() { return {8, 300}; }
 
   void twoClips() {
-    form().list().append(clip("002", "b", 1000, 1500));
-    form().list().append(clip("001", "a", 250, 500));
+    append(clip("002", "b", 1000, 1500));
+    append(clip("001", "a", 250, 500));
     form().refreshGrid();
     form().refreshChrome();
   }
   QStringList names() {
     QStringList out;
-    for (int i = 0; i < form().list().clipCount(); ++i) out << toQt(form().list()[i].name());
+    for (int i = 0; i < form().document().list().clipCount(); ++i)
+      out << toQt(form().document().list()[i].name());
     return out;
   }
  private slots:
@@ -84,7 +85,7 @@ class TestForm1Chrome : public Form1TestCase {
     QFETCH(bool, outPlus);
     QFETCH(int, flags);
     QFETCH(QStringList, toggles);
-    for (int i = 0; i < clips; ++i) form().list().append(clip("001", "c", i * 100, i * 100 + 60));
+    for (int i = 0; i < clips; ++i) append(clip("001", "c", i * 100, i * 100 + 60));
     form().refreshGrid();
     if (editing) load(0);
     panel().Check3->setChecked(true);
@@ -92,7 +93,7 @@ class TestForm1Chrome : public Form1TestCase {
     if (inPlus) fx->click(panel().Label2);
     if (outPlus) fx->click(panel().Label3);
     fx->flags = Flags{uint8_t(flags & 1), uint8_t((flags >> 2) & 1), uint8_t((flags >> 1) & 1)};
-    form().setModified(modified);
+    form().document().setModified(modified);
     // Every picture out of order first: save3 enabled and all highlighted.
     button("save3")->setEnabled(true);
     for (const char* name : kAllButtons) form().toolbar()->highlight(button(name));
@@ -154,7 +155,7 @@ class TestForm1Chrome : public Form1TestCase {
     fx->pointAt(button("premier3"));
     QCOMPARE(button("open3")->picture(), QString("open1"));
     QCOMPARE(button("premier3")->picture(), QString("premier2"));
-    form().setModified(true);
+    form().document().setModified(true);
     form().refreshChrome();
     fx->pointAt(button("save3"));
     QCOMPARE(button("save3")->picture(), QString("save2"));
@@ -374,7 +375,7 @@ class TestForm1Chrome : public Form1TestCase {
     QFETCH(QStringList, tones);
     twoClips();
     const QString file = fx->dir.filePath("list.pbl");
-    form().setDocumentPath(file);
+    form().document().setDocumentPath(fromQt(file));
     form().refreshChrome();
     if (editing) load(0);
     fx->takeTones();
@@ -384,10 +385,10 @@ class TestForm1Chrome : public Form1TestCase {
     QCOMPARE(fx->takeTones(), tones);
     QCOMPARE(form().aboutWindow() != nullptr, effect == "about");
     QCOMPARE(form().isMinimized(), effect == "minimized");
-    QCOMPARE(form().list().clipCount(), effect == "emptied" ? 0 : 2);
+    QCOMPARE(form().document().list().clipCount(), effect == "emptied" ? 0 : 2);
     QCOMPARE(fx->processEnds, effect == "ended" ? 1 : 0);
     QCOMPARE(QFile::exists(file), effect == "saved");
-    QCOMPARE(form().editing(), editing && effect != "notEditing");
+    QCOMPARE(form().session().editing(), editing && effect != "notEditing");
     QCOMPARE(fx->chooser.asked.size(), size_t(effect == "saveAs" || effect == "open" ? 1 : 0));
     if (!fx->chooser.asked.empty()) QCOMPARE(fx->chooser.asked[0].openMode, effect == "open");
   }
@@ -430,7 +431,7 @@ class TestForm1Chrome : public Form1TestCase {
     fx->show();
 
     focusTarget();
-    form().setModified(false);
+    form().document().setModified(false);
     fx->key(Qt::Key_S, Qt::ControlModifier);  // no path: Save As, cancelled
     QCOMPARE(fx->chooser.asked.size(), size_t(2));
     QVERIFY(!fx->chooser.asked[1].openMode);
@@ -580,13 +581,13 @@ class TestForm1Chrome : public Form1TestCase {
     QApplication::sendEvent(surface, &second);
     QTest::mouseRelease(surface, Qt::LeftButton, {}, row1);
     Form1Fixture::settle();
-    QVERIFY(!form().editing());
+    QVERIFY(!form().session().editing());
     QCOMPARE(int(form().grid()->selectedRow()), 1);  // an ordinary press
     QVERIFY(fx->takeTones().isEmpty());
 
     // A double click of its own on the list still edits.
     fx->doubleClick(surface, row1);
-    QVERIFY(form().editing());
+    QVERIFY(form().session().editing());
   }
 
   void minimizeButtonBeepsFirst() {
@@ -601,14 +602,14 @@ class TestForm1Chrome : public Form1TestCase {
     twoClips();
     const int redraws = form().grid()->redrawCount();
     form().grid()->setSelectedRow(1);
-    form().setModified(false);
+    form().document().setModified(false);
     fx->clickButton("sor3");
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
     QCOMPARE(names(), (QStringList{"a", "b"}));
     QVERIFY(form().grid()->redrawCount() > redraws);
     // Sorting changes neither the selected row nor modified.
-    QCOMPARE(form().selectedRow(), 1);
-    QVERIFY(!form().modified());
+    QCOMPARE(form().document().selectedRow(), 1);
+    QVERIFY(!form().document().modified());
   }
 
   // ---- Edit mode and sorting --------------------------------------------------------
@@ -635,7 +636,7 @@ class TestForm1Chrome : public Form1TestCase {
   void sortWhileEditingWritesTheLoadedClip() {
     QFETCH(QString, how);
     twoClips();
-    form().setDocumentPath(fx->dir.filePath("list.pbl"));
+    form().document().setDocumentPath(fromQt(fx->dir.filePath("list.pbl")));
     load(0);  // "b", which sorting moves to row 1
     QCOMPARE(panel().name1->text(), QString("b"));
     if (how == "sor3") {
@@ -644,15 +645,15 @@ class TestForm1Chrome : public Form1TestCase {
       fx->key(Qt::Key_S, Qt::ControlModifier);
     }
     QCOMPARE(names(), (QStringList{"a", "b"}));
-    QCOMPARE(form().selectedRow(), 1);
+    QCOMPARE(form().document().selectedRow(), 1);
 
     panel().name1->setText("b-new");
     fx->focusOn(panel().edbox1[1]);
     fx->key(Qt::Key_Return);
 
-    QVERIFY(!form().editing());
+    QVERIFY(!form().session().editing());
     QCOMPARE(names(), (QStringList{"a", "b-new"}));
-    QCOMPARE(form().list()[0].inPoint(), 250);
+    QCOMPARE(form().document().list()[0].inPoint(), 250);
   }
 
   void editedClipGoneAfterOpenWritesNothing() {
@@ -675,7 +676,7 @@ class TestForm1Chrome : public Form1TestCase {
              QStringList{QString::fromUtf8(
                  "Редактируемая строка больше не существует. Изменения не сохранены.")});
     QCOMPARE(names(), (QStringList{"x", "y"}));
-    QVERIFY(!form().editing());
+    QVERIFY(!form().session().editing());
   }
 
   // ---- Context menu -------------------------------------------------------------
@@ -692,7 +693,7 @@ class TestForm1Chrome : public Form1TestCase {
     QFETCH(QString, item);
     QFETCH(QString, effect);
     twoClips();
-    form().setModified(false);
+    form().document().setModified(false);
     QWidget* surface = form().grid()->surface();
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, 8));
     QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(20, 8));
@@ -709,13 +710,13 @@ class TestForm1Chrome : public Form1TestCase {
 
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
     QCOMPARE(form().aboutWindow() != nullptr, effect == "about");
-    QCOMPARE(form().editing(), effect == "editing");
+    QCOMPARE(form().session().editing(), effect == "editing");
     if (effect == "editing") QCOMPARE(panel().name1->text(), QString("b"));
     QStringList expected{"b", "a"};
     if (effect == "sorted") expected = {"a", "b"};
     if (effect == "deleted") expected = {"a"};
     QCOMPARE(names(), expected);
-    QCOMPARE(form().modified(), effect == "deleted");
+    QCOMPARE(form().document().modified(), effect == "deleted");
   }
 };
 

@@ -75,23 +75,23 @@ class TestForm1Document : public Form1TestCase {
 
   /// The window's list replaced by n unsaved clips, with or without a file.
   void editedList(int n, const QString& file = QString()) {
-    form().list() = makeClips(n);
+    form().document().apply(Change::listReplaced(makeClips(n)));
     form().refreshGrid();
-    form().setDocumentPath(file);
-    form().setModified(true);
+    form().document().setDocumentPath(fromQt(file));
+    form().document().setModified(true);
     form().refreshChrome();
   }
 
   /// Checks the window shows the list emptied by New.
   void verifyEmptied() {
-    QCOMPARE(form().list().clipCount(), 0);
-    QCOMPARE(form().documentPath(), QString());
+    QCOMPARE(form().document().list().clipCount(), 0);
+    QCOMPARE(toQt(form().document().documentPath()), QString());
     QCOMPARE(label("Label6"), QString());
     QCOMPARE(label("Label5"), kEmptyTotal);
     QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 0"));
     QCOMPARE(panel().reel1->text(), QString("001"));
     QCOMPARE(panel().name1->text(), QString("v001"));
-    QVERIFY(!form().modified());
+    QVERIFY(!form().document().modified());
     QVERIFY(!button("save3")->isEnabled());
   }
 
@@ -142,7 +142,7 @@ class TestForm1Document : public Form1TestCase {
     QFETCH(QStringList, tones);
     const QString file = path("list.pbl");
     editedList(3, named ? file : QString());
-    form().setModified(modified);
+    form().document().setModified(modified);
     form().refreshChrome();
     panel().reel1->setText("R7");
     panel().name1->setText("x9");
@@ -158,9 +158,9 @@ class TestForm1Document : public Form1TestCase {
     if (emptied) {
       verifyEmptied();
     } else {
-      QCOMPARE(form().list().clipCount(), 3);
-      QCOMPARE(form().documentPath(), named ? file : QString());
-      QVERIFY(form().modified());
+      QCOMPARE(form().document().list().clipCount(), 3);
+      QCOMPARE(toQt(form().document().documentPath()), named ? file : QString());
+      QVERIFY(form().document().modified());
       QCOMPARE(panel().name1->text(), QString("x9"));
     }
     // New leaves the IN box as it is.
@@ -212,7 +212,7 @@ class TestForm1Document : public Form1TestCase {
     fx->writeList("a.txt", makeClips(4, "text"));
     fx->writeList("a.txt.pbl", makeClips(1, "t"));
     editedList(3, path("old.pbl"));
-    form().setModified(false);
+    form().document().setModified(false);
     form().refreshChrome();
     if (!typed.isEmpty()) fx->chooser.answers.push_back(fromQt(path(typed)));
     if (!missing.isEmpty()) fx->prompt.expect(Answer::Ok);
@@ -224,15 +224,15 @@ class TestForm1Document : public Form1TestCase {
     if (!opened.isEmpty()) {
       QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
       const ReadResult expected = readBatchList(fromQt(path(opened)));
-      QCOMPARE(names(form().list()), names(expected.list));
-      QCOMPARE(form().documentPath(), path(opened));
+      QCOMPARE(names(form().document().list()), names(expected.list));
+      QCOMPARE(toQt(form().document().documentPath()), path(opened));
       QCOMPARE(label("Label6"), path(opened));
       QCOMPARE(label("Label4"), QString::fromUtf8("Всего: %1").arg(expected.list.clipCount()));
       QCOMPARE(fx->stored("openpach"), toQt(folder()));
       QVERIFY(fx->takeMessages().isEmpty());
     } else {
-      QCOMPARE(names(form().list()), names(makeClips(3)));
-      QCOMPARE(form().documentPath(), path("old.pbl"));
+      QCOMPARE(names(form().document().list()), names(makeClips(3)));
+      QCOMPARE(toQt(form().document().documentPath()), path("old.pbl"));
       if (missing.isEmpty()) {
         QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
         QVERIFY(fx->takeMessages().isEmpty());
@@ -245,7 +245,7 @@ class TestForm1Document : public Form1TestCase {
         QCOMPARE(message.buttons, PromptButtons::Ok);
       }
     }
-    QVERIFY(!form().modified());
+    QVERIFY(!form().document().modified());
   }
 
   void openAsksAboutUnsavedData_data() {
@@ -280,8 +280,8 @@ class TestForm1Document : public Form1TestCase {
     if (!named) expectedModes.push_back(false);
     if (dialogShown) expectedModes.push_back(true);
     QCOMPARE(modes, expectedModes);
-    QCOMPARE(form().list().clipCount(), dialogShown ? 5 : 2);
-    QCOMPARE(form().modified(), !dialogShown);
+    QCOMPARE(form().document().list().clipCount(), dialogShown ? 5 : 2);
+    QCOMPARE(form().document().modified(), !dialogShown);
     fx->chooser.answers.clear();
   }
 
@@ -328,7 +328,7 @@ class TestForm1Document : public Form1TestCase {
     fx->flags.sortOnSave = sortOnSave ? 1 : 0;
     const QString file = fx->writeFile("list.pbl", "old");
     editedList(3, file);
-    form().setModified(modified);
+    form().document().setModified(modified);
     form().refreshChrome();
     QCOMPARE(button("save3")->isEnabled(), modified);
 
@@ -339,8 +339,8 @@ class TestForm1Document : public Form1TestCase {
     ClipList expected = makeClips(3);
     if (sortOnSave) sortir(expected);
     QCOMPARE(bytesOf(file), formatted(expected));
-    QCOMPARE(names(form().list()), names(expected));
-    QVERIFY(!form().modified());
+    QCOMPARE(names(form().document().list()), names(expected));
+    QVERIFY(!form().document().modified());
     QVERIFY(!button("save3")->isEnabled());
     QCOMPARE(button("save3")->picture(), QString("save4"));
     QCOMPARE(label("Label6"), file);
@@ -369,12 +369,12 @@ class TestForm1Document : public Form1TestCase {
   }
   void saveAsOfAnEmptyListOnlyBeeps() {
     QFETCH(QString, how);
-    form().setModified(true);
+    form().document().setModified(true);
     trigger(how);
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
     QVERIFY(fx->chooser.asked.empty());
     QVERIFY(fx->takeMessages().isEmpty());
-    QVERIFY(form().modified());
+    QVERIFY(form().document().modified());
   }
 
   void saveAsNameRules_data() {
@@ -404,9 +404,9 @@ class TestForm1Document : public Form1TestCase {
     QStringList files = QDir(fx->dir.path()).entryList(QDir::Files);
     files.removeAll("marnock.ini");  // the settings store
     QCOMPARE(files, QStringList{written});
-    QCOMPARE(form().documentPath(), path(written));
+    QCOMPARE(toQt(form().document().documentPath()), path(written));
     QCOMPARE(label("Label6"), path(written));
-    QVERIFY(!form().modified());
+    QVERIFY(!form().document().modified());
     QVERIFY(!button("save3")->isEnabled());
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
   }
@@ -445,13 +445,13 @@ class TestForm1Document : public Form1TestCase {
     QCOMPARE(fx->stored("savepach"), other.path() + "/");
     if (answer == int(Answer::No)) {
       QCOMPARE(bytesOf(target), QByteArray("keep me"));
-      QCOMPARE(form().documentPath(), path("mine.pbl"));
-      QVERIFY(form().modified());
+      QCOMPARE(toQt(form().document().documentPath()), path("mine.pbl"));
+      QVERIFY(form().document().modified());
       QVERIFY(button("save3")->isEnabled());
     } else {
       QCOMPARE(bytesOf(target), formatted(makeClips(2)));
       QCOMPARE(label("Label6"), target);
-      QVERIFY(!form().modified());
+      QVERIFY(!form().document().modified());
     }
   }
 
@@ -496,7 +496,7 @@ class TestForm1Document : public Form1TestCase {
     QCOMPARE(message.icon, PromptIcon::Error);
     QCOMPARE(bytesOf(old), formatted(makeClips(1, "old")));
     QVERIFY(!QFile::exists(unreachable));
-    QVERIFY(form().modified());
+    QVERIFY(form().document().modified());
     QCOMPARE(label("Label6"), saveAs ? old : unreachable);
     QVERIFY(button("save3")->isEnabled());
     QCOMPARE(button("save3")->picture(), QString("save1"));
@@ -524,7 +524,7 @@ class TestForm1Document : public Form1TestCase {
     for (const char* name : {"d.pbl", "e.pbl", "d.PBL", "d.txt"})
       fx->writeList(name, makeClips(name[0] == 'd' ? 4 : 5, name));
     editedList(2, path("mine.pbl"));
-    form().setModified(false);
+    form().document().setModified(false);
     form().refreshChrome();
 
     auto* data = new QMimeData;
@@ -542,14 +542,14 @@ class TestForm1Document : public Form1TestCase {
     QCOMPARE(taken, !asText && files[0] != "http:");
     if (opened.isEmpty()) {
       QVERIFY(fx->takeTones().isEmpty());
-      QCOMPARE(form().list().clipCount(), 2);
-      QCOMPARE(form().documentPath(), path("mine.pbl"));
+      QCOMPARE(form().document().list().clipCount(), 2);
+      QCOMPARE(toQt(form().document().documentPath()), path("mine.pbl"));
     } else {
       QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
-      QCOMPARE(names(form().list()), names(makeClips(4, "d.pbl")));
+      QCOMPARE(names(form().document().list()), names(makeClips(4, "d.pbl")));
       QCOMPARE(label("Label6"), path(opened));
       QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 4"));
-      QVERIFY(!form().modified());
+      QVERIFY(!form().document().modified());
     }
     QVERIFY(fx->takeMessages().isEmpty());
   }
@@ -594,8 +594,8 @@ class TestForm1Document : public Form1TestCase {
                                     : Form1Fixture::tonesOf({beeps::command}));
     QCOMPARE(fx->takeMessages(), QStringList{kUnsaved});
     QCOMPARE(bytesOf(mine), saves ? formatted(makeClips(2)) : QByteArray());
-    QCOMPARE(form().list().clipCount(), read ? 4 : 2);
-    QCOMPARE(form().documentPath(), read ? dropped : mine);
+    QCOMPARE(form().document().list().clipCount(), read ? 4 : 2);
+    QCOMPARE(toQt(form().document().documentPath()), read ? dropped : mine);
   }
 
   // ---- Hand-off -----------------------------------------------------------------
@@ -628,7 +628,7 @@ class TestForm1Document : public Form1TestCase {
     QFETCH(QStringList, tones);
     const QString file = path("list.pbl");
     editedList(2, named ? file : QString());
-    form().setModified(modified);
+    form().document().setModified(modified);
     form().refreshChrome();
     if (answer >= 0) fx->prompt.expect(Answer(answer));
 
@@ -680,8 +680,8 @@ class TestForm1Document : public Form1TestCase {
     fx->clickButton("exit3");
     QCOMPARE(fx->processEnds, 0);
     QVERIFY(form().isVisible());
-    QCOMPARE(form().list().clipCount(), 2);
-    QVERIFY(form().modified());
+    QCOMPARE(form().document().list().clipCount(), 2);
+    QVERIFY(form().document().modified());
     // The refusal put the pictures back.
     QCOMPARE(exit->picture(), QString("exit1"));
     QCOMPARE(fx->takeMessages(), QStringList{kUnsaved});

@@ -19,6 +19,9 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 const QColor kNormal(0, 192, 192);
+const char* const kTimeOutOfRange =
+    "Точка IN или OUT этого клипа не меньше 25:00:00:00 и не помещается в поле Time Code. "
+    "Такой клип нельзя редактировать, только удалить.";
 
 }  // namespace
 
@@ -36,10 +39,10 @@ class TestForm1Edit : public Form1TestCase {
  private slots:
   void init() {
     startWindow();
-    form().list().append(clip("001", "a", 250, 500, "с комментарием"));
-    form().list().append(clip("002", "b", 1000, 1500, ""));
+    append(clip("001", "a", 250, 500, "с комментарием"));
+    append(clip("002", "b", 1000, 1500, ""));
     form().refreshGrid();
-    form().setModified(false);
+    form().document().setModified(false);
     form().refreshChrome();
     fx->takeTones();
   }
@@ -56,11 +59,11 @@ class TestForm1Edit : public Form1TestCase {
     QFETCH(bool, logComment);
     panel().Check4->setChecked(!logComment);  // the opposite, so the load must switch it
     typeSomething();
-    const PanelSnapshot before = panel().snapshot();
+    const PanelTexts before = panel().snapshot();
     load(row);
 
-    const ClipRecord& c = form().list()[row];
-    QVERIFY(form().editing());
+    const ClipRecord& c = form().document().list()[row];
+    QVERIFY(form().session().editing());
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
     QCOMPARE(fromQt(panel().reel1->text()), c.reel());
     QCOMPARE(fromQt(panel().name1->text()), c.name());
@@ -72,25 +75,25 @@ class TestForm1Edit : public Form1TestCase {
     QVERIFY(!form().grid()->isEnabled());
     QCOMPARE(shape2(), kRed);
     QCOMPARE(Form1Fixture::focus(), panel().edbox1[0]);
-    QCOMPARE(form().savedPanel().name, before.name);
-    QCOMPARE(form().savedPanel().out, before.out);
-    QCOMPARE(form().savedPanel().logComment, before.logComment);
+    QCOMPARE(form().session().savedPanel().name, before.name);
+    QCOMPARE(form().session().savedPanel().out, before.out);
+    QCOMPARE(form().session().savedPanel().logComment, before.logComment);
 
     // Esc gives back exactly the panel of before; nothing else changes.
     fx->key(Qt::Key_Escape);
-    QVERIFY(!form().editing());
-    QCOMPARE(panel().reel1->text(), before.reel);
-    QCOMPARE(panel().name1->text(), before.name);
-    QCOMPARE(panel().edbox1[0]->text(), before.in);
-    QCOMPARE(panel().edbox1[1]->text(), before.out);
-    QCOMPARE(panel().Text1->text(), before.comment);
+    QVERIFY(!form().session().editing());
+    QCOMPARE(panel().reel1->text(), toQt(before.reel));
+    QCOMPARE(panel().name1->text(), toQt(before.name));
+    QCOMPARE(panel().edbox1[0]->text(), toQt(before.in));
+    QCOMPARE(panel().edbox1[1]->text(), toQt(before.out));
+    QCOMPARE(panel().Text1->text(), toQt(before.comment));
     QCOMPARE(panel().Check4->isChecked(), before.logComment);
     QCOMPARE(panel().Text1->isEnabled(), before.logComment);
     QVERIFY(form().grid()->isEnabled());
     QCOMPARE(shape2(), kNormal);
     QCOMPARE(Form1Fixture::focus(), panel().edbox1[0]);
-    QVERIFY(!form().modified());
-    QCOMPARE(form().list()[row], c);
+    QVERIFY(!form().document().modified());
+    QCOMPARE(form().document().list()[row], c);
     QVERIFY(fx->takeTones().isEmpty());
   }
 
@@ -106,17 +109,17 @@ class TestForm1Edit : public Form1TestCase {
     fx->typeTimeCode(0, "00100000");
     fx->typeTimeCode(1, "00200000");
     fx->key(Qt::Key_Return);
-    QCOMPARE(form().list().clipCount(), 3);
-    const PanelSnapshot before = panel().snapshot();
-    QCOMPARE(before.out, QString(kEmptyMask));
+    QCOMPARE(form().document().list().clipCount(), 3);
+    const PanelTexts before = panel().snapshot();
+    QCOMPARE(toQt(before.out), QString(kEmptyMask));
     fx->takeTones();
 
     load(1);
     fx->focusOn(panel().edbox1[1]);
     fx->key(commit ? Qt::Key_Return : Qt::Key_Escape);
-    QVERIFY(!form().editing());
-    QCOMPARE(panel().edbox1[0]->text(), before.in);
-    QCOMPARE(panel().edbox1[1]->text(), before.out);
+    QVERIFY(!form().session().editing());
+    QCOMPARE(panel().edbox1[0]->text(), toQt(before.in));
+    QCOMPARE(panel().edbox1[1]->text(), toQt(before.out));
     QCOMPARE(Form1Fixture::focus(), panel().edbox1[0]);
     // The focus arrived in IN: digits go in from the start.
     fx->type("01");
@@ -127,7 +130,7 @@ class TestForm1Edit : public Form1TestCase {
     load(0);
     fx->focusOn(panel().reel1);
     fx->key(Qt::Key_Escape);
-    QVERIFY(!form().editing());
+    QVERIFY(!form().session().editing());
   }
 
   // The IN box keeps the focus through the load and through Esc, so no arrival
@@ -153,11 +156,11 @@ class TestForm1Edit : public Form1TestCase {
 
   void escapeWhileNotEditingChangesNothing() {
     typeSomething();
-    const PanelSnapshot before = panel().snapshot();
+    const PanelTexts before = panel().snapshot();
     fx->key(Qt::Key_Escape);
-    QVERIFY(!form().editing());
-    QCOMPARE(panel().name1->text(), before.name);
-    QCOMPARE(panel().edbox1[1]->text(), before.out);
+    QVERIFY(!form().session().editing());
+    QCOMPARE(panel().name1->text(), toQt(before.name));
+    QCOMPARE(panel().edbox1[1]->text(), toQt(before.out));
     QVERIFY(fx->takeTones().isEmpty());
   }
 
@@ -170,31 +173,31 @@ class TestForm1Edit : public Form1TestCase {
 
   void committedEditWritesTheRowBack() {
     typeSomething();
-    const PanelSnapshot before = panel().snapshot();
+    const PanelTexts before = panel().snapshot();
     load(1);
     fx->focusOn(panel().name1);
     fx->type("b2");
     fx->typeTimeCode(1, "00020000");  // OUT 00:02:00:00
     fx->key(Qt::Key_Return);
 
-    QVERIFY(!form().editing());
-    QCOMPARE(form().list().clipCount(), 2);
-    const ClipRecord& row = form().list()[1];
+    QVERIFY(!form().session().editing());
+    QCOMPARE(form().document().list().clipCount(), 2);
+    const ClipRecord& row = form().document().list()[1];
     QCOMPARE(row.name(), std::string("b2"));
     QCOMPARE(row.inText(), std::string("00:00:40:00"));
     QCOMPARE(row.outText(), std::string("00:02:00:00"));
     QCOMPARE(row.duration(), 2000);
-    QVERIFY(form().modified());
+    QVERIFY(form().document().modified());
     QCOMPARE(label("Label5"), QString::fromUtf8("Общее время: 00:01:30:00"));
     QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 2"));
     // The panel is what it was before the row was loaded, the OUT box included.
-    QCOMPARE(panel().name1->text(), before.name);
-    QCOMPARE(panel().edbox1[0]->text(), before.in);
-    QCOMPARE(panel().edbox1[1]->text(), before.out);
+    QCOMPARE(panel().name1->text(), toQt(before.name));
+    QCOMPARE(panel().edbox1[0]->text(), toQt(before.in));
+    QCOMPARE(panel().edbox1[1]->text(), toQt(before.out));
     QVERIFY(form().grid()->isEnabled());
     QCOMPARE(shape2(), kNormal);
     QCOMPARE(Form1Fixture::focus(), panel().edbox1[0]);
-    QCOMPARE(form().selectedRow(), 1);
+    QCOMPARE(form().document().selectedRow(), 1);
   }
 
   void editedRowWithLogCommentOffLosesItsComment() {
@@ -205,8 +208,8 @@ class TestForm1Edit : public Form1TestCase {
     fx->click(panel().Check4);
     fx->focusOn(panel().edbox1[1]);
     fx->key(Qt::Key_Return);
-    QVERIFY(!form().editing());
-    QCOMPARE(form().list()[0].comment(), std::string());
+    QVERIFY(!form().session().editing());
+    QCOMPARE(form().document().list()[0].comment(), std::string());
   }
 
   void refusedEditStaysInEditMode() {
@@ -217,11 +220,11 @@ class TestForm1Edit : public Form1TestCase {
     form().commitEntry();
     QCOMPARE(fx->takeMessages(), QStringList{QString::fromUtf8("Такое имя клипа уже сушествует")});
     QCOMPARE(Form1Fixture::focus(), panel().name1);
-    QVERIFY(form().editing());
+    QVERIFY(form().session().editing());
     QVERIFY(!form().grid()->isEnabled());
     QCOMPARE(shape2(), kRed);
-    QCOMPARE(form().list()[1].name(), std::string("b"));
-    QVERIFY(!form().modified());
+    QCOMPARE(form().document().list()[1].name(), std::string("b"));
+    QVERIFY(!form().document().modified());
 
     // The check refuses too, and then Esc still restores.
     panel().name1->setText("b");
@@ -229,9 +232,9 @@ class TestForm1Edit : public Form1TestCase {
     fx->prompt.expect(Answer::Ok);
     fx->key(Qt::Key_Return);
     QCOMPARE(fx->takeMessages(), QStringList{QString::fromUtf8("Неправильная длина клипа")});
-    QVERIFY(form().editing());
+    QVERIFY(form().session().editing());
     fx->key(Qt::Key_Escape);
-    QVERIFY(!form().editing());
+    QVERIFY(!form().session().editing());
     QCOMPARE(panel().name1->text(), QString("v001"));
   }
 
@@ -240,8 +243,8 @@ class TestForm1Edit : public Form1TestCase {
     fx->key(Qt::Key_Return);  // IN -> OUT
     fx->key(Qt::Key_Return);  // commit, the name unchanged
     QVERIFY(fx->prompt.shown().empty());
-    QVERIFY(!form().editing());
-    QVERIFY(form().modified());
+    QVERIFY(!form().session().editing());
+    QVERIFY(form().document().modified());
   }
 
   void editWithAnOffsetAppliesItAgain() {
@@ -251,13 +254,13 @@ class TestForm1Edit : public Form1TestCase {
     load(1);
     fx->focusOn(panel().edbox1[1]);
     fx->key(Qt::Key_Return);
-    QCOMPARE(form().list()[1].inText(), std::string("00:00:41:00"));
+    QCOMPARE(form().document().list()[1].inText(), std::string("00:00:41:00"));
   }
 
   void rowGoneWhileEditingWritesNothing() {
     load(1);
     // New or Open replaced the list meanwhile.
-    form().list().reset();
+    form().document().apply(Change::listReplaced(ClipList{}));
     form().refreshGrid();
     fx->takeTones();
     fx->prompt.expect(Answer::Ok);
@@ -267,9 +270,9 @@ class TestForm1Edit : public Form1TestCase {
              QStringList{QString::fromUtf8(
                  "Редактируемая строка больше не существует. Изменения не сохранены.")});
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::enter, beeps::warning}));
-    QVERIFY(!form().editing());
-    QCOMPARE(form().list().records().size(), size_t(1));
-    QCOMPARE(form().list()[0], ClipRecord{});
+    QVERIFY(!form().session().editing());
+    QCOMPARE(form().document().list().records().size(), size_t(1));
+    QCOMPARE(form().document().list()[0], ClipRecord{});
     QVERIFY(form().grid()->isEnabled());
     QCOMPARE(shape2(), kNormal);
     QCOMPARE(panel().name1->text(), QString("v001"));
@@ -278,11 +281,11 @@ class TestForm1Edit : public Form1TestCase {
   void loadingNeedsARow() {
     form().grid()->setSelectedRow(2);  // the margin below the last row
     form().loadRowForEdit();
-    QVERIFY(!form().editing());
-    form().list().reset();
+    QVERIFY(!form().session().editing());
+    form().document().apply(Change::listReplaced(ClipList{}));
     form().refreshGrid();
     load(0);
-    QVERIFY(!form().editing());
+    QVERIFY(!form().session().editing());
     QVERIFY(fx->takeTones().isEmpty());
   }
 
@@ -294,12 +297,60 @@ class TestForm1Edit : public Form1TestCase {
     QCOMPARE(panel().name1->text(), QString("next"));
   }
 
+  // A row at or past 25:00:00:00 is one no time code box can show: loading it would show
+  // other times, and Enter would then quietly write those over the row's own. It is not
+  // loaded; a message says why.
+  void rowWithATimeNoBoxCanShowIsNotLoaded_data() {
+    QTest::addColumn<bool>("byOffset");
+    QTest::newRow("OUT made 25:00:00:00 by its offset") << true;
+    QTest::newRow("IN of 30 hours read from a file") << false;
+  }
+  void rowWithATimeNoBoxCanShowIsNotLoaded() {
+    QFETCH(bool, byOffset);
+    if (byOffset) {
+      // OUT 24:00:00:00 with OUT+ 01:00:00:00 added: 2,250,000 frames, which the check takes.
+      fx->click(panel().Check2);
+      fx->typeTimeCode(3, "01000000");
+      fx->click(panel().Label3);  // OUT:+
+      panel().name1->setText("late");
+      fx->typeTimeCode(0, "24590000");
+      fx->typeTimeCode(1, "24000000");
+      fx->key(Qt::Key_Return);
+      fx->click(panel().Check2);  // the offset off again
+    } else {
+      append(clip("001", "late", 2700000, 2700250));
+    }
+    QCOMPARE(form().document().list().clipCount(), 3);
+    const ClipRecord late = form().document().list()[2];
+    QVERIFY(late.inPoint() >= kFirstOutOfRange || late.outPoint() >= kFirstOutOfRange);
+    typeSomething();  // a key has gone down in a box: the boxes check what they are given
+    const PanelTexts before = panel().snapshot();
+    fx->takeTones();
+    fx->takeMessages();
+
+    fx->prompt.expect(Answer::Ok);
+    fx->doubleClick(form().grid()->surface(), QPoint(20, 2 * 17 + 8));
+
+    QCOMPARE(fx->takeMessages(), QStringList{QString::fromUtf8(kTimeOutOfRange)});
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::warning}));
+    QVERIFY(!form().session().editing());
+    QVERIFY(form().grid()->isEnabled());
+    QCOMPARE(shape2(), kNormal);
+    QVERIFY(panel().snapshot() == before);
+    // Enter in the OUT box commits the panel as a new clip; the row keeps its times.
+    fx->focusOn(panel().edbox1[1]);
+    fx->key(Qt::Key_Return);
+    QCOMPARE(form().document().list().clipCount(), 4);
+    QCOMPARE(form().document().list()[2], late);
+    QCOMPARE(toQt(form().document().list()[3].name()), QString("next"));
+  }
+
   void doubleClickLoadsTheRow() {
     QWidget* surface = form().grid()->surface();
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, 17 + 8));
     QTest::mouseDClick(surface, Qt::LeftButton, {}, QPoint(20, 17 + 8));
     Form1Fixture::settle();
-    QVERIFY(form().editing());
+    QVERIFY(form().session().editing());
     QCOMPARE(panel().name1->text(), QString("b"));
   }
 
@@ -320,10 +371,10 @@ class TestForm1Edit : public Form1TestCase {
     form().grid()->surface()->setFocus();
     fx->key(Qt::Key_Delete);
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
-    QCOMPARE(form().list().clipCount(), 1);
-    QCOMPARE(toQt(form().list()[0].name()), left);
-    QCOMPARE(form().selectedRow(), selectedAfter);
-    QVERIFY(form().modified());
+    QCOMPARE(form().document().list().clipCount(), 1);
+    QCOMPARE(toQt(form().document().list()[0].name()), left);
+    QCOMPARE(form().document().selectedRow(), selectedAfter);
+    QVERIFY(form().document().modified());
     QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 1"));
     QCOMPARE(label("Label5"),
              QString::fromUtf8(row == 0 ? "Общее время: 00:00:20:00" : "Общее время: 00:00:10:00"));
@@ -333,16 +384,16 @@ class TestForm1Edit : public Form1TestCase {
     form().grid()->setSelectedRow(0);
     form().deleteClip();
     form().deleteClip();
-    QCOMPARE(form().list().clipCount(), 0);
-    QCOMPARE(form().selectedRow(), -1);
+    QCOMPARE(form().document().list().clipCount(), 0);
+    QCOMPARE(form().document().selectedRow(), -1);
     QCOMPARE(label("Label5"), QString::fromUtf8("Общее время: "));
     QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 0"));
-    QVERIFY(form().modified());
+    QVERIFY(form().document().modified());
     // A further delete beeps and changes nothing.
     fx->takeTones();
     form().deleteClip();
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
-    QCOMPARE(form().list().records().size(), size_t(1));
+    QCOMPARE(form().document().list().records().size(), size_t(1));
   }
 };
 

@@ -148,12 +148,12 @@ class TestForm1Entry : public Form1TestCase {
     fx->click(panel().Label3);
     QCOMPARE(panel().Label2->text(), QString("IN:-"));
     QCOMPARE(panel().Label3->text(), QString("OUT:-"));
-    QVERIFY(!form().inOffsetPlus());
+    QVERIFY(!form().session().inOffsetPlus());
 
     fx->click(panel().Check3);
     fx->click(panel().Label2);
     QCOMPARE(panel().Label2->text(), QString("IN:+"));
-    QVERIFY(form().inOffsetPlus());
+    QVERIFY(form().session().inOffsetPlus());
     QCOMPARE(panel().Label3->text(), QString("OUT:-"));
     fx->click(panel().Label2);
     QCOMPARE(panel().Label2->text(), QString("IN:-"));
@@ -161,7 +161,7 @@ class TestForm1Entry : public Form1TestCase {
     fx->click(panel().Check2);
     fx->click(panel().Label3);
     QCOMPARE(panel().Label3->text(), QString("OUT:+"));
-    QVERIFY(form().outOffsetPlus());
+    QVERIFY(form().session().outOffsetPlus());
     QVERIFY(fx->takeTones().isEmpty());
   }
 
@@ -169,7 +169,7 @@ class TestForm1Entry : public Form1TestCase {
     fx->click(panel().Check3);
     fx->doubleClick(panel().Label2);
     QCOMPARE(panel().Label2->text(), QString("IN:+"));
-    QVERIFY(form().inOffsetPlus());
+    QVERIFY(form().session().inOffsetPlus());
   }
 
   void textBoxesSelectAllOnArrival() {
@@ -192,7 +192,7 @@ class TestForm1Entry : public Form1TestCase {
     fx->key(Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(Form1Fixture::focus(), named(kIn));
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::enter, beeps::enter}));
-    QCOMPARE(form().list().clipCount(), 0);
+    QCOMPARE(form().document().list().clipCount(), 0);
   }
 
   void enterInOffsetAndDurationBoxesReturnsToIn_data() {
@@ -224,8 +224,8 @@ class TestForm1Entry : public Form1TestCase {
     fx->type("00002000");
     fx->key(Qt::Key_Return);
 
-    QCOMPARE(form().list().clipCount(), 1);
-    const ClipRecord& clip = form().list()[0];
+    QCOMPARE(form().document().list().clipCount(), 1);
+    const ClipRecord& clip = form().document().list()[0];
     QCOMPARE(clip.reel(), std::string("001"));
     QCOMPARE(clip.name(), std::string("v001"));
     QCOMPARE(clip.inText(), std::string("00:00:10:00"));
@@ -235,10 +235,10 @@ class TestForm1Entry : public Form1TestCase {
     QCOMPARE(panel().edbox1[0]->text(), QString("00:00:20:00"));
     QCOMPARE(panel().edbox1[1]->text(), QString("**:**:**:**"));
     QCOMPARE(Form1Fixture::focus(), autoIncrement ? named(kIn) : named(kName));
-    QCOMPARE(form().selectedRow(), 0);
+    QCOMPARE(form().document().selectedRow(), 0);
     QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 1"));
     QCOMPARE(label("Label5"), QString::fromUtf8("Общее время: 00:00:10:00"));
-    QVERIFY(form().modified());
+    QVERIFY(form().document().modified());
     QCOMPARE(form().toolbar()->button("save3")->picture(), QString("save1"));
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::enter, beeps::enter}));
 
@@ -249,7 +249,7 @@ class TestForm1Entry : public Form1TestCase {
       fx->key(Qt::Key_Return);
       QCOMPARE(fx->takeMessages(),
                QStringList{QString::fromUtf8("Такое имя клипа уже сушествует")});
-      QCOMPARE(form().list().clipCount(), 1);
+      QCOMPARE(form().document().list().clipCount(), 1);
       QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::enter, beeps::warning}));
     }
   }
@@ -260,11 +260,11 @@ class TestForm1Entry : public Form1TestCase {
     typeInOut("00001000", "00002000");
     fx->key(Qt::Key_Return);
     QCOMPARE(Form1Fixture::focus(), panel().Text1);
-    QCOMPARE(form().list().clipCount(), 0);
+    QCOMPARE(form().document().list().clipCount(), 0);
     fx->type(QString::fromUtf8("хороший дубль"));
     fx->key(Qt::Key_Return);
-    QCOMPARE(form().list().clipCount(), 1);
-    QCOMPARE(form().list()[0].comment(), std::string("хороший дубль"));
+    QCOMPARE(form().document().list().clipCount(), 1);
+    QCOMPARE(form().document().list()[0].comment(), std::string("хороший дубль"));
     QCOMPARE(Form1Fixture::focus(), named(kIn));
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::enter, beeps::enter}));
     // The comment and its switch stay for the next clip.
@@ -279,8 +279,8 @@ class TestForm1Entry : public Form1TestCase {
     panel().Check4->setChecked(false);
     typeInOut("00001000", "00002000");
     fx->key(Qt::Key_Return);
-    QCOMPARE(form().list().clipCount(), 1);
-    QCOMPARE(form().list()[0].comment(), std::string());
+    QCOMPARE(form().document().list().clipCount(), 1);
+    QCOMPARE(form().document().list()[0].comment(), std::string());
   }
 
   void inPlusDuration_data() {
@@ -451,9 +451,9 @@ class TestForm1Entry : public Form1TestCase {
     QCOMPARE(shown.buttons, answer < 0 ? PromptButtons::Ok : PromptButtons::YesNo);
     QCOMPARE(Form1Fixture::focus(), named(focus));
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::warning}));
-    QCOMPARE(form().list().clipCount(), 0);
-    QCOMPARE(form().list().records().size(), size_t(1));
-    QVERIFY(!form().modified());
+    QCOMPARE(form().document().list().clipCount(), 0);
+    QCOMPARE(form().document().list().records().size(), size_t(1));
+    QVERIFY(!form().document().modified());
     QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 0"));
     // The panel keeps what was typed.
     QCOMPARE(panel().name1->text(), QString("v001"));
@@ -484,7 +484,7 @@ class TestForm1Entry : public Form1TestCase {
     QCOMPARE(fx->takeMessages(),
              QStringList{QString::fromUtf8("Длина клипа меньше 2 секунд, Продолжить?")});
     QCOMPARE(countWhileAsked, QString::fromUtf8("Всего: 2"));
-    QCOMPARE(form().list().clipCount(), 2);
+    QCOMPARE(form().document().list().clipCount(), 2);
     QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 2"));
   }
 
@@ -507,16 +507,16 @@ class TestForm1Entry : public Form1TestCase {
     QCOMPARE(toQt(fx->prompt.shown()[0].title), QString::fromUtf8("Ошибка"));
     QCOMPARE(Form1Fixture::focus(), named(kOut));
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::warning}));
-    QCOMPARE(form().list().clipCount(), 1);
-    QVERIFY(!form().modified());
+    QCOMPARE(form().document().list().clipCount(), 1);
+    QVERIFY(!form().document().modified());
   }
 
   void shortClipAnsweredYesIsStored() {
     typeInOut("00001000", "00001000");
     fx->prompt.expect(Answer::Yes);
     fx->key(Qt::Key_Return);
-    QCOMPARE(form().list().clipCount(), 1);
-    QCOMPARE(form().list()[0].durationText(), std::string("00:00:00:00"));
+    QCOMPARE(form().document().list().clipCount(), 1);
+    QCOMPARE(form().document().list()[0].durationText(), std::string("00:00:00:00"));
   }
 
   void offsets_data() {
@@ -542,9 +542,9 @@ class TestForm1Entry : public Form1TestCase {
     if (outPlus) fx->click(panel().Label3);
     typeInOut("00002000", "00010000");
     fx->key(Qt::Key_Return);
-    QCOMPARE(form().list().clipCount(), 1);
-    QCOMPARE(toQt(form().list()[0].inText()), inText);
-    QCOMPARE(toQt(form().list()[0].outText()), outText);
+    QCOMPARE(form().document().list().clipCount(), 1);
+    QCOMPARE(toQt(form().document().list()[0].inText()), inText);
+    QCOMPARE(toQt(form().document().list()[0].outText()), outText);
     // The next clip continues from the OUT as typed, not as offset.
     QCOMPARE(panel().edbox1[0]->text(), QString("00:01:00:00"));
   }
@@ -553,8 +553,8 @@ class TestForm1Entry : public Form1TestCase {
 
   void fullListRefusesOneMore() {
     fx->fillList(kMaxClips);
-    QCOMPARE(form().list().clipCount(), kMaxClips);
-    form().setModified(false);
+    QCOMPARE(form().document().list().clipCount(), kMaxClips);
+    form().document().setModified(false);
     panel().name1->setText("new");
     typeInOut("00001000", "00002000");
     fx->takeTones();
@@ -566,8 +566,8 @@ class TestForm1Entry : public Form1TestCase {
     QCOMPARE(toQt(shown.title), QString::fromUtf8("Ошибка"));
     QCOMPARE(shown.icon, PromptIcon::Error);
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::enter, beeps::warning}));
-    QCOMPARE(form().list().clipCount(), kMaxClips);
-    QVERIFY(!form().modified());
+    QCOMPARE(form().document().list().clipCount(), kMaxClips);
+    QVERIFY(!form().document().modified());
     QCOMPARE(panel().name1->text(), QString("new"));
   }
 
@@ -647,7 +647,7 @@ class TestForm1Entry : public Form1TestCase {
     fx->type("00010000");
     fx->key(Qt::Key_Return);  // v003: 25 s
 
-    const ClipList& list = form().list();
+    const ClipList& list = form().document().list();
     QCOMPARE(list.clipCount(), 3);
     const char* names[] = {"v001", "v002", "v003"};
     const char* ins[] = {"00:00:10:00", "00:00:20:00", "00:00:35:00"};
@@ -663,8 +663,8 @@ class TestForm1Entry : public Form1TestCase {
     QCOMPARE(panel().name1->text(), QString("v004"));
     QCOMPARE(panel().edbox1[0]->text(), QString("00:01:00:00"));
     QCOMPARE(Form1Fixture::focus(), named(kIn));
-    QCOMPARE(form().selectedRow(), 2);
-    QVERIFY(form().modified());
+    QCOMPARE(form().document().selectedRow(), 2);
+    QVERIFY(form().document().modified());
     QVERIFY(fx->prompt.shown().empty());
     QCOMPARE(fx->takeTones().size(), 8);  // one Enter tone per Enter, nothing else
   }

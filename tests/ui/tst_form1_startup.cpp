@@ -57,8 +57,8 @@ class TestForm1Startup : public QObject {
     QCOMPARE(fx.panel().name1->text(), QString("v001"));
     QCOMPARE(fx.panel().edbox1[0]->text(), QString("**:**:**:**"));
     QCOMPARE(Form1Fixture::focus(), fx.panel().edbox1[0]);
-    QVERIFY(!form.modified());
-    QCOMPARE(form.list().clipCount(), 0);
+    QVERIFY(!form.document().modified());
+    QCOMPARE(form.document().list().clipCount(), 0);
     QCOMPARE(fx.stored("dir"), QString("/opt/marnock/bin/marnock"));
     QVERIFY(fx.takeTones().isEmpty());  // no list named: a silent start
     QVERIFY(fx.prompt.shown().empty());
@@ -102,13 +102,13 @@ class TestForm1Startup : public QObject {
     const QString path = fx.writeList("a.pbl", twoClips());
     Form1& form = fx.start(path, false);
     QCOMPARE(fx.takeTones(), Form1Fixture::tonesOf({beeps::command}));
-    QCOMPARE(form.list().clipCount(), 2);
-    QCOMPARE(form.list()[0].comment(), std::string("первый"));
-    QCOMPARE(form.documentPath(), path);
+    QCOMPARE(form.document().list().clipCount(), 2);
+    QCOMPARE(form.document().list()[0].comment(), std::string("первый"));
+    QCOMPARE(toQt(form.document().documentPath()), path);
     QCOMPARE(text(form, "Label6"), path);
     QCOMPARE(text(form, "Label4"), QString::fromUtf8("Всего: 2"));
     QCOMPARE(text(form, "Label5"), QString::fromUtf8("Общее время: 00:00:30:00"));
-    QVERIFY(!form.modified());
+    QVERIFY(!form.document().modified());
     QCOMPARE(fx.stored("openpach"), fx.dir.path() + "/");
     QVERIFY(fx.prompt.shown().empty());
   }
@@ -117,8 +117,8 @@ class TestForm1Startup : public QObject {
     Form1Fixture fx;
     const QString path = fx.writeList("empty.pbl", ClipList{});
     Form1& form = fx.start(path);
-    QCOMPARE(form.documentPath(), path);
-    QCOMPARE(form.list().clipCount(), 0);
+    QCOMPARE(toQt(form.document().documentPath()), path);
+    QCOMPARE(form.document().list().clipCount(), 0);
     QCOMPARE(text(form, "Label5"), QString::fromUtf8("Общее время:"));
     QCOMPARE(fx.panel().reel1->text(), QString("001"));
     QCOMPARE(fx.panel().name1->text(), QString("v001"));
@@ -154,10 +154,10 @@ class TestForm1Startup : public QObject {
     QVERIFY(!visibleAtMessage);
     // The start-up beep had played before the file was read.
     QCOMPARE(tonesAtMessage, Form1Fixture::tonesOf({beeps::command}));
-    QCOMPARE(form.documentPath(), QString());
-    QCOMPARE(form.list().clipCount(), 0);
+    QCOMPARE(toQt(form.document().documentPath()), QString());
+    QCOMPARE(form.document().list().clipCount(), 0);
     QCOMPARE(text(form, "Label5"), QString::fromUtf8("Общее время:"));
-    QVERIFY(!form.modified());
+    QVERIFY(!form.document().modified());
     QCOMPARE(fx.stored("openpach"), exists ? fx.dir.path() + "/" : QString("/earlier/"));
   }
 
@@ -240,8 +240,8 @@ class TestForm1Startup : public QObject {
     Form1& form = fx.start();
     fx.fillList(clips);
     const QString file = fx.dir.filePath("list.pbl");
-    if (named) form.setDocumentPath(file);
-    form.setModified(modified);
+    if (named) form.document().setDocumentPath(fromQt(file));
+    form.document().setModified(modified);
     form.grid()->setColumnWidths({61, 72, 88, 88, 88, 120});
     if (answer >= 0) fx.prompt.expect(Answer(answer));
     fx.takeTones();
@@ -274,8 +274,8 @@ class TestForm1Startup : public QObject {
     QCOMPARE(fx.stored("NAMECOL"), QString(" 72"));
     QCOMPARE(fx.stored("COMCOL"), QString(" 120"));
     if (!ends) {
-      QCOMPARE(form.list().clipCount(), clips);
-      QVERIFY(form.modified());
+      QCOMPARE(form.document().list().clipCount(), clips);
+      QVERIFY(form.document().modified());
     }
   }
 

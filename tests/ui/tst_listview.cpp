@@ -15,8 +15,10 @@
 
 #include "ui/main/listview.h"
 
+using marnock::Change;
 using marnock::ClipList;
 using marnock::ClipRecord;
+using marnock::Document;
 using marnock::ListView;
 
 namespace {
@@ -37,20 +39,23 @@ ClipRecord clip(int i) {
 }
 
 /// Gives clip row a new reel and name, its times and comment kept.
-void rename(ClipList& list, int row, const std::string& reel, const std::string& name) {
-  const ClipRecord& c = list[row];
-  list.replace(row, ClipRecord(reel, name, c.inPoint(), c.outPoint(), c.comment()));
+void rename(Document& document, int row, const std::string& reel, const std::string& name) {
+  const ClipRecord& c = document.list()[row];
+  document.apply(
+      Change::rowReplaced(row, ClipRecord(reel, name, c.inPoint(), c.outPoint(), c.comment())));
 }
 
-void fill(ClipList& list, int count) {
-  for (int i = 0; i < count; ++i) list.append(clip(i));
+void fill(Document& document, int count) {
+  std::vector<ClipRecord> clips;
+  for (int i = 0; i < count; ++i) clips.push_back(clip(i));
+  if (!clips.empty()) document.apply(Change::rowsAdded(0, std::move(clips)));
 }
 
 // A list and its view, shown and active so that focus and popups behave as on screen.
 struct Grid {
   explicit Grid(int clips, std::array<int, ListView::kColumns> widths = ListView::kDefaultWidths) {
-    fill(list, clips);
-    view = std::make_unique<ListView>(list);
+    fill(document, clips);
+    view = std::make_unique<ListView>(document);
     view->setColumnWidths(widths);
     view->refreshGrid();
     view->show();
@@ -69,7 +74,8 @@ struct Grid {
     QTest::mouseClick(vbar(), button, {}, QPoint(12, y));
   }
 
-  ClipList list;
+  Document document;
+  const ClipList& list = document.list();
   std::unique_ptr<ListView> view;
 };
 
@@ -311,7 +317,7 @@ void TestListView::menuItemRequests() {
 void TestListView::lastClipDeletedHidesBar() {
   Grid grid(1);
   QCOMPARE(grid.view->selectionBar().top(), 1);
-  grid.list.remove(0);
+  grid.document.apply(Change::rowsRemoved(0));
   grid.view->setSelectedRow(-1);
   grid.view->placeSelection();
   QCOMPARE(grid.view->selectionBar().top(), -16);
@@ -722,7 +728,7 @@ void TestListView::headerDrag() {
 
 void TestListView::headerDragMovesLinesNotRows() {
   Grid grid(3);
-  rename(grid.list, 1, "R", grid.list[1].name());
+  rename(grid.document, 1, "R", grid.list[1].name());
   grid.view->redrawGrid();
   const QRect nameStart = rowArea(1, 0, 51, 79);  // where row 1's name begins
   QVERIFY(countColour(grid.image(), nameStart, kText) > 0);
@@ -785,8 +791,8 @@ void TestListView::wheelScrollsThreeRows() {
 
 void TestListView::renderedGrid() {
   Grid grid(3);
-  rename(grid.list, 1, "WWWWWWWWWW", "a&b&&c");  // far wider than the 50-pixel Reel column
-  rename(grid.list, 0, grid.list[0].reel(), "ab&&c");
+  rename(grid.document, 1, "WWWWWWWWWW", "a&b&&c");  // far wider than the 50-pixel Reel column
+  rename(grid.document, 0, grid.list[0].reel(), "ab&&c");
   grid.view->redrawGrid();
   QTest::mouseClick(grid.view->surface(), Qt::LeftButton, {}, QPoint(200, 2 * 17 + 4));
   const QImage image = grid.image();
@@ -834,7 +840,7 @@ void TestListView::rowChangedInPlaceShowsAfterRedraw() {
   Grid grid(3);
   const QRect reel = rowArea(1, 0, 3, 49);
   QVERIFY(countColour(grid.image(), reel, kText) > 0);
-  rename(grid.list, 1, "", "WWWWWWWWWWWWWWWWWWWW");
+  rename(grid.document, 1, "", "WWWWWWWWWWWWWWWWWWWW");
   grid.view->redrawGrid();  // as after an edit or a sort
   const QImage image = grid.image();
   QCOMPARE(countColour(image, reel, kText), 0);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "app/qtext.h"
 #include "form1fixture.h"
 #include "ui/main/timecodebox.h"
 
@@ -47,7 +48,7 @@ class TestSession : public QObject {
 
     Form1& form = fx.start(file);
     EntryPanel& panel = fx.panel();
-    QCOMPARE(form.documentPath(), file);
+    QCOMPARE(toQt(form.document().documentPath()), file);
     QCOMPARE(Form1Fixture::focus(), panel.edbox1[0]);
 
     // First clip: reel and name, then IN and OUT.
@@ -64,7 +65,7 @@ class TestSession : public QObject {
     QCOMPARE(Form1Fixture::focus(), panel.edbox1[1]);
     fx.type("00002000");
     fx.key(Qt::Key_Return);
-    QCOMPARE(form.list().clipCount(), 1);
+    QCOMPARE(form.document().list().clipCount(), 1);
     // The next clip starts where this one ended, with the next name.
     QCOMPARE(Form1Fixture::focus(), panel.edbox1[0]);
     QCOMPARE(panel.edbox1[0]->text(), QString("00:00:20:00"));
@@ -81,14 +82,14 @@ class TestSession : public QObject {
     fx.type("01000500");
     fx.key(Qt::Key_Return);
 
-    QCOMPARE(form.list().clipCount(), 3);
+    QCOMPARE(form.document().list().clipCount(), 3);
     QCOMPARE(form.findChild<QLabel*>("Label4")->text(), QString::fromUtf8("Всего: 3"));
     QCOMPARE(form.findChild<QLabel*>("Label5")->text(),
              QString::fromUtf8("Общее время: 00:00:25:00"));
-    QVERIFY(form.modified());
+    QVERIFY(form.document().modified());
 
     fx.key(Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(!form.modified());
+    QVERIFY(!form.document().modified());
     fx.key(Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(fx.processEnds, 1);
     QVERIFY(fx.prompt.shown().empty());

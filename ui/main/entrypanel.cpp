@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
@@ -75,12 +74,6 @@ class Cp1251Validator final : public QValidator {
   const Beeper& beeper_;
 };
 
-bool isEnterKey(const QKeyEvent& key) {
-  // Ctrl+Enter types character 10, the window's minimize shortcut, not Enter.
-  return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
-         !key.modifiers().testFlag(Qt::ControlModifier);
-}
-
 }  // namespace
 
 void SignLabel::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -126,7 +119,6 @@ EntryPanel::EntryPanel(QWidget* window, TimeCodeState& timeCodes, const Beeper& 
     box->setGeometry(place.x, place.y, 105, 28);
     box->setToolTip(QString::fromUtf8(place.tooltip));
     box->setEnabled(place.enabled);
-    connect(box, &TimeCodeBox::enterPressed, this, &EntryPanel::timeCodeEnter);
     edbox1[static_cast<size_t>(place.index)] = box;
   }
 
@@ -220,7 +212,7 @@ SignLabel* EntryPanel::makeSignLabel(QWidget* window, const char* name, const ch
   return label;
 }
 
-EntryInput EntryPanel::input(bool inOffsetPlus, bool outOffsetPlus) const {
+EntryInput EntryPanel::input() const {
   EntryInput in;
   in.reel = fromQt(reel1->text());
   in.name = fromQt(name1->text());
@@ -230,25 +222,40 @@ EntryInput EntryPanel::input(bool inOffsetPlus, bool outOffsetPlus) const {
   in.outPlusText = fromQt(edbox1[kOutPlus]->text());
   in.inOffsetOn = Check3->isChecked();
   in.outOffsetOn = Check2->isChecked();
-  in.inOffsetPlus = inOffsetPlus;
-  in.outOffsetPlus = outOffsetPlus;
   in.logComment = Check4->isChecked();
   in.comment = fromQt(Text1->text());
   return in;
 }
 
-PanelSnapshot EntryPanel::snapshot() const {
-  return PanelSnapshot{reel1->text(),        name1->text(), edbox1[kIn]->text(),
-                       edbox1[kOut]->text(), Text1->text(), Check4->isChecked()};
+PanelTexts EntryPanel::snapshot() const {
+  return PanelTexts{fromQt(reel1->text()),       fromQt(name1->text()),
+                    fromQt(edbox1[kIn]->text()), fromQt(edbox1[kOut]->text()),
+                    fromQt(Text1->text()),       Check4->isChecked()};
 }
 
-void EntryPanel::restore(const PanelSnapshot& snapshot) {
-  Check4->setChecked(snapshot.logComment);
-  reel1->setText(snapshot.reel);
-  name1->setText(snapshot.name);
-  edbox1[kIn]->setTimeCode(snapshot.in);
-  edbox1[kOut]->setTimeCode(snapshot.out);
-  Text1->setText(snapshot.comment);
+void EntryPanel::restore(const PanelTexts& texts) {
+  Check4->setChecked(texts.logComment);
+  reel1->setText(toQt(texts.reel));
+  name1->setText(toQt(texts.name));
+  edbox1[kIn]->setTimeCode(toQt(texts.in));
+  edbox1[kOut]->setTimeCode(toQt(texts.out));
+  Text1->setText(toQt(texts.comment));
+}
+
+void EntryPanel::showRow(const PanelTexts& texts) {
+  reel1->setText(toQt(texts.reel));
+  name1->setText(toQt(texts.name));
+  Text1->setText(toQt(texts.comment));
+  Check4->setChecked(texts.logComment);
+  edbox1[kIn]->setTimeCode(toQt(texts.in));
+  edbox1[kOut]->setTimeCode(toQt(texts.out));
+}
+
+void EntryPanel::showNextClip(const NextClip& next) {
+  const QString name = toQt(next.name);
+  if (name1->text() != name) name1->setText(name);
+  edbox1[kIn]->setTimeCode(toQt(next.in));
+  edbox1[kOut]->setTimeCode(toQt(next.out));
 }
 
 void EntryPanel::resetNames() {
@@ -301,17 +308,6 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event) {
       // a lost focus after the move.
       QTimer::singleShot(0, this, [this, box] { checkNotEmpty(box); });
       break;
-    }
-    case QEvent::KeyPress: {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      if (!isEnterKey(*key)) break;
-      if (box == reel1)
-        emit reelEnter();
-      else if (box == name1)
-        emit nameEnter();
-      else if (box == Text1)
-        emit commentEnter();
-      return true;
     }
     default:
       break;

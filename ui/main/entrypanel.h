@@ -2,12 +2,15 @@
 // The entry panel of the main window: the boxes and switches in which one clip
 // is typed. The panel owns what its controls do on their own (selecting on
 // focus, the empty reel and name checks, the check boxes switching their boxes,
-// the Windows-1251 filter); the window decides what Enter and the sign labels do.
+// the Windows-1251 filter); the window's key path decides what Enter does, the
+// edit session what the sign labels and a commit do. The panel keeps no state of
+// its own beyond what its controls show.
 
 #include <batchlist/validate.h>
 #include <core/beep.h>
 #include <core/timecode.h>
 #include <core/userprompt.h>
+#include <document/editsession.h>
 
 #include <QLabel>
 #include <QObject>
@@ -34,16 +37,6 @@ class SignLabel : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-};
-
-/// What the panel showed before a row was loaded for editing.
-struct PanelSnapshot {
-  QString reel;
-  QString name;
-  QString in;
-  QString out;
-  QString comment;
-  bool logComment = false;
 };
 
 class EntryPanel : public QObject {
@@ -77,13 +70,19 @@ class EntryPanel : public QObject {
   /// The controls of the Tab order, first to last (the grid frame follows).
   QList<QWidget*> tabOrder() const;
 
-  /// The panel as the clip check reads it.
-  EntryInput input(bool inOffsetPlus, bool outOffsetPlus) const;
+  /// The panel as the clip check reads it (the offset signs are the session's).
+  EntryInput input() const;
 
-  PanelSnapshot snapshot() const;
-  /// Puts a snapshot back: first the check state of Check4 (switching Text1 as
+  /// The texts of reel1, name1, the IN and OUT boxes and Text1, and Check4.
+  PanelTexts snapshot() const;
+  /// Puts saved texts back: first the check state of Check4 (switching Text1 as
   /// a click would), then reel1, name1, the IN box, the OUT box and Text1.
-  void restore(const PanelSnapshot& snapshot);
+  void restore(const PanelTexts& texts);
+  /// Shows a row loaded for editing: reel1, name1, Text1, then Check4 (switching
+  /// Text1), the IN box and the OUT box.
+  void showRow(const PanelTexts& texts);
+  /// Ready for the next clip: name1 (left alone when unchanged), the IN and OUT boxes.
+  void showNextClip(const NextClip& next);
 
   /// reel1 "001", name1 "v001".
   void resetNames();
@@ -93,11 +92,6 @@ class EntryPanel : public QObject {
   QWidget* focusTarget(FocusTarget target) const;
 
  signals:
-  void reelEnter();
-  void nameEnter();
-  void commentEnter();
-  /// Enter in a time code box (after its own beep).
-  void timeCodeEnter(int index);
   void inSignClicked();
   void outSignClicked();
 

@@ -1,7 +1,5 @@
 #include "ui/main/form1.h"
 
-#include <batchlist/validate.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -36,10 +34,6 @@ const QColor kEditColour(colours::kAlarm);
 const char* const kCaption = "Marnock v 1.3";
 const char* const kCaptionStrip =
     "   New     Open      Save   SaveAs    Sort     Calck    About  Minimize   Exit";
-const char* const kNameExists = "Такое имя клипа уже сушествует";
-const char* const kListFull = "Список заполнен: в нём уже 32767 клипов";
-const char* const kEditedRowGone =
-    "Редактируемая строка больше не существует. Изменения не сохранены.";
 
 QLabel* makeLabel(QWidget* window, const char* name, const QString& text, int x, int y, int w,
                   int h, const QFont& font, const QColor& colour) {
@@ -57,19 +51,24 @@ QLabel* makeLabel(QWidget* window, const char* name, const QString& text, int x,
 
 }  // namespace
 
-// What the document commands see of the window. The commands own documentPath
-// and modified; the window shows them.
-class Form1::CommandsView final : public DocumentView {
+// What the model needs of the window beyond what it observes, and the window's
+// labels that show the document: the total (Label5), the path (Label6) and the Save
+// button, which follows modified.
+class Form1::DocumentWatcher final : public DocumentView, public DocumentObserver {
  public:
-  explicit CommandsView(Form1& form) : form_(form) {}
+  explicit DocumentWatcher(Form1& form) : form_(form) { form_.document_.addObserver(*this); }
+  ~DocumentWatcher() override { form_.document_.removeObserver(*this); }
+
   void refreshChrome() override { form_.refreshChrome(); }
-  void refreshGrid() override { form_.refreshGrid(); }
-  void setSelectedRow(int16_t row) override { form_.Pic1->setSelectedRow(row); }
   void resetEntryNames() override { form_.panel_->resetNames(); }
-  void setTotalCaption(const std::string& caption) override {
-    form_.setTotalCaption(toQt(caption));
+
+  void listChanged(const ListChanged&) override {
+    form_.Label5->setText(toQt(form_.document_.totalTimeCaption()));
   }
-  void showDocumentPath(const std::string& path) override { form_.Label6->setText(toQt(path)); }
+  void documentPathChanged() override {
+    form_.Label6->setText(toQt(form_.document_.documentPath()));
+  }
+  void modifiedChanged() override { form_.toolbar_->showModified(form_.document_.modified()); }
 
  private:
   Form1& form_;
@@ -84,9 +83,9 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
       settings_(context.settings),
       fileChooser_(context.fileChooser),
       desktop_(context.desktop),
-      commandsView_(std::make_unique<CommandsView>(*this)),
-      commands_(std::make_unique<DocumentCommands>(list_, flags_, beeper_, prompt_, settings_,
-                                                   fileChooser_, desktop_, *commandsView_)) {
+      session_(document_, timeCodes_, flags_, beeper_, prompt_),
+      watcher_(std::make_unique<DocumentWatcher>(*this)),
+      commands_(document_, flags_, beeper_, prompt_, settings_, fileChooser_, desktop_, *watcher_) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(marnockIcon());
@@ -106,7 +105,8 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
   connectPanel();
   connectCommands();
 
-  // The window sees every key before the control that has the focus.
+  // Every key of this window starts its way here (routeKey), before the control that
+  // has the focus sees it.
   qApp->installEventFilter(this);
 }
 
@@ -114,6 +114,9 @@ Form1::~Form1() {
   // The calculator is a window of its own but works on this window's time code
   // slots, tones and boxes, so it cannot outlive them.
   delete calculator_;
+  // The grid observes the document, which goes before the window's children do.
+  delete Pic1;
+  Pic1 = nullptr;
 }
 
 // ---- Building ---------------------------------------------------------------
@@ -133,7 +136,7 @@ void Form1::buildChrome() {
                      msSansSerif(9.75, true), Qt::white);
   Label4 =
       makeLabel(this, "Label4", QString(), 368, 500, 158, 24, msSansSerif(12, true), Qt::white);
-  Label5 = makeLabel(this, "Label5", toQt(totalTimeCaption(list_)), 304, 528, 228, 21,
+  Label5 = makeLabel(this, "Label5", toQt(document_.totalTimeCaption()), 304, 528, 228, 21,
                      msSansSerif(12, true), Qt::white);
   Label6 = makeLabel(this, "Label6", QString(), 55, 11, 444, 15, font(),
                      palette().color(QPalette::WindowText));
@@ -146,7 +149,7 @@ void Form1::buildChrome() {
 }
 
 void Form1::buildGrid() {
-  Pic1 = new ListView(list_, this);
+  Pic1 = new ListView(document_, this);
   Pic1->setObjectName(QStringLiteral("Pic1"));
   Pic1->setGeometry(16, 120, 513, 249);
   connect(Pic1, &ListView::deleteRequested, this, &Form1::deleteClip);
@@ -154,16 +157,13 @@ void Form1::buildGrid() {
 }
 
 void Form1::connectPanel() {
-  connect(panel_, &EntryPanel::timeCodeEnter, this, &Form1::onTimeCodeEnter);
-  connect(panel_, &EntryPanel::reelEnter, this, &Form1::onReelEnter);
-  connect(panel_, &EntryPanel::nameEnter, this, &Form1::onNameEnter);
-  connect(panel_, &EntryPanel::commentEnter, this, &Form1::onCommentEnter);
+  // Enter in the panel's controls comes along the key path (routeKey), not from them.
   connect(panel_, &EntryPanel::inSignClicked, this, [this] {
-    inOffsetPlus_ = !inOffsetPlus_;
+    session_.flipInSign();
     refreshChrome();
   });
   connect(panel_, &EntryPanel::outSignClicked, this, [this] {
-    outOffsetPlus_ = !outOffsetPlus_;
+    session_.flipOutSign();
     refreshChrome();
   });
 }
@@ -171,9 +171,8 @@ void Form1::connectPanel() {
 // ---- Start-up and closing -----------------------------------------------------
 
 void Form1::startUp(const std::optional<QString>& commandLineList, const QString& programPath) {
-  list_.reset();
+  // The document is new: an empty list, no file, nothing modified.
   applyWindowShape(*this, mainWindowRegion());
-  commands_->setModified(false);
 
   const Flags stored = settings_.readFlags();
   flags_.soundOn = stored.soundOn;
@@ -185,7 +184,7 @@ void Form1::startUp(const std::optional<QString>& commandLineList, const QString
 
   if (commandLineList) {
     beeper_.playBeepPattern(beeps::command);
-    commands_->openPath(fromQt(*commandLineList));
+    commands_.openPath(fromQt(*commandLineList));
   }
   refreshChrome();
   panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
@@ -197,7 +196,7 @@ bool Form1::closeMainWindow() {
   settings_.setColumnWidths(Pic1->columnWidths());
   settings_.sync();
   beeper_.playBeepPattern(beeps::closing);
-  if (!commands_->askUnsavedData()) {
+  if (!commands_.askUnsavedData()) {
     refreshChrome();
     return false;
   }
@@ -227,110 +226,19 @@ void Form1::closeEvent(QCloseEvent* event) {
   }
 }
 
-// ---- Document state -----------------------------------------------------------
-
-QString Form1::documentPath() const { return toQt(commands_->documentPath()); }
-
-void Form1::setDocumentPath(const QString& path) { commands_->setDocumentPath(fromQt(path)); }
-
-void Form1::setTotalCaption(const QString& caption) { Label5->setText(caption); }
-
-void Form1::applyRead(const QString& path, ReadResult result) {
-  commands_->applyRead(fromQt(path), std::move(result));
-}
-
 // ---- Grid ---------------------------------------------------------------------
 
-int16_t Form1::selectedRow() const { return Pic1->selectedRow(); }
-
-void Form1::refreshGrid() {
-  // The writer sorts the list before saving when sorting is on.
-  if (editing_) followEditedClip();
-  Pic1->refreshGrid();
-}
-
-bool Form1::followEditedClip() {
-  const int16_t row = Pic1->selectedRow();
-  if (list_.isClip(row) && list_[row] == editedClip_) return true;
-  for (int i = 0; i < list_.clipCount(); ++i) {
-    if (list_[i] == editedClip_) {
-      Pic1->setSelectedRow(static_cast<int16_t>(i));
-      return true;
-    }
-  }
-  return false;
-}
+void Form1::refreshGrid() { Pic1->refreshGrid(); }
 
 void Form1::deleteClip() {
-  beeper_.playBeepPattern(beeps::command);
-  int16_t row = Pic1->selectedRow();
-  if (marnock::deleteClip(list_, row)) {
-    Pic1->setSelectedRow(row);
-    setTotalCaption(toQt(totalTimeCaption(list_)));
-    commands_->setModified(true);
-  }
-  Pic1->refreshGrid();
+  session_.deleteClip();
   refreshChrome();
 }
 
-// ---- Entry panel: the Enter flow ------------------------------------------------
-
-void Form1::onTimeCodeEnter(int index) {
-  auto& boxes = panel_->edbox1;
-  switch (index) {
-    case EntryPanel::kIn:
-      boxes[EntryPanel::kOut]->setFocus(Qt::OtherFocusReason);
-      if (boxes[EntryPanel::kDuration]->isEnabled()) {
-        // Slot 6 for both, as the IN + DUR aid always has; an invalid text counts 0.
-        const int64_t sum =
-            int64_t{timeCodeFrames(timeCodes_, 6, fromQt(boxes[EntryPanel::kIn]->text()))} +
-            timeCodeFrames(timeCodes_, 6, fromQt(boxes[EntryPanel::kDuration]->text()));
-        if (sum < kFirstOutOfRange) {
-          if (auto text = framesToTimeCode(static_cast<int32_t>(sum)))
-            boxes[EntryPanel::kOut]->setTimeCode(toQt(*text));
-        }
-      }
-      break;
-    case EntryPanel::kOut:
-      if (panel_->Check4->isChecked()) {
-        panel_->Text1->setFocus(Qt::OtherFocusReason);
-      } else {
-        const bool committed = commitEntry();
-        // Leaving the OUT box would turn the empty mask the commit left there into
-        // 00:00:00:00; the next clip starts from what the commit showed.
-        const QString outAfterCommit = boxes[EntryPanel::kOut]->text();
-        focusInBoxOrName();
-        if (committed) boxes[EntryPanel::kOut]->setTimeCode(outAfterCommit);
-      }
-      break;
-    default:
-      boxes[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
-      break;
-  }
-}
-
-void Form1::onReelEnter() {
-  panel_->name1->setFocus(Qt::OtherFocusReason);
-  beeper_.playBeepPattern(beeps::enter);
-}
-
-void Form1::onNameEnter() {
-  panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
-  beeper_.playBeepPattern(beeps::enter);
-}
-
-void Form1::onCommentEnter() {
-  beeper_.playBeepPattern(beeps::enter);
-  commitEntry();
-  panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
-}
+// ---- Entry panel: commit and edit mode ------------------------------------------
 
 void Form1::focusInBoxOrName() {
-  if (flags_.autoIncrement != 0) {
-    giveFocus(panel_->edbox1[EntryPanel::kIn]);
-  } else {
-    giveFocus(panel_->name1);
-  }
+  giveFocus(static_cast<QLineEdit*>(panel_->focusTarget(session_.focusAfterEntry())));
 }
 
 void Form1::giveFocus(QLineEdit* box) {
@@ -343,127 +251,52 @@ void Form1::giveFocus(QLineEdit* box) {
   box->selectAll();
 }
 
-// ---- Entry panel: commit and edit mode ------------------------------------------
-
-void Form1::refuse(const char* text) {
-  beeper_.playBeepPattern(beeps::warning);
-  prompt_.error(text);
-}
-
-std::optional<ClipRecord> Form1::buildClip() {
-  ValidationResult result = marnock::validateClip(panel_->input(inOffsetPlus_, outOffsetPlus_),
-                                                  timeCodes_, prompt_, beeper_);
-  if (!result.ok) {
-    if (QWidget* target = panel_->focusTarget(result.focus)) target->setFocus(Qt::OtherFocusReason);
-    return std::nullopt;
-  }
-  return std::move(result.record);
-}
-
-bool Form1::commitEntry() { return editing_ ? commitEditedRow() : commitNewClip(); }
-
-bool Form1::commitNewClip() {
-  const std::string name = fromQt(panel_->name1->text());
-  const AddOutcome outcome = marnock::addClip(list_, name, [this] { return buildClip(); });
-  switch (outcome) {
-    case AddOutcome::NameExists:
-      refuse(kNameExists);
+bool Form1::commitEntry() {
+  const CommitResult result = session_.commitEntry(panel_->input());
+  switch (result.outcome) {
+    case CommitOutcome::Refused:
+      if (QWidget* target = panel_->focusTarget(result.focus))
+        target->setFocus(Qt::OtherFocusReason);
       return false;
-    case AddOutcome::ListFull:
-      refuse(kListFull);
-      return false;
-    case AddOutcome::Refused:
-      // The list is as it was; so are modified and the chrome.
-      return false;
-    case AddOutcome::Added:
-      break;
-  }
-
-  auto& boxes = panel_->edbox1;
-  if (flags_.autoIncrement != 0) panel_->name1->setText(toQt(nextClipName(name)));
-  boxes[EntryPanel::kIn]->setTimeCode(boxes[EntryPanel::kOut]->text());
-  boxes[EntryPanel::kOut]->setTimeCode(QString::fromLatin1(kEmptyMask));
-  Pic1->setSelectedRow(static_cast<int16_t>(list_.clipCount() - 1));
-  Pic1->refreshGrid();
-  Pic1->scrollToEnd();
-  setTotalCaption(toQt(totalTimeCaption(list_)));
-  commands_->setModified(true);
-  refreshChrome();
-  return true;
-}
-
-bool Form1::commitEditedRow() {
-  UpdateOutcome outcome = UpdateOutcome::NoSuchRow;
-  // Only the row that still holds the loaded clip may be written: after New,
-  // Open or a drop the same row number may hold a clip of another list.
-  const bool found = followEditedClip();
-  const int16_t row = Pic1->selectedRow();
-  if (found) {
-    outcome = marnock::updateClip(list_, row, fromQt(panel_->name1->text()),
-                                  [this] { return buildClip(); });
-  }
-  switch (outcome) {
-    case UpdateOutcome::NameExists:
-      refuse(kNameExists);
-      panel_->name1->setFocus(Qt::OtherFocusReason);
-      return false;
-    case UpdateOutcome::Refused:
-      return false;
-    case UpdateOutcome::NoSuchRow:
-      // The list was replaced or shortened while the row was loaded: there is
-      // nothing left to write to, so the edit ends as Esc would end it.
-      refuse(kEditedRowGone);
-      leaveEditMode(false);
-      return false;
-    case UpdateOutcome::Updated:
-      leaveEditMode(true);
+    case CommitOutcome::Added:
+      panel_->showNextClip(result.next);
+      // The new last row in view.
+      Pic1->scrollToEnd();
+      refreshChrome();
       return true;
+    case CommitOutcome::Updated:
+      leaveEditMode(result.restored);
+      return true;
+    case CommitOutcome::RowGone:
+      // Nothing left to write to: the edit ends as Esc would end it.
+      leaveEditMode(result.restored);
+      return false;
   }
   return false;
 }
 
 void Form1::loadRowForEdit() {
-  const int16_t row = Pic1->selectedRow();
-  // A second load would overwrite the panel saved by the first.
-  if (list_.empty() || editing_ || !list_.isClip(row)) return;
-  beeper_.playBeepPattern(beeps::command);
-  savedPanel_ = panel_->snapshot();
+  const RowLoad load = session_.loadRowForEdit(panel_->snapshot());
+  if (load.outcome != LoadOutcome::Loaded) return;
   Pic1->setEnabled(false);
-  editing_ = true;
-
-  const ClipRecord& clip = list_[row];
-  editedClip_ = clip;
-  panel_->reel1->setText(toQt(clip.reel()));
-  panel_->name1->setText(toQt(clip.name()));
-  panel_->Text1->setText(toQt(clip.comment()));
-  panel_->Check4->setChecked(!clip.comment().empty());
-  panel_->edbox1[EntryPanel::kIn]->setTimeCode(toQt(clip.inText()));
-  panel_->edbox1[EntryPanel::kOut]->setTimeCode(toQt(clip.outText()));
-
+  panel_->showRow(load.shown);
   giveFocus(panel_->edbox1[EntryPanel::kIn]);
   refreshChrome();
 }
 
 void Form1::cancelEdit() {
-  if (!editing_) return;
-  leaveEditMode(false);
+  if (const std::optional<PanelTexts> restored = session_.cancelEdit()) leaveEditMode(*restored);
 }
 
-void Form1::leaveEditMode(bool updated) {
-  panel_->restore(savedPanel_);
-  editing_ = false;
-  if (updated) setTotalCaption(toQt(totalTimeCaption(list_)));
+void Form1::leaveEditMode(const PanelTexts& restored) {
+  panel_->restore(restored);
   focusInBoxOrName();
   // Leaving the box the user was in normalized what was just put back there
   // ("**:**:**:**" became 00:00:00:00); the panel shows exactly what it did
   // before the row was loaded.
-  panel_->edbox1[EntryPanel::kIn]->setTimeCode(savedPanel_.in);
-  panel_->edbox1[EntryPanel::kOut]->setTimeCode(savedPanel_.out);
+  panel_->edbox1[EntryPanel::kIn]->setTimeCode(toQt(restored.in));
+  panel_->edbox1[EntryPanel::kOut]->setTimeCode(toQt(restored.out));
   Pic1->setEnabled(true);
-  if (updated) {
-    commands_->setModified(true);
-    Pic1->redrawGrid();
-  }
   refreshChrome();
 }
 
@@ -471,10 +304,10 @@ void Form1::leaveEditMode(bool updated) {
 
 void Form1::refreshChrome() {
   // Steps 1 to 4 and 7: save3's enabled state and every button's normal picture.
-  toolbar_->refreshPictures(commands_->modified());
-  Shape2->setFillColor(editing_ ? kEditColour : kPanelColour);
-  Label4->setText(QStringLiteral("Всего: ") + QString::number(list_.clipCount()));
-  panel_->showSigns(inOffsetPlus_, outOffsetPlus_);
+  toolbar_->refreshPictures(document_.modified());
+  Shape2->setFillColor(session_.editing() ? kEditColour : kPanelColour);
+  Label4->setText(QStringLiteral("Всего: ") + QString::number(document_.list().clipCount()));
+  panel_->showSigns(session_.inOffsetPlus(), session_.outOffsetPlus());
 }
 
 void Form1::mousedown(Qt::MouseButton button) {

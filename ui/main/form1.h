@@ -1,14 +1,16 @@
 #pragma once
-// The main window: the toolbar, the list grid Pic1 and the entry panel, with
-// the one clip list and the editor state, its start-up and its closing.
+// The main window: the toolbar, the list grid Pic1 and the entry panel, its
+// start-up and its closing. It holds the open document and its editing session, which
+// own every piece of document and editing state; the window and its parts show them and
+// forward what the user does.
 
-#include <batchlist/cliplist.h>
 #include <core/beep.h>
 #include <core/flags.h>
 #include <core/timecode.h>
 #include <core/userprompt.h>
-#include <file/batchlistfile.h>
-#include <file/documentcommands.h>
+#include <document/document.h>
+#include <document/documentcommands.h>
+#include <document/editsession.h>
 
 #include <QPointer>
 #include <QString>
@@ -75,42 +77,30 @@ class Form1 : public QWidget {
   /// True once closeMainWindow decided to end the process.
   bool ending() const { return ending_; }
 
-  // ---- Document state -------------------------------------------------------
-  // documentPath and modified live in the document commands; these forward.
+  // ---- The model --------------------------------------------------------------
+  // The open document (the list, documentPath, modified, selectedRow), the editing
+  // session (the offset signs, edit mode, the saved panel) and the commands on the
+  // document as a whole. The window keeps none of their state.
 
-  ClipList& list() { return list_; }
-  const ClipList& list() const { return list_; }
-  DocumentCommands& commands() const { return *commands_; }
-  bool modified() const { return commands_->modified(); }
-  /// Only the flag; callers refresh the chrome.
-  void setModified(bool modified) { commands_->setModified(modified); }
-  /// documentPath, shown as the caption of Label6.
-  QString documentPath() const;
-  void setDocumentPath(const QString& path);
-  /// Applies what the reader found in path: the list, documentPath, the grid,
-  /// the entry names, the total, modified, "openpach" and, for a damaged file,
-  /// its message with the path as title.
-  void applyRead(const QString& path, ReadResult result);
-  /// Caption of Label5, the total running time.
-  void setTotalCaption(const QString& caption);
+  Document& document() { return document_; }
+  const Document& document() const { return document_; }
+  EditSession& session() { return session_; }
+  const EditSession& session() const { return session_; }
+  DocumentCommands& commands() { return commands_; }
 
   // ---- Grid -----------------------------------------------------------------
 
   ListView* grid() const { return Pic1; }
-  int16_t selectedRow() const;
   /// layoutColumns, placeSelection and a redraw.
   void refreshGrid();
 
   // ---- Entry panel ----------------------------------------------------------
 
   EntryPanel& panel() const { return *panel_; }
-  bool editing() const { return editing_; }
-  bool inOffsetPlus() const { return inOffsetPlus_; }
-  bool outOffsetPlus() const { return outOffsetPlus_; }
-  const PanelSnapshot& savedPanel() const { return savedPanel_; }
 
-  /// Commits the panel: a new clip is appended, an edited row replaced. True
-  /// when the list took the clip.
+  /// Commits the panel through the session: a new clip is appended, an edited
+  /// row replaced; the panel then shows what the session says. True when the
+  /// list took the clip.
   bool commitEntry();
   /// Loads the clip at selectedRow into the panel for editing.
   void loadRowForEdit();
@@ -132,7 +122,7 @@ class Form1 : public QWidget {
 
   /// What a click on the toolbar button named name ("new3" … "premier3") does.
   void runButton(const QString& name);
-  /// sor3 and "Сортировать": beeps::command, sortir, the grid redrawn.
+  /// sor3 and "Сортировать": beeps::command, sortir (the grid follows the document).
   void sortCommand();
   /// calck3: refreshChrome, the calculator shown (loaded when closed), beeps::command.
   void showCalculator();
@@ -150,7 +140,7 @@ class Form1 : public QWidget {
   Form2* calculatorWindow() const;
   form3* aboutWindow() const;
 
-  // ---- What the document commands are built on -----------------------------
+  // ---- What the model is built on -------------------------------------------
 
   TimeCodeState& timeCodes() const { return timeCodes_; }
   Flags& flags() const { return flags_; }
@@ -171,43 +161,43 @@ class Form1 : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  class CommandsView;
+  class DocumentWatcher;
 
   void buildChrome();
   void buildGrid();
   void connectPanel();
   void connectCommands();
 
-  /// A key on its way to a control of this window, seen first here.
-  /// Returns true when it must not reach the control.
-  bool windowKey(QKeyEvent* key);
+  // The key path (form1_keys.cpp).
+  /// A key press for this window at its first arrival: the shortcuts, the Enter
+  /// flow, the control's own editing. True when the event is done with.
+  bool routeKey(QWidget* receiver, QKeyEvent* key);
+  enum class Shortcut {
+    None,  ///< not a shortcut of the window
+    Ran,   ///< its command ran; the key goes on to the control
+    Stop,  ///< its command ran; the key must not reach the control
+  };
+  /// The window's shortcuts.
+  Shortcut windowShortcut(const QKeyEvent& key);
+  /// Hands the key to the control; what the control leaves goes up its parents.
+  void deliverKey(QWidget* receiver, QKeyEvent* key);
+  /// Enter in an entry control: the focus moves on, or the panel is committed.
+  void enterIn(QWidget* control);
+  void enterInTimeCode(int index);
+
   /// Follows which window each press went to; a double click whose first press
   /// went to another window is delivered as a press. True when it was replaced.
   bool pairedPress(QWidget* widget, QMouseEvent* mouse);
   /// The pointer moved over a toolbar button: refreshChrome, then its highlight.
   void pointerOverButton(PictureButton* button);
-  /// While a row is edited, a sort (sor3, or Save with sorting on) may move the
-  /// loaded clip: the selection follows it so the commit writes the right row.
-  /// False when the loaded clip is no longer in the list.
-  bool followEditedClip();
 
-  void onTimeCodeEnter(int index);
-  void onReelEnter();
-  void onNameEnter();
-  void onCommentEnter();
+  /// The focus where an entry or an edit ends: the IN box or the name box.
   void focusInBoxOrName();
   /// Focus to box; when it has the focus already, its whole text is selected as
   /// an arrival would select it.
   void giveFocus(QLineEdit* box);
-
-  bool commitNewClip();
-  bool commitEditedRow();
-  /// Back from edit mode: the saved panel, the grid enabled, the chrome; after
-  /// a written row also the total and modified.
-  void leaveEditMode(bool updated);
-  /// The clip builder the list operations call: the check of the panel.
-  std::optional<ClipRecord> buildClip();
-  void refuse(const char* text);
+  /// Back from edit mode: the panel as restored, the grid enabled, the chrome.
+  void leaveEditMode(const PanelTexts& restored);
 
   /// Closes the window and ends the process without asking again.
   void endProcess();
@@ -220,17 +210,11 @@ class Form1 : public QWidget {
   FileChooser& fileChooser_;
   Desktop& desktop_;
 
-  ClipList list_;
-  std::unique_ptr<CommandsView> commandsView_;
-  std::unique_ptr<DocumentCommands> commands_;
-
-  // Editor state.
-  bool editing_ = false;
-  /// The clip as loadRowForEdit found it, to find it again after a sort.
-  ClipRecord editedClip_;
-  PanelSnapshot savedPanel_;
-  bool inOffsetPlus_ = false;
-  bool outOffsetPlus_ = false;
+  // The model, before everything that observes it.
+  Document document_;
+  EditSession session_;
+  std::unique_ptr<DocumentWatcher> watcher_;
+  DocumentCommands commands_;
 
   // Controls.
   ShapeFrame* Shape1 = nullptr;
@@ -248,9 +232,8 @@ class Form1 : public QWidget {
   QPointer<Form2> calculator_;
   QPointer<form3> about_;
 
-  // The key last handled by windowKey and the control it was delivered to.
-  const QKeyEvent* keyInFlight_ = nullptr;
-  QPointer<QWidget> keyReceiver_;
+  // The control a key is being handed to by deliverKey, while it travels up from it.
+  QPointer<QWidget> deliveringTo_;
   QPointer<QWidget> lastPressWindow_;
 
   // Closing.

@@ -1,6 +1,7 @@
 // The main window's commands: the toolbar's click table, the option toggles,
-// the keyboard shortcuts, the grid's context menu, the calculator and the about
-// box, and a batch list dropped onto the window.
+// the grid's context menu, the calculator and the about box, and a batch list
+// dropped onto the window. The keyboard shortcuts are on the key path
+// (form1_keys.cpp).
 
 #include <QApplication>
 #include <QDir>
@@ -26,34 +27,6 @@
 namespace marnock {
 
 namespace {
-
-// The character codes of the shortcuts, as the keyboard types them.
-constexpr int kCtrlA = 1;
-constexpr int kCtrlD = 4;
-constexpr int kCtrlEnter = 10;
-constexpr int kCtrlN = 14;
-constexpr int kCtrlO = 15;
-constexpr int kCtrlQ = 17;
-constexpr int kCtrlS = 19;
-constexpr int kEscape = 27;
-
-// The control character a key types, or -1 for none. Platforms differ in what
-// they put into the event's text for Ctrl+letter (Qt's tests put the letter
-// itself), so the key and its modifiers decide first.
-int typedCharacter(const QKeyEvent& key) {
-  const Qt::KeyboardModifiers modifiers = key.modifiers();
-  const bool ctrl = modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
-  const int code = key.key();
-  if (ctrl) {
-    if (code == Qt::Key_Return || code == Qt::Key_Enter) return kCtrlEnter;
-    if (code >= Qt::Key_A && code <= Qt::Key_Z) return code - Qt::Key_A + 1;
-    if (code == Qt::Key_BracketLeft) return kEscape;
-  }
-  if (code == Qt::Key_Escape) return kEscape;
-  const QString text = key.text();
-  if (text.size() == 1 && text[0].unicode() < 0x20) return text[0].unicode();
-  return -1;
-}
 
 constexpr Qt::DropActions kAllEffects = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 
@@ -92,13 +65,13 @@ void Form1::connectCommands() {
 
 void Form1::runButton(const QString& name) {
   if (name == QLatin1String("new3")) {
-    commands_->newList();
+    commands_.newList();
   } else if (name == QLatin1String("open3")) {
-    commands_->open();
+    commands_.open();
   } else if (name == QLatin1String("save3")) {
-    commands_->save();
+    commands_.save();
   } else if (name == QLatin1String("saveas3")) {
-    commands_->saveAs();
+    commands_.saveAs();
   } else if (name == QLatin1String("sor3")) {
     sortCommand();
   } else if (name == QLatin1String("calck3")) {
@@ -110,7 +83,7 @@ void Form1::runButton(const QString& name) {
   } else if (name == QLatin1String("exit3")) {
     exitCommand();
   } else if (name == QLatin1String("premier3")) {
-    commands_->handOff();
+    commands_.handOff();
   } else if (name == QLatin1String("sound5") || name == QLatin1String("prirash5") ||
              name == QLatin1String("sortir5")) {
     toggleFlag(name);
@@ -122,15 +95,7 @@ void Form1::pointerOverButton(PictureButton* button) {
   toolbar_->highlight(button);
 }
 
-void Form1::sortCommand() {
-  beeper_.playBeepPattern(beeps::command);
-  // Nothing to put in order: the grid stays as it is, offsets included.
-  if (list_.clipCount() < 2) return;
-  sortir(list_);
-  if (editing_) followEditedClip();
-  Pic1->redrawGrid();
-  Pic1->placeSelection();
-}
+void Form1::sortCommand() { session_.sortir(); }
 
 void Form1::showCalculator() {
   refreshChrome();
@@ -192,91 +157,13 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
 }
 
-// ---- Keys -----------------------------------------------------------------------
-
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-  if (!watched->isWidgetType()) return false;
-  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-    return pairedPress(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
-  if (event->type() != QEvent::KeyPress) return false;
-  auto* widget = static_cast<QWidget*>(watched);
-  // Keys of the calculator, the about box and any dialog are theirs alone.
-  if (widget->window() != this) return false;
-  // A key travels from the focused control up to the window; it is seen here once,
-  // on its first delivery.
-  QWidget* focus = QApplication::focusWidget();
-  const bool first =
-      widget == focus || (widget == this && (focus == nullptr || focus->window() != this));
-  if (!first) return false;
-  // A command may move the focus (Esc, a dialog); the same key travelling on
-  // through the parents of its receiver must not run it again.
-  auto* key = static_cast<QKeyEvent*>(event);
-  if (key == keyInFlight_ && keyReceiver_ != nullptr && keyReceiver_ != widget &&
-      widget->isAncestorOf(keyReceiver_)) {
-    return false;
-  }
-  keyInFlight_ = key;
-  keyReceiver_ = widget;
-  return windowKey(key);
-}
-
-bool Form1::pairedPress(QWidget* widget, QMouseEvent* mouse) {
-  if (mouse->type() == QEvent::MouseButtonPress) {
-    lastPressWindow_ = widget->window();
-    return false;
-  }
-  if (widget->window() == lastPressWindow_) return false;
-  // The first press of the pair went to another window, the about box that
-  // closed on it for one: here this is a first press, not a double click
-  // (which on the grid would open a row for editing).
-  QMouseEvent press(QEvent::MouseButtonPress, mouse->position(), mouse->scenePosition(),
-                    mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers(),
-                    mouse->pointingDevice());
-  QApplication::sendEvent(widget, &press);
-  return true;
-}
-
-bool Form1::windowKey(QKeyEvent* key) {
-  // Every key still goes on to the control, except Ctrl+D: a text box would
-  // take it as "delete the next character" on X11 desktops.
-  switch (typedCharacter(*key)) {
-    case kCtrlA:
-      showAbout();
-      return false;
-    case kCtrlD:
-      commands_->saveAs();
-      return true;
-    case kCtrlEnter:
-      showMinimized();
-      return false;
-    case kCtrlN:
-      commands_->newList();
-      return false;
-    case kCtrlO:
-      commands_->open();
-      return false;
-    case kCtrlQ:
-      exitCommand();
-      return ending_;
-    case kCtrlS:
-      // Also while save3 is disabled.
-      commands_->save();
-      return false;
-    case kEscape:
-      cancelEdit();
-      return false;
-    default:
-      return false;
-  }
-}
-
 // ---- Drop -----------------------------------------------------------------------
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void Form1::dragMoveEvent(QDragMoveEvent* event) {
   if (event->mimeData()->hasUrls() &&
-      commands_->acceptsDropEffects(allEffectsOffered(event->possibleActions()))) {
+      commands_.acceptsDropEffects(allEffectsOffered(event->possibleActions()))) {
     // A copy, never a move: the file manager must keep its file.
     event->setDropAction(Qt::CopyAction);
     event->accept();
@@ -288,7 +175,7 @@ void Form1::dragMoveEvent(QDragMoveEvent* event) {
 void Form1::dropEvent(QDropEvent* event) {
   const bool allEffects = allEffectsOffered(event->possibleActions());
   std::vector<std::string> paths = droppedFiles(event->mimeData());
-  if (paths.empty() || !commands_->acceptsDropEffects(allEffects)) {
+  if (paths.empty() || !commands_.acceptsDropEffects(allEffects)) {
     event->ignore();
     return;
   }
@@ -296,9 +183,8 @@ void Form1::dropEvent(QDropEvent* event) {
   event->accept();
   // After the drop has been answered: the source waits for that answer, and the
   // command may ask a question first.
-  QTimer::singleShot(0, this, [this, paths = std::move(paths), allEffects] {
-    commands_->drop(paths, allEffects);
-  });
+  QTimer::singleShot(
+      0, this, [this, paths = std::move(paths), allEffects] { commands_.drop(paths, allEffects); });
 }
 
 }  // namespace marnock

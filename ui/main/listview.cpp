@@ -164,7 +164,7 @@ enum PressedPart : unsigned {
 
 }  // namespace
 
-struct ListView::Private {
+struct ListView::Private final : DocumentObserver {
   // What the surface shows: the rows as they were last drawn, in the columns of that moment.
   struct Drawn {
     int rows = 0;
@@ -174,7 +174,8 @@ struct ListView::Private {
   };
 
   ListView* q;
-  const ClipList& list;
+  Document& document;
+  const ClipList& list;  // the document's, which stays the same object as it changes
 
   Pane* surface = nullptr;  // Pic3
   Pane* strip = nullptr;    // Pic2
@@ -192,7 +193,6 @@ struct ListView::Private {
     return font;
   }();
 
-  int16_t selectedRow = 0;
   std::array<int, kColumns> widths = kDefaultWidths;
   std::array<int, kColumns> columnLeft{};
   std::array<int, kColumns> separatorX{};
@@ -232,7 +232,18 @@ struct ListView::Private {
   bool covered = false;
   int wheelRest = 0;
 
-  Private(ListView* owner, const ClipList& clips) : q(owner), list(clips) {}
+  Private(ListView* owner, Document& doc) : q(owner), document(doc), list(doc.list()) {
+    document.addObserver(*this);
+  }
+  ~Private() override { document.removeObserver(*this); }
+
+  // Every change of the list: the columns, the bar and the surface brought up to date, and
+  // the rows redrawn.
+  void listChanged(const ListChanged&) override {
+    layoutColumns();
+    if (!placeSelection()) redrawGrid();
+  }
+  void selectedRowChanged() override { placeSelection(); }
 
   void build();
   void paintSurface(QPainter& painter, const QRect& rect) const;
@@ -542,6 +553,7 @@ void ListView::Private::layoutColumns() {
 // Returns true when the surface changed size and was therefore redrawn.
 bool ListView::Private::placeSelection() {
   surface->update(bar);
+  const int16_t selectedRow = document.selectedRow();
   if (selectedRow <= list.clipCount() - 1) bar.moveTo(1, kRowHeight * selectedRow + 1);
   bar.setSize(QSize(std::max(0, gridWidth - 2), kRowHeight - 2));
   surface->update(bar);
@@ -647,8 +659,13 @@ void ListView::Private::scrollToEnd() {
 
 void ListView::Private::surfacePress(QMouseEvent* event) {
   const double row = std::floor(event->position().y() / kRowHeight);
-  selectedRow = static_cast<int16_t>(std::clamp(row, 0.0, static_cast<double>(kMaxClips)));
-  placeSelection();
+  const auto pressed = static_cast<int16_t>(std::clamp(row, 0.0, static_cast<double>(kMaxClips)));
+  // Pressing the selected row again places the bar all the same.
+  if (pressed == document.selectedRow()) {
+    placeSelection();
+  } else {
+    document.setSelectedRow(pressed);
+  }
 }
 
 bool ListView::Private::surfaceKey(QKeyEvent* event) {
@@ -658,17 +675,13 @@ bool ListView::Private::surfaceKey(QKeyEvent* event) {
       return true;
     case Qt::Key_Left:
     case Qt::Key_Up:
-      if (selectedRow > 0) {
-        --selectedRow;
-        placeSelection();
-      }
+      if (document.selectedRow() > 0)
+        document.setSelectedRow(static_cast<int16_t>(document.selectedRow() - 1));
       return true;
     case Qt::Key_Right:
     case Qt::Key_Down:
-      if (selectedRow < list.clipCount() - 1) {
-        ++selectedRow;
-        placeSelection();
-      }
+      if (document.selectedRow() < list.clipCount() - 1)
+        document.setSelectedRow(static_cast<int16_t>(document.selectedRow() + 1));
       return true;
     default:
       return false;
@@ -818,8 +831,8 @@ void ListView::Private::wheel(QWheelEvent* event) {
 
 // ---- ListView -------------------------------------------------------------------------------
 
-ListView::ListView(const ClipList& list, QWidget* parent)
-    : QFrame(parent), d(std::make_unique<Private>(this, list)) {
+ListView::ListView(Document& document, QWidget* parent)
+    : QFrame(parent), d(std::make_unique<Private>(this, document)) {
   d->build();
   d->layoutColumns();
   d->moveSurface();
@@ -828,8 +841,8 @@ ListView::ListView(const ClipList& list, QWidget* parent)
 
 ListView::~ListView() = default;
 
-int16_t ListView::selectedRow() const { return d->selectedRow; }
-void ListView::setSelectedRow(int16_t row) { d->selectedRow = row; }
+int16_t ListView::selectedRow() const { return d->document.selectedRow(); }
+void ListView::setSelectedRow(int16_t row) { d->document.setSelectedRow(row); }
 
 std::array<int, ListView::kColumns> ListView::columnWidths() const { return d->widths; }
 

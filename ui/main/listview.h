@@ -1,13 +1,14 @@
 #pragma once
 // The list frame Pic1: header strip with the six column headers, the list surface
 // with its rows and selection bar, the two hand-drawn scroll bars and the context
-// menu. It shows a ClipList owned by the main window and paints only what is
-// visible.
+// menu. It is a view of the open document: it paints the document's list (only what
+// is visible), shows and moves the document's selectedRow, and redraws as the document
+// tells it of changes.
 
 // Qt's "slots" keyword macro would eat ClipList::slots() when a Qt header came first.
 #pragma push_macro("slots")
 #undef slots
-#include <batchlist/cliplist.h>
+#include <document/document.h>
 #pragma pop_macro("slots")
 #include <core/preferences.h>
 
@@ -28,11 +29,12 @@ class ListView : public QFrame {
   static constexpr int kColumns = kColumnCount;
   static constexpr std::array<int, kColumns> kDefaultWidths = kDefaultColumnWidths;
 
-  explicit ListView(const ClipList& list, QWidget* parent = nullptr);
+  /// A view of document, which must outlive it.
+  explicit ListView(Document& document, QWidget* parent = nullptr);
   ~ListView() override;
 
-  /// selectedRow: 0 at start; -1 after the last clip was deleted; may be clipCount
-  /// after a press in the margin below the last row.
+  /// The document's selectedRow: 0 at start; -1 after the last clip was deleted; may be
+  /// clipCount after a press in the margin below the last row. Setting it places the bar.
   int16_t selectedRow() const;
   void setSelectedRow(int16_t row);
 

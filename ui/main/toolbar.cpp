@@ -133,6 +133,13 @@ void Toolbar::refreshPictures(bool modified) {
   for (PictureButton* button : buttons_) button->setPicture(normalPicture(button, modified));
 }
 
+void Toolbar::showModified(bool modified) {
+  PictureButton* save = button(QStringLiteral("save3"));
+  if (save == nullptr) return;
+  save->setEnabled(modified);
+  save->setPicture(normalPicture(save, modified));
+}
+
 void Toolbar::highlight(PictureButton* button) {
   if (!button || !button->isEnabled()) return;
   const QString picture = highlightedPicture(button);

@@ -32,6 +32,10 @@ class Toolbar : public QObject {
   /// enabled exactly while modified and shows save1, otherwise save4.
   void refreshPictures(bool modified);
 
+  /// save3 alone brought in line with modified: enabled exactly while it is set,
+  /// with its normal picture.
+  void showModified(bool modified);
+
   /// Shows the highlighted picture of button for the current flags (save3:
   /// save2). A disabled button is left as it is.
   void highlight(PictureButton* button);

@@ -81,6 +81,15 @@ class ClipList {
   }
   /// Removes clip i (isClip(i)); the following slots move up by one.
   void remove(int i) { slots_.erase(slots_.begin() + i); }
+  /// Removes count clips from first on (0 <= first, first + count <= clipCount); the
+  /// following slots move up by count.
+  void remove(int first, int count) {
+    slots_.erase(slots_.begin() + first, slots_.begin() + first + count);
+  }
+  /// Puts clips in before slot i (0 <= i <= clipCount; clipCount appends); the following
+  /// slots move down. False, and nothing changed, when the list would then hold more than
+  /// kMaxClips clips.
+  bool insert(int i, std::vector<ClipRecord> clips);
 
   /// All slots, the trailing blank record last.
   const std::vector<ClipRecord>& records() const noexcept { return slots_; }
@@ -116,6 +125,10 @@ using ClipBuilder = std::function<std::optional<ClipRecord>()>;
 /// becomes the new last row (when it refuses, the list is as before).
 AddOutcome addClip(ClipList& list, std::string_view candidateName, const ClipBuilder& buildRecord);
 
+/// The checks addClip makes before it calls the builder: NameExists, then ListFull; Added
+/// when a clip of that name may be built and appended. Changes nothing.
+AddOutcome checkAddClip(const ClipList& list, std::string_view candidateName);
+
 /// What updateClip did.
 enum class UpdateOutcome { Updated, NameExists, Refused, NoSuchRow };
 
@@ -125,6 +138,10 @@ enum class UpdateOutcome { Updated, NameExists, Refused, NoSuchRow };
 /// NoSuchRow with nothing written.
 UpdateOutcome updateClip(ClipList& list, int row, std::string_view candidateName,
                          const ClipBuilder& buildRecord);
+
+/// The checks updateClip makes before it calls the builder: NoSuchRow, then NameExists;
+/// Updated when a clip of that name may be built and written over row. Changes nothing.
+UpdateOutcome checkUpdateClip(const ClipList& list, int row, std::string_view candidateName);
 
 /// The list side of deleting the selected row: when selectedRow names a clip it is
 /// removed and selectedRow is kept, or moved to the new last row when the last row
@@ -136,6 +153,10 @@ bool deleteClip(ClipList& list, int16_t& selectedRow);
 /// the sum of all durations (summed in 64 bits) when that sum is below 8,900,000
 /// frames, else nothing after the blank; an empty list gives "Общее время: ".
 std::string totalTimeCaption(const ClipList& list);
+
+/// The same caption for a list of clipCount clips (0 ... 32,767) whose durations add up
+/// to totalFrames frames, for a caller that keeps the sum as the list changes.
+std::string totalTimeCaption(int clipCount, int64_t totalFrames);
 
 /// Sorts by reel (ordinal byte order, case-sensitive) then inPoint, giving exactly
 /// the order of the classic selection sort (first minimum taken, exchange at

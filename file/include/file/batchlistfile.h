@@ -56,6 +56,10 @@ struct WriteResult {
 /// without write permission is refused. Throws nothing.
 WriteResult writeBatchList(const std::string& path, ClipList& list, bool sortOnSave);
 
+/// Writes list to path as it stands, in the same way; for a caller that puts the list in
+/// order itself.
+WriteResult writeBatchList(const std::string& path, const ClipList& list);
+
 /// The bytes writeBatchList writes (after any sort): nothing on CannotEncode (a
 /// character Windows-1251 lacks, invalid UTF-8, or a line break inside a text,
 /// which would split its line and corrupt the file).

@@ -152,10 +152,16 @@ void Form1Fixture::typeTimeCode(int index, const QString& digits) {
   type(digits);
 }
 
+void Form1Fixture::append(ClipRecord clip) {
+  Document& document = window->document();
+  if (!document.apply(Change::rowsAdded(document.list().clipCount(), {std::move(clip)})))
+    qFatal("the list took no more clips");
+}
+
 void Form1Fixture::fillList(int count, const QString& namePrefix) {
-  ClipList& list = window->list();
+  const ClipList& list = window->document().list();
   for (int i = 0; i < count; ++i) {
-    list.append(
+    append(
         ClipRecord("001", fromQt(namePrefix + QString::number(list.clipCount() + 1)), 0, 50, ""));
   }
   window->refreshGrid();

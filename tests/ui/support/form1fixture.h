@@ -7,7 +7,7 @@
 #include <core/beep.h>
 #include <core/flags.h>
 #include <core/timecode.h>
-#include <file/documentcommands.h>
+#include <document/documentcommands.h>
 
 #include <QPoint>
 #include <QString>
@@ -121,6 +121,8 @@ class Form1Fixture {
   /// so the digits replace everything.
   void typeTimeCode(int index, const QString& digits);
 
+  /// Appends clip to the document's list, bypassing the panel.
+  void append(ClipRecord clip);
   /// Appends clips straight to the list ("c1", "c2", ...; 2 s each) and
   /// refreshes the grid, bypassing the panel.
   void fillList(int count, const QString& namePrefix = QStringLiteral("c"));

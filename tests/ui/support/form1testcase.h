@@ -33,6 +33,8 @@ class Form1TestCase : public QObject {
   QString label(const char* name) { return form().findChild<QLabel*>(name)->text(); }
   PictureButton* button(const char* name) { return form().toolbar()->button(name); }
   QColor shape2() { return form().findChild<ShapeFrame*>("Shape2")->fillColor(); }
+  /// Appends a clip to the document's list, bypassing the panel.
+  void append(ClipRecord c) { fx->append(std::move(c)); }
 
   /// Selects row and opens it for editing, as a double click would.
   void load(int row) {

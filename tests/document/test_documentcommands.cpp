@@ -1,4 +1,4 @@
-#include <file/documentcommands.h>
+#include <document/documentcommands.h>
 #include <gtest/gtest.h>
 #include <scriptedprompt.h>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "testfiles.h"
+#include "../file/testfiles.h"
 
 namespace marnock {
 namespace {
@@ -122,30 +122,41 @@ class FakeDesktop final : public Desktop {
   EventLog& log_;
 };
 
-class FakeView final : public DocumentView {
+/// The main window as the commands see it: its chrome and entry names, and, as an
+/// observer of the document, the grid, the selected row, the total and the path label.
+class FakeView final : public DocumentView, public DocumentObserver {
  public:
-  explicit FakeView(EventLog& log) : log_(log) {}
+  FakeView(EventLog& log, Document& document) : log_(log), document_(document) {
+    // Where the window's selection stands before a command: Open must leave it there.
+    document_.setSelectedRow(selectedRow);
+    document_.addObserver(*this);
+  }
+  ~FakeView() override { document_.removeObserver(*this); }
+
   void refreshChrome() override {
     log_.push_back("chrome");
     ++chromeRefreshes;
-  }
-  void refreshGrid() override { log_.push_back("grid"); }
-  void setSelectedRow(int16_t row) override {
-    log_.push_back("row " + std::to_string(row));
-    selectedRow = row;
   }
   void resetEntryNames() override {
     log_.push_back("names");
     reel1 = "001";
     name1 = "v001";
   }
-  void setTotalCaption(const std::string& caption) override {
-    log_.push_back("total " + caption);
-    label5 = caption;
+  void listChanged(const ListChanged&) override {
+    log_.push_back("grid");
+    const std::string caption = document_.totalTimeCaption();
+    if (caption != label5) {
+      log_.push_back("total " + caption);
+      label5 = caption;
+    }
   }
-  void showDocumentPath(const std::string& path) override {
-    log_.push_back("path " + path);
-    label6 = path;
+  void selectedRowChanged() override {
+    selectedRow = document_.selectedRow();
+    log_.push_back("row " + std::to_string(selectedRow));
+  }
+  void documentPathChanged() override {
+    label6 = document_.documentPath();
+    log_.push_back("path " + label6);
   }
   int16_t selectedRow = 3;
   std::string reel1 = "R7";
@@ -156,6 +167,7 @@ class FakeView final : public DocumentView {
 
  private:
   EventLog& log_;
+  Document& document_;
 };
 
 // ------------------------------------------------------------------ helpers
@@ -256,15 +268,15 @@ class DocumentCommandsTest : public ::testing::Test {
   std::string clipsFolder() const { return dir.file("clips/"); }
 
   DocumentCommands make(bool dropNeedsAllEffects = false) {
-    return DocumentCommands(list, flags, beeper, prompt, settings, chooser, desktop, view,
+    return DocumentCommands(document, flags, beeper, prompt, settings, chooser, desktop, view,
                             DocumentConfig{home(), dropNeedsAllEffects});
   }
 
   /// A modified, unnamed list of two clips, out of order for sorting.
   void fillList() {
-    list.append(clip("002", "b", 0, 100));
-    list.append(clip("001", "a", 10, 200));
-    commands.setModified(true);
+    add(clip("002", "b", 0, 100));
+    add(clip("001", "a", 10, 200));
+    document.setModified(true);
   }
 
   const std::vector<Tone>& tones() const { return toneOutput.recorder.played; }
@@ -278,9 +290,17 @@ class DocumentCommandsTest : public ::testing::Test {
     chooser.calls.clear();
   }
 
+  /// Appends clip to the document's list: set-up, which the log does not keep.
+  void add(ClipRecord clip) {
+    const size_t logged = log.size();
+    ASSERT_TRUE(document.apply(Change::rowsAdded(list.clipCount(), {std::move(clip)})));
+    log.resize(logged);
+  }
+
   TempDir dir;
   EventLog log;
-  ClipList list;
+  Document document;
+  const ClipList& list = document.list();
   Flags flags;
   LoggingTones toneOutput{log};
   Beeper beeper{toneOutput, flags};
@@ -288,7 +308,7 @@ class DocumentCommandsTest : public ::testing::Test {
   MemorySettings settings{log};
   ScriptedChooser chooser{log};
   FakeDesktop desktop{log};
-  FakeView view{log};
+  FakeView view{log, document};
   DocumentCommands commands = make();
 };
 
@@ -384,7 +404,7 @@ TEST_F(DocumentCommandsTest, ComdialRefusesAPathLongerThanTheDialogsHold) {
 
 TEST_F(DocumentCommandsTest, UnsavedQuestionIsNotAskedForAnUnchangedList) {
   fillList();
-  commands.setModified(false);
+  document.setModified(false);
   EXPECT_TRUE(commands.askUnsavedData());
   EXPECT_TRUE(log.empty());
 }
@@ -400,7 +420,7 @@ TEST_F(DocumentCommandsTest, UnsavedQuestionAsksWithCancelAsDefault) {
   EXPECT_EQ(m.icon, PromptIcon::Warning);
   EXPECT_EQ(m.buttons, PromptButtons::YesNoCancel);
   EXPECT_EQ(m.defaultButton, Answer::Cancel);
-  EXPECT_TRUE(commands.modified());
+  EXPECT_TRUE(document.modified());
   EXPECT_TRUE(tones().empty());
 }
 
@@ -408,16 +428,16 @@ TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredNoGoesOnWithoutSaving) {
   fillList();
   prompt.script.expect(Answer::No);
   EXPECT_TRUE(commands.askUnsavedData());
-  EXPECT_TRUE(commands.modified());
+  EXPECT_TRUE(document.modified());
   EXPECT_TRUE(chooser.calls.empty());
 }
 
 TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesSavesToTheDocumentsFile) {
   fillList();
-  commands.setDocumentPath(dir.file("a.pbl"));
+  document.setDocumentPath(dir.file("a.pbl"));
   prompt.script.expect(Answer::Yes);
   EXPECT_TRUE(commands.askUnsavedData());
-  EXPECT_FALSE(commands.modified());
+  EXPECT_FALSE(document.modified());
   EXPECT_EQ(tones(), tonesOf({beeps::saveCurrent}));
   EXPECT_EQ(readBytes(dir.file("a.pbl")), formatBatchList(list).value());
 }
@@ -425,10 +445,10 @@ TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesSavesToTheDocumentsFile) 
 // A modified list with no clips and no path cannot be saved: Yes stops, so
 // closing a window in that state is refused.
 TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesOnAnEmptyUnnamedListStops) {
-  commands.setModified(true);
+  document.setModified(true);
   prompt.script.expect(Answer::Yes);
   EXPECT_FALSE(commands.askUnsavedData());
-  EXPECT_TRUE(commands.modified());
+  EXPECT_TRUE(document.modified());
   EXPECT_EQ(tones(), tonesOf({beeps::command}));
   EXPECT_TRUE(chooser.calls.empty());
 }
@@ -438,17 +458,17 @@ TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesStopsWhenSaveAsIsCancelle
   prompt.script.expect(Answer::Yes);
   chooser.expect(std::nullopt);
   EXPECT_FALSE(commands.askUnsavedData());
-  EXPECT_TRUE(commands.modified());
+  EXPECT_TRUE(document.modified());
 }
 
 TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesStopsWhenTheSaveFails) {
   fillList();
-  commands.setDocumentPath(dir.file("gone/a.pbl"));
+  document.setDocumentPath(dir.file("gone/a.pbl"));
   prompt.script.expect(Answer::Yes);
   prompt.script.expect(Answer::Ok);  // the failure's message
   EXPECT_FALSE(commands.askUnsavedData());
-  EXPECT_TRUE(commands.modified());
-  EXPECT_EQ(commands.documentPath(), dir.file("gone/a.pbl"));
+  EXPECT_TRUE(document.modified());
+  EXPECT_EQ(document.documentPath(), dir.file("gone/a.pbl"));
 }
 
 // The three commands that replace the document share the question: each goes
@@ -471,12 +491,12 @@ TEST_P(UnsavedDataGate, GoesOnOrStopsAsAnswered) {
   const std::string current = dir.file("current.pbl");
   const std::string dropped = dir.file("dropped.pbl");
   writeBytes(dropped, kTwoClips);
-  list.append(clip("009", "z", 0, 100));
-  commands.setModified(true);
+  add(clip("009", "z", 0, 100));
+  document.setModified(true);
   if (c.reply == Reply::YesSaveFails) {
     std::filesystem::create_directory(current);  // a folder where the file should be
   }
-  commands.setDocumentPath(current);
+  document.setDocumentPath(current);
   clearRecords();
 
   switch (c.reply) {
@@ -522,9 +542,9 @@ TEST_P(UnsavedDataGate, GoesOnOrStopsAsAnswered) {
   if (!c.goesOn) {
     EXPECT_EQ(list.clipCount(), 1);
     EXPECT_EQ(list[0].name(), "z");
-    EXPECT_EQ(commands.documentPath(), current);
+    EXPECT_EQ(document.documentPath(), current);
     EXPECT_EQ(view.label6, current);
-    EXPECT_TRUE(commands.modified());
+    EXPECT_TRUE(document.modified());
     EXPECT_TRUE(chooser.calls.empty());
     EXPECT_EQ(view.selectedRow, 3);
     return;
@@ -532,14 +552,14 @@ TEST_P(UnsavedDataGate, GoesOnOrStopsAsAnswered) {
   switch (c.command) {
     case Replacing::New:
       EXPECT_EQ(list.clipCount(), 0);
-      EXPECT_EQ(commands.documentPath(), "");
+      EXPECT_EQ(document.documentPath(), "");
       break;
     case Replacing::Open:
       EXPECT_EQ(chooser.calls.size(), 1u);
       break;
     case Replacing::Drop:
       EXPECT_EQ(list.clipCount(), 2);
-      EXPECT_EQ(commands.documentPath(), dropped);
+      EXPECT_EQ(document.documentPath(), dropped);
       break;
   }
 }
@@ -563,28 +583,28 @@ INSTANTIATE_TEST_SUITE_P(
 // ------------------------------------------------------------------ New
 
 TEST_F(DocumentCommandsTest, NewOnAnUnchangedListEmptiesItAtOnce) {
-  list.append(clip("001", "v001", 0, 100));
-  commands.setDocumentPath(dir.file("a.pbl"));
+  add(clip("001", "v001", 0, 100));
+  document.setDocumentPath(dir.file("a.pbl"));
   clearRecords();
 
   commands.newList();
 
-  EXPECT_EQ(log, (EventLog{"tone 2000/30", "row 0", "grid", "path ", "names",
-                           "total Общее время:", "chrome"}));
+  EXPECT_EQ(log, (EventLog{"tone 2000/30", "grid", "total Общее время:", "row 0", "path ", "names",
+                           "chrome"}));
   EXPECT_EQ(list.clipCount(), 0);
   EXPECT_EQ(list.records().size(), 1u);
-  EXPECT_EQ(commands.documentPath(), "");
+  EXPECT_EQ(document.documentPath(), "");
   EXPECT_EQ(view.label6, "");
   EXPECT_EQ(view.reel1, "001");
   EXPECT_EQ(view.name1, "v001");
   EXPECT_EQ(view.label5, "Общее время:");
   EXPECT_EQ(view.selectedRow, 0);
-  EXPECT_FALSE(commands.modified());
+  EXPECT_FALSE(document.modified());
 }
 
 TEST_F(DocumentCommandsTest, NewCancelledChangesNothingButTheChrome) {
   fillList();
-  commands.setDocumentPath(dir.file("a.pbl"));
+  document.setDocumentPath(dir.file("a.pbl"));
   clearRecords();
   prompt.script.expect(Answer::Cancel);
 
@@ -592,8 +612,8 @@ TEST_F(DocumentCommandsTest, NewCancelledChangesNothingButTheChrome) {
 
   EXPECT_EQ(log, (EventLog{"tone 2000/30", std::string("ask ") + kUnsavedText, "chrome"}));
   EXPECT_EQ(list.clipCount(), 2);
-  EXPECT_EQ(commands.documentPath(), dir.file("a.pbl"));
-  EXPECT_TRUE(commands.modified());
+  EXPECT_EQ(document.documentPath(), dir.file("a.pbl"));
+  EXPECT_TRUE(document.modified());
 }
 
 // ------------------------------------------------------------------ Open
@@ -611,7 +631,7 @@ TEST_F(DocumentCommandsTest, OpenStartsInTheRememberedFolderAndLoadsTheFile) {
   EXPECT_EQ(chooser.calls[0].initialLocation, clipsFolder());
   EXPECT_EQ(tones(), tonesOf({beeps::command}));
   EXPECT_EQ(list.clipCount(), 2);
-  EXPECT_EQ(commands.documentPath(), path);
+  EXPECT_EQ(document.documentPath(), path);
   EXPECT_EQ(log.back(), "chrome");
 }
 
@@ -653,8 +673,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DocumentCommandsTest, OpenOfAMissingFileSaysSoAndKeepsTheDocument) {
   writeBytes(clipsFolder() + "clips.PBL", kTwoClips);
-  list.append(clip("001", "v001", 0, 100));
-  commands.setDocumentPath(dir.file("a.pbl"));
+  add(clip("001", "v001", 0, 100));
+  document.setDocumentPath(dir.file("a.pbl"));
   clearRecords();
   chooser.expect(clipsFolder() + "clips.PBL");  // becomes clips.PBL.pbl, which is not there
   prompt.script.expect(Answer::Ok);
@@ -668,7 +688,7 @@ TEST_F(DocumentCommandsTest, OpenOfAMissingFileSaysSoAndKeepsTheDocument) {
   EXPECT_EQ(shown()[0].icon, PromptIcon::Error);
   EXPECT_EQ(shown()[0].buttons, PromptButtons::Ok);
   EXPECT_EQ(list.clipCount(), 1);
-  EXPECT_EQ(commands.documentPath(), dir.file("a.pbl"));
+  EXPECT_EQ(document.documentPath(), dir.file("a.pbl"));
   EXPECT_EQ(settings.values.count("openpach"), 0u);
   EXPECT_EQ(log.back(), "chrome");
 }
@@ -698,7 +718,7 @@ TEST_F(DocumentCommandsTest, OpenPathOfAGoodFileReplacesTheList) {
   EXPECT_EQ(list[0].name(), "v001");
   EXPECT_EQ(list[0].comment(), "Интервью");
   EXPECT_EQ(list[1].duration(), 137);
-  EXPECT_FALSE(commands.modified());
+  EXPECT_FALSE(document.modified());
   EXPECT_EQ(view.label6, path);
   EXPECT_EQ(view.reel1, "R7");  // the entry boxes stay as they were
   EXPECT_EQ(view.selectedRow, 3);
@@ -714,11 +734,11 @@ TEST_F(DocumentCommandsTest, OpenPathOfAFileWithoutClipsNamesAnEmptyList) {
 
   commands.openPath(path);
 
-  EXPECT_EQ(log, (EventLog{"set openpach=" + clipsFolder(), "path " + path, "grid", "names",
-                           "total Общее время:", "chrome"}));
+  EXPECT_EQ(log, (EventLog{"set openpach=" + clipsFolder(), "path " + path, "grid",
+                           "total Общее время:", "names", "chrome"}));
   EXPECT_EQ(list.clipCount(), 0);
-  EXPECT_EQ(commands.documentPath(), path);
-  EXPECT_FALSE(commands.modified());
+  EXPECT_EQ(document.documentPath(), path);
+  EXPECT_FALSE(document.modified());
   EXPECT_EQ(view.reel1, "001");
   EXPECT_EQ(view.name1, "v001");
   EXPECT_EQ(view.label5, "Общее время:");
@@ -728,22 +748,22 @@ TEST_F(DocumentCommandsTest, OpenPathOfADamagedFileWarnsSilentlyAndEmptiesTheDoc
   const std::string path = clipsFolder() + "bad.pbl";
   writeBytes(path, kDamaged);
   fillList();
-  commands.setDocumentPath(dir.file("old.pbl"));
+  document.setDocumentPath(dir.file("old.pbl"));
   clearRecords();
   prompt.script.expect(Answer::Ok);
 
   commands.openPath(path);
 
   EXPECT_EQ(log, (EventLog{"set openpach=" + clipsFolder(), std::string("ask ") + kDamagedText,
-                           "path ", "grid", "names", "total Общее время:", "chrome"}));
+                           "path ", "grid", "total Общее время:", "names", "chrome"}));
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].title, path);
   EXPECT_EQ(shown()[0].icon, PromptIcon::Error);
   EXPECT_EQ(shown()[0].buttons, PromptButtons::Ok);
   EXPECT_TRUE(tones().empty());
   EXPECT_EQ(list.clipCount(), 0);
-  EXPECT_EQ(commands.documentPath(), "");
-  EXPECT_FALSE(commands.modified());
+  EXPECT_EQ(document.documentPath(), "");
+  EXPECT_FALSE(document.modified());
 }
 
 TEST_F(DocumentCommandsTest, OpenPathOfAMissingFileIsDamagedButRemembersNoFolder) {
@@ -756,7 +776,7 @@ TEST_F(DocumentCommandsTest, OpenPathOfAMissingFileIsDamagedButRemembersNoFolder
   EXPECT_EQ(shown()[0].text, kDamagedText);
   EXPECT_EQ(shown()[0].title, clipsFolder() + "missing.pbl");
   EXPECT_EQ(settings.values["openpach"], home());
-  EXPECT_EQ(commands.documentPath(), "");
+  EXPECT_EQ(document.documentPath(), "");
 }
 
 // ------------------------------------------------------------------ Save
@@ -765,22 +785,22 @@ TEST_F(DocumentCommandsTest, SaveWithAPathWritesAtOnce) {
   fillList();
   flags.sortOnSave = 0;
   const std::string path = dir.file("a.pbl");
-  commands.setDocumentPath(path);
+  document.setDocumentPath(path);
   clearRecords();
 
   commands.save();
 
   EXPECT_EQ(log, (EventLog{"tone 5000/10", "chrome"}));
   EXPECT_EQ(readBytes(path), formatBatchList(list).value());
-  EXPECT_FALSE(commands.modified());
-  EXPECT_EQ(commands.documentPath(), path);
+  EXPECT_FALSE(document.modified());
+  EXPECT_EQ(document.documentPath(), path);
   EXPECT_EQ(list[0].reel(), "002");  // not sorted
 }
 
 TEST_F(DocumentCommandsTest, SaveSortsFirstWhenAskedAndTheGridShowsTheNewOrder) {
   fillList();
   const std::string path = dir.file("a.pbl");
-  commands.setDocumentPath(path);
+  document.setDocumentPath(path);
   clearRecords();
 
   commands.save();
@@ -794,13 +814,13 @@ TEST_F(DocumentCommandsTest, SaveSortsFirstWhenAskedAndTheGridShowsTheNewOrder) 
 TEST_F(DocumentCommandsTest, SaveReplacesTheFileEvenWithAnEmptyList) {
   const std::string path = dir.file("a.pbl");
   writeBytes(path, kTwoClips);
-  commands.setDocumentPath(path);
-  commands.setModified(true);
+  document.setDocumentPath(path);
+  document.setModified(true);
 
   commands.save();
 
   EXPECT_EQ(readBytes(path), kNoClips);
-  EXPECT_FALSE(commands.modified());
+  EXPECT_FALSE(document.modified());
 }
 
 TEST_F(DocumentCommandsTest, SaveWithoutAPathIsSaveAs) {
@@ -813,18 +833,18 @@ TEST_F(DocumentCommandsTest, SaveWithoutAPathIsSaveAs) {
   EXPECT_EQ(tones(), tonesOf({beeps::command}));
   ASSERT_EQ(chooser.calls.size(), 1u);
   EXPECT_FALSE(chooser.calls[0].openMode);
-  EXPECT_EQ(commands.documentPath(), clipsFolder() + "new.pbl");
+  EXPECT_EQ(document.documentPath(), clipsFolder() + "new.pbl");
   EXPECT_TRUE(std::filesystem::exists(clipsFolder() + "new.pbl"));
 }
 
 // ------------------------------------------------------------------ Save As
 
 TEST_F(DocumentCommandsTest, SaveAsOfAnEmptyListOnlyBeeps) {
-  commands.setModified(true);
+  document.setModified(true);
   clearRecords();
   commands.saveAs();
   EXPECT_EQ(log, (EventLog{"tone 2000/30", "chrome"}));
-  EXPECT_TRUE(commands.modified());
+  EXPECT_TRUE(document.modified());
 }
 
 TEST_F(DocumentCommandsTest, SaveAsNamesTheDocumentAndRemembersTheFolder) {
@@ -840,14 +860,14 @@ TEST_F(DocumentCommandsTest, SaveAsNamesTheDocumentAndRemembersTheFolder) {
   EXPECT_EQ(log, (EventLog{"tone 2000/30", "chrome", "save dialog " + clipsFolder(),
                            "set savepach=" + clipsFolder(), "path " + path, "chrome"}));
   EXPECT_EQ(readBytes(path), formatBatchList(list).value());
-  EXPECT_EQ(commands.documentPath(), path);
+  EXPECT_EQ(document.documentPath(), path);
   EXPECT_EQ(view.label6, path);
-  EXPECT_FALSE(commands.modified());
+  EXPECT_FALSE(document.modified());
 }
 
 TEST_F(DocumentCommandsTest, SaveAsOfANamedDocumentStartsAtItsFile) {
   fillList();
-  commands.setDocumentPath(clipsFolder() + "day1.pbl");
+  document.setDocumentPath(clipsFolder() + "day1.pbl");
   settings.values["savepach"] = home();
   chooser.expect(std::nullopt);
 
@@ -856,7 +876,7 @@ TEST_F(DocumentCommandsTest, SaveAsOfANamedDocumentStartsAtItsFile) {
   ASSERT_EQ(chooser.calls.size(), 1u);
   EXPECT_EQ(chooser.calls[0].initialLocation, clipsFolder() + "day1.pbl");
   EXPECT_EQ(settings.values["savepach"], home());  // a cancelled dialog remembers nothing
-  EXPECT_TRUE(commands.modified());
+  EXPECT_TRUE(document.modified());
 }
 
 TEST_F(DocumentCommandsTest, SaveAsStartsAtHomeWhenTheRememberedFolderIsGone) {
@@ -872,7 +892,7 @@ TEST_F(DocumentCommandsTest, SaveAsOntoAnExistingFileAnsweredNoWritesNothing) {
   const std::string existing = clipsFolder() + "day1.pbl";
   writeBytes(existing, kTwoClips);
   fillList();
-  commands.setDocumentPath(dir.file("current.pbl"));
+  document.setDocumentPath(dir.file("current.pbl"));
   clearRecords();
   chooser.expect(existing);
   prompt.script.expect(Answer::No);
@@ -887,8 +907,8 @@ TEST_F(DocumentCommandsTest, SaveAsOntoAnExistingFileAnsweredNoWritesNothing) {
   EXPECT_EQ(shown()[0].buttons, PromptButtons::YesNo);
   EXPECT_EQ(shown()[0].defaultButton, Answer::No);
   EXPECT_EQ(readBytes(existing), kTwoClips);
-  EXPECT_EQ(commands.documentPath(), dir.file("current.pbl"));
-  EXPECT_TRUE(commands.modified());
+  EXPECT_EQ(document.documentPath(), dir.file("current.pbl"));
+  EXPECT_TRUE(document.modified());
   EXPECT_EQ(settings.values["savepach"], clipsFolder());
 }
 
@@ -902,8 +922,8 @@ TEST_F(DocumentCommandsTest, SaveAsOntoAnExistingFileAnsweredYesReplacesIt) {
   commands.saveAs();
 
   EXPECT_EQ(readBytes(existing), formatBatchList(list).value());
-  EXPECT_EQ(commands.documentPath(), existing);
-  EXPECT_FALSE(commands.modified());
+  EXPECT_EQ(document.documentPath(), existing);
+  EXPECT_FALSE(document.modified());
 }
 
 // ------------------------------------------------------------------ failed saves
@@ -922,7 +942,7 @@ TEST_P(FailedSaveAs, KeepsTheDocumentAsItWas) {
   if (GetParam().makeFolder) std::filesystem::create_directory(target);
   const std::string current = dir.file("current.pbl");
   fillList();
-  commands.setDocumentPath(current);
+  document.setDocumentPath(current);
   chooser.expect(target);
   prompt.script.expect(Answer::Ok);  // a folder is no file to replace: no overwrite question
 
@@ -933,10 +953,10 @@ TEST_P(FailedSaveAs, KeepsTheDocumentAsItWas) {
   EXPECT_EQ(m.title, target);
   EXPECT_EQ(m.icon, PromptIcon::Error);
   EXPECT_EQ(m.buttons, PromptButtons::Ok);
-  EXPECT_EQ(m.text, writeBatchList(target, list, false).reason);
+  EXPECT_EQ(m.text, writeBatchList(target, list).reason);
   EXPECT_FALSE(m.text.empty());
-  EXPECT_TRUE(commands.modified());
-  EXPECT_EQ(commands.documentPath(), current);
+  EXPECT_TRUE(document.modified());
+  EXPECT_EQ(document.documentPath(), current);
   EXPECT_EQ(view.label6, current);
   EXPECT_EQ(log.back(), std::string("ask ") + m.text);
   EXPECT_FALSE(std::filesystem::exists(current));
@@ -951,15 +971,15 @@ TEST_F(DocumentCommandsTest, FailedSaveOntoAFolderKeepsTheDocumentModified) {
   const std::string target = dir.file("folder.pbl");
   std::filesystem::create_directory(target);
   fillList();
-  commands.setDocumentPath(target);
+  document.setDocumentPath(target);
   prompt.script.expect(Answer::Ok);
 
   commands.save();
 
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].title, target);
-  EXPECT_TRUE(commands.modified());
-  EXPECT_EQ(commands.documentPath(), target);
+  EXPECT_TRUE(document.modified());
+  EXPECT_EQ(document.documentPath(), target);
   EXPECT_TRUE(std::filesystem::is_directory(target));
 }
 
@@ -967,18 +987,18 @@ TEST_F(DocumentCommandsTest, FailedSaveOntoAFolderKeepsTheDocumentModified) {
 TEST_F(DocumentCommandsTest, FailedSaveLeavesTheOldFileAsItWas) {
   const std::string path = dir.file("a.pbl");
   writeBytes(path, kTwoClips);
-  list.append(clip("001", "v001", 0, 100, "✓ готово"));
-  commands.setDocumentPath(path);
-  commands.setModified(true);
+  add(clip("001", "v001", 0, 100, "✓ готово"));
+  document.setDocumentPath(path);
+  document.setModified(true);
   prompt.script.expect(Answer::Ok);
 
   commands.save();
 
   EXPECT_EQ(readBytes(path), kTwoClips);
   ASSERT_EQ(shown().size(), 1u);
-  EXPECT_EQ(shown()[0].text, writeBatchList(path, list, false).reason);
-  EXPECT_TRUE(commands.modified());
-  EXPECT_EQ(commands.documentPath(), path);
+  EXPECT_EQ(shown()[0].text, writeBatchList(path, list).reason);
+  EXPECT_TRUE(document.modified());
+  EXPECT_EQ(document.documentPath(), path);
   EXPECT_EQ(log.back(), std::string("ask ") + shown()[0].text);
   EXPECT_EQ(log[log.size() - 2], "chrome");  // the Save button is back before the message
 }
@@ -994,7 +1014,7 @@ TEST_F(DocumentCommandsTest, HandOffOfAnUnnamedUnchangedListOnlyBeeps) {
 TEST_F(DocumentCommandsTest, HandOffOfASavedListOpensItsFile) {
   const std::string path = dir.file("a.pbl");
   writeBytes(path, kTwoClips);
-  commands.setDocumentPath(path);
+  document.setDocumentPath(path);
   clearRecords();
   commands.handOff();
   EXPECT_EQ(log, (EventLog{"tone 2000/30", "desktop " + path, "chrome"}));
@@ -1002,7 +1022,7 @@ TEST_F(DocumentCommandsTest, HandOffOfASavedListOpensItsFile) {
 
 TEST_F(DocumentCommandsTest, HandOffOfAModifiedListAnsweredNoStartsNothing) {
   fillList();
-  commands.setDocumentPath(dir.file("a.pbl"));
+  document.setDocumentPath(dir.file("a.pbl"));
   clearRecords();
   prompt.script.expect(Answer::No);
 
@@ -1018,13 +1038,13 @@ TEST_F(DocumentCommandsTest, HandOffOfAModifiedListAnsweredNoStartsNothing) {
   EXPECT_EQ(tones(), tonesOf({beeps::command}));
   EXPECT_TRUE(desktop.opened.empty());
   EXPECT_FALSE(std::filesystem::exists(dir.file("a.pbl")));
-  EXPECT_TRUE(commands.modified());
+  EXPECT_TRUE(document.modified());
 }
 
 TEST_F(DocumentCommandsTest, HandOffAnsweredYesSavesThenOpens) {
   fillList();
   const std::string path = dir.file("a.pbl");
-  commands.setDocumentPath(path);
+  document.setDocumentPath(path);
   clearRecords();
   prompt.script.expect(Answer::Yes);
 
@@ -1033,7 +1053,7 @@ TEST_F(DocumentCommandsTest, HandOffAnsweredYesSavesThenOpens) {
   EXPECT_EQ(tones(), tonesOf({beeps::command, beeps::saveCurrent}));
   ASSERT_EQ(desktop.opened, std::vector<std::string>{path});
   EXPECT_TRUE(desktop.existedWhenOpened[0]);
-  EXPECT_FALSE(commands.modified());
+  EXPECT_FALSE(document.modified());
   EXPECT_EQ(log.back(), "chrome");
 }
 
@@ -1046,19 +1066,19 @@ TEST_F(DocumentCommandsTest, HandOffAnsweredYesButSaveAsCancelledStartsNothing) 
 
   EXPECT_EQ(tones(), tonesOf({beeps::command, beeps::command}));
   EXPECT_TRUE(desktop.opened.empty());
-  EXPECT_TRUE(commands.modified());
+  EXPECT_TRUE(document.modified());
 }
 
 TEST_F(DocumentCommandsTest, HandOffAnsweredYesButTheSaveFailsStartsNothing) {
   fillList();
-  commands.setDocumentPath(dir.file("gone/a.pbl"));
+  document.setDocumentPath(dir.file("gone/a.pbl"));
   prompt.script.expect(Answer::Yes);
   prompt.script.expect(Answer::Ok);
 
   commands.handOff();
 
   EXPECT_TRUE(desktop.opened.empty());
-  EXPECT_TRUE(commands.modified());
+  EXPECT_TRUE(document.modified());
 }
 
 // ------------------------------------------------------------------ drop
@@ -1086,7 +1106,7 @@ TEST_P(Drop, ReadsOnlyAFirstFileEndingInPbl) {
 
   if (GetParam().read) {
     EXPECT_EQ(tones(), tonesOf({beeps::command}));
-    EXPECT_EQ(dropTarget.documentPath(), paths.front());
+    EXPECT_EQ(document.documentPath(), paths.front());
     EXPECT_EQ(list.clipCount(), 2);
   } else {
     EXPECT_TRUE(log.empty());
@@ -1128,8 +1148,8 @@ TEST_F(DocumentCommandsTest, WithSoundOffTheCommandsGoOnSilently) {
   commands.saveAs();
 
   EXPECT_TRUE(tones().empty());
-  EXPECT_EQ(commands.documentPath(), path);
-  EXPECT_FALSE(commands.modified());
+  EXPECT_EQ(document.documentPath(), path);
+  EXPECT_FALSE(document.modified());
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 #pragma once
 // The document commands of the main window: New, Open, Save, Save As, the drop
 // of a batch list file and the hand-off to Adobe Premiere, with the question
-// about unsaved data they share. Plain logic: the dialogs, the desktop and the
-// window are reached through the small interfaces below.
+// about unsaved data they share. Plain logic on the Document: the dialogs, the
+// desktop and the window are reached through the small interfaces below.
 
-#include <batchlist/cliplist.h>
 #include <core/beep.h>
 #include <core/flags.h>
 #include <core/settingstore.h>
 #include <core/userprompt.h>
+#include <document/document.h>
 #include <file/batchlistfile.h>
 
 #include <cstdint>
@@ -38,24 +38,14 @@ class Desktop {
   virtual void openDocument(const std::string& path) = 0;
 };
 
-/// What the commands need of the main window.
+/// What the commands need of the main window beyond the document, which it observes.
 class DocumentView {
  public:
   virtual ~DocumentView() = default;
   /// Toolbar pictures and counters (the Save button follows modified()).
   virtual void refreshChrome() = 0;
-  /// layoutColumns, placeSelection and a redraw even when the surface kept its
-  /// size. Called after every replacement of the list, so the window can also
-  /// drop a row edit that no longer names a row of the new list.
-  virtual void refreshGrid() = 0;
-  /// selectedRow, 0-based.
-  virtual void setSelectedRow(int16_t row) = 0;
   /// reel1 "001", name1 "v001".
   virtual void resetEntryNames() = 0;
-  /// Caption of the total-time label Label5 (UTF-8).
-  virtual void setTotalCaption(const std::string& caption) = 0;
-  /// Caption of Label6, which always shows documentPath (empty: no file).
-  virtual void showDocumentPath(const std::string& path) = 0;
 };
 
 /// Platform rules the commands depend on, injectable so both are testable.
@@ -80,22 +70,14 @@ bool FolderExists(const std::string& path);
 /// buffer with its terminator).
 inline constexpr std::size_t kMaxChosenPath = 254;
 
-/// The commands acting on the document as a whole. They own the document's
-/// state: documentPath (shown in Label6 through showDocumentPath) and modified
-/// (the window sets it when the list changes and reads it for refreshChrome).
-/// Remembered folders are the settings "openpach" and "savepach".
+/// The commands acting on the document as a whole. They change the document (its list,
+/// documentPath and modified) through Document, so the window sees every change as its
+/// observer. Remembered folders are the settings "openpach" and "savepach".
 class DocumentCommands {
  public:
-  DocumentCommands(ClipList& list, const Flags& flags, const Beeper& beeper, UserPrompt& prompt,
+  DocumentCommands(Document& document, const Flags& flags, const Beeper& beeper, UserPrompt& prompt,
                    SettingStore& settings, FileChooser& chooser, Desktop& desktop,
                    DocumentView& view, DocumentConfig config = platformDocumentConfig());
-
-  const std::string& documentPath() const noexcept { return documentPath_; }
-  /// Sets the path and shows it in Label6.
-  void setDocumentPath(const std::string& path);
-  bool modified() const noexcept { return modified_; }
-  /// Only the flag; the caller refreshes the chrome.
-  void setModified(bool modified) noexcept { modified_ = modified; }
 
   /// New (new3): empties the list after the unsaved-data question.
   void newList();
@@ -125,8 +107,8 @@ class DocumentCommands {
 
   /// Reads the file and applies the outcome (start-up, Open, drop).
   void openPath(const std::string& path);
-  /// Applies a reader outcome for path: the list, documentPath, the grid, the
-  /// entry names, the total, modified, "openpach", and the damaged-file message.
+  /// Applies a reader outcome for path: the list, documentPath, the entry names,
+  /// modified, "openpach", and the damaged-file message.
   void applyRead(const std::string& path, ReadResult result);
 
   /// The dialog wrapper: shows the dialog at initialLocation and returns the
@@ -139,13 +121,14 @@ class DocumentCommands {
   /// The remembered folder under key, or the default folder when it is unset
   /// or does not list.
   std::string rememberedFolder(const std::string& key);
-  /// Writes the list to path; on failure puts documentPath and modified back
-  /// as they were before the command and reports the writer's reason.
-  /// previousPath is what documentPath held before. True when written.
+  /// Writes the list to path, sorted first (a change of the document) when
+  /// sortOnSave is set; on failure puts documentPath and modified back as they
+  /// were before the command and reports the writer's reason. previousPath is
+  /// what documentPath held before. True when written.
   bool writeTo(const std::string& path, const std::string& previousPath);
   void emptyDocument();
 
-  ClipList& list_;
+  Document& document_;
   const Flags& flags_;
   const Beeper& beeper_;
   UserPrompt& prompt_;
@@ -154,8 +137,6 @@ class DocumentCommands {
   Desktop& desktop_;
   DocumentView& view_;
   DocumentConfig config_;
-  std::string documentPath_;
-  bool modified_ = false;
 };
 
 }  // namespace marnock

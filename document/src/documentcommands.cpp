@@ -1,4 +1,4 @@
-#include <file/documentcommands.h>
+#include <document/documentcommands.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +11,6 @@ namespace {
 
 const char* const kOpenFolderKey = "openpach";
 const char* const kSaveFolderKey = "savepach";
-const char* const kEmptyTotal = "Общее время:";
 const char* const kWarningTitle = "Предупреждение";
 
 bool endsWithPbl(const std::string& path) {
@@ -73,10 +72,10 @@ bool FolderExists(const std::string& path) {
   return !ec;
 }
 
-DocumentCommands::DocumentCommands(ClipList& list, const Flags& flags, const Beeper& beeper,
+DocumentCommands::DocumentCommands(Document& document, const Flags& flags, const Beeper& beeper,
                                    UserPrompt& prompt, SettingStore& settings, FileChooser& chooser,
                                    Desktop& desktop, DocumentView& view, DocumentConfig config)
-    : list_(list),
+    : document_(document),
       flags_(flags),
       beeper_(beeper),
       prompt_(prompt),
@@ -86,28 +85,21 @@ DocumentCommands::DocumentCommands(ClipList& list, const Flags& flags, const Bee
       view_(view),
       config_(std::move(config)) {}
 
-void DocumentCommands::setDocumentPath(const std::string& path) {
-  documentPath_ = path;
-  view_.showDocumentPath(documentPath_);
-}
-
 bool DocumentCommands::askUnsavedData() {
-  if (!modified_) return true;
+  if (!document_.modified()) return true;
   const Answer answer =
       prompt_.ask(PromptMessage{kWarningTitle, "Данные будут потеренны. Сохранить на диске?",
                                 PromptIcon::Warning, PromptButtons::YesNoCancel, Answer::Cancel});
   if (answer == Answer::No) return true;
   if (answer != Answer::Yes) return false;
   save();
-  return !modified_;
+  return !document_.modified();
 }
 
 void DocumentCommands::emptyDocument() {
-  list_.reset();
-  view_.refreshGrid();
+  document_.apply(Change::listEmptied());
   view_.resetEntryNames();
-  view_.setTotalCaption(kEmptyTotal);
-  modified_ = false;
+  document_.setModified(false);
 }
 
 void DocumentCommands::newList() {
@@ -116,13 +108,12 @@ void DocumentCommands::newList() {
     view_.refreshChrome();
     return;
   }
-  view_.setSelectedRow(0);
-  list_.reset();
-  view_.refreshGrid();
-  setDocumentPath("");
+  document_.apply(Change::listEmptied());
+  // After the list, so the bar is placed on the empty grid, where it stays as it was.
+  document_.setSelectedRow(0);
+  document_.setDocumentPath("");
   view_.resetEntryNames();
-  view_.setTotalCaption(kEmptyTotal);
-  modified_ = false;
+  document_.setModified(false);
   view_.refreshChrome();
 }
 
@@ -145,23 +136,24 @@ void DocumentCommands::open() {
 }
 
 void DocumentCommands::save() {
-  if (documentPath_.empty()) {
+  const std::string path = document_.documentPath();
+  if (path.empty()) {
     saveAs();
     return;
   }
   beeper_.playBeepPattern(beeps::saveCurrent);
-  modified_ = false;
+  document_.setModified(false);
   view_.refreshChrome();
-  writeTo(documentPath_, documentPath_);
+  writeTo(path, path);
 }
 
 void DocumentCommands::saveAs() {
   beeper_.playBeepPattern(beeps::command);
   view_.refreshChrome();
-  if (list_.clipCount() == 0) return;
+  if (document_.list().clipCount() == 0) return;
 
-  const std::string start =
-      documentPath_.empty() ? rememberedFolder(kSaveFolderKey) : documentPath_;
+  const std::string& current = document_.documentPath();
+  const std::string start = current.empty() ? rememberedFolder(kSaveFolderKey) : current;
   const std::optional<std::string> chosen = comdial(start, false);
   if (!chosen) return;
 
@@ -176,24 +168,24 @@ void DocumentCommands::saveAs() {
     if (answer != Answer::Yes) return;
   }
 
-  const std::string previousPath = documentPath_;
-  modified_ = false;
-  setDocumentPath(*chosen);
+  const std::string previousPath = document_.documentPath();
+  document_.setModified(false);
+  document_.setDocumentPath(*chosen);
   view_.refreshChrome();
   writeTo(*chosen, previousPath);
 }
 
 bool DocumentCommands::writeTo(const std::string& path, const std::string& previousPath) {
-  const bool sorts = flags_.sortOnSave != 0 && list_.clipCount() >= 2;
-  const WriteResult result = writeBatchList(path, list_, flags_.sortOnSave != 0);
-  // The writer sorts the window's own list; the grid must show the new order.
-  if (sorts) view_.refreshGrid();
+  // Sorted as a change of the document, so the grid and a row being edited follow.
+  if (flags_.sortOnSave != 0 && document_.list().clipCount() >= 2)
+    document_.apply(Change::listReordered(sortirOrder(document_.list())));
+  const WriteResult result = writeBatchList(path, document_.list());
   if (result.status == WriteStatus::Written) return true;
 
   // The file on disk is not the list: keep the document as it was before the
   // command, still unsaved, so a question that led here stops and nothing is lost.
-  modified_ = true;
-  if (documentPath_ != previousPath) setDocumentPath(previousPath);
+  document_.setModified(true);
+  document_.setDocumentPath(previousPath);
   view_.refreshChrome();
   prompt_.error(result.reason.empty() ? "Не удалось сохранить файл." : result.reason, path);
   return false;
@@ -201,16 +193,16 @@ bool DocumentCommands::writeTo(const std::string& path, const std::string& previ
 
 void DocumentCommands::handOff() {
   beeper_.playBeepPattern(beeps::command);
-  if (modified_) {
+  if (document_.modified()) {
     const Answer answer =
         prompt_.ask(PromptMessage{kWarningTitle, "Сохранить на диске?", PromptIcon::Warning,
                                   PromptButtons::YesNo, Answer::Yes});
     if (answer != Answer::Yes) return;
     save();
-    if (modified_) return;
+    if (document_.modified()) return;
   }
-  if (documentPath_.empty()) return;
-  desktop_.openDocument(documentPath_);
+  if (document_.documentPath().empty()) return;
+  desktop_.openDocument(document_.documentPath());
   view_.refreshChrome();
 }
 
@@ -231,20 +223,18 @@ void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
 
   switch (result.status) {
     case ReadStatus::Read:
-      list_ = std::move(result.list);
-      setDocumentPath(path);
-      view_.refreshGrid();
-      modified_ = false;
-      view_.setTotalCaption(totalTimeCaption(list_));
+      document_.setDocumentPath(path);
+      document_.apply(Change::listReplaced(std::move(result.list)));
+      document_.setModified(false);
       view_.refreshChrome();
       break;
     case ReadStatus::NoClips:
-      setDocumentPath(path);
+      document_.setDocumentPath(path);
       emptyDocument();
       break;
     case ReadStatus::Damaged:
       prompt_.error("Указанный файл поврежден или имеет неправильный формат.", path);
-      setDocumentPath("");
+      document_.setDocumentPath("");
       emptyDocument();
       break;
   }

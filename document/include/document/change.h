@@ -1,0 +1,66 @@
+#pragma once
+// One change of the clip list, complete with the clips it needs: what Document::apply
+// takes, and what an undo history or a journal keeps.
+
+#include <batchlist/cliplist.h>
+
+#include <optional>
+#include <vector>
+
+namespace marnock {
+
+enum class ChangeKind {
+  RowsAdded,      ///< clips put in before a row (at clipCount: appended)
+  RowReplaced,    ///< the clip at a row replaced by another
+  RowsRemoved,    ///< clips taken out from a row on; the rows after them move up
+  ListReplaced,   ///< every clip replaced: New, Open, a drop, the list named on the command line
+  ListReordered,  ///< the same clips in another order: a sort
+};
+
+/// A change of the list as a value. Rows are 0-based slots of the list (0 ... 32,766).
+class Change {
+ public:
+  /// clips (at least one) go in before row, 0 ... clipCount; the rows from row on move down.
+  static Change rowsAdded(int row, std::vector<ClipRecord> clips);
+  /// The clip at row, 0 ... clipCount - 1, becomes clip.
+  static Change rowReplaced(int row, ClipRecord clip);
+  /// count clips (at least one) from row on are taken out.
+  static Change rowsRemoved(int row, int count = 1);
+  /// The whole list becomes list.
+  static Change listReplaced(ClipList list);
+  /// The whole list emptied by New, or by a file that held no clips or proved damaged: an
+  /// empty listReplaced whose total caption is "Общее время:", without the trailing blank
+  /// an emptied list otherwise shows.
+  static Change listEmptied();
+  /// The clips in a new order: order is a permutation of 0 ... clipCount - 1, and order[k] is
+  /// the row, before the change, of the clip that goes to row k.
+  static Change listReordered(std::vector<int> order);
+
+  ChangeKind kind() const noexcept { return kind_; }
+  /// RowsAdded, RowReplaced, RowsRemoved: the first row concerned; otherwise 0.
+  int row() const noexcept { return row_; }
+  /// Rows added or removed; 1 for RowReplaced; 0 for the whole-list kinds.
+  int count() const noexcept { return count_; }
+  /// RowsAdded: the clips; RowReplaced: the one clip; empty otherwise.
+  const std::vector<ClipRecord>& clips() const noexcept { return clips_; }
+  /// ListReplaced: the new list (empty for the other kinds).
+  const ClipList& list() const;
+  /// ListReordered: the permutation; empty otherwise.
+  const std::vector<int>& order() const noexcept { return order_; }
+  /// True for listEmptied.
+  bool emptied() const noexcept { return emptied_; }
+
+ private:
+  friend class Document;  // applying moves the clips into the document
+  explicit Change(ChangeKind kind) : kind_(kind) {}
+
+  ChangeKind kind_ = ChangeKind::ListReplaced;
+  int row_ = 0;
+  int count_ = 0;
+  std::vector<ClipRecord> clips_;
+  std::optional<ClipList> list_;
+  std::vector<int> order_;
+  bool emptied_ = false;
+};
+
+}  // namespace marnock

@@ -1,0 +1,141 @@
+#include <document/document.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace marnock {
+
+namespace {
+
+int64_t durationOf(const ClipList& list, int first, int count) {
+  int64_t sum = 0;
+  for (int i = first; i < first + count; ++i) sum += list[i].duration();
+  return sum;
+}
+
+int64_t durationOf(const std::vector<ClipRecord>& clips) {
+  int64_t sum = 0;
+  for (const ClipRecord& clip : clips) sum += clip.duration();
+  return sum;
+}
+
+bool isPermutation(const std::vector<int>& order, int size) {
+  if (order.size() != static_cast<size_t>(size)) return false;
+  std::vector<bool> seen(order.size(), false);
+  for (const int from : order) {
+    if (from < 0 || from >= size || seen[static_cast<size_t>(from)]) return false;
+    seen[static_cast<size_t>(from)] = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+template <typename Call>
+void Document::tell(Call call) {
+  for (DocumentObserver* observer : observers_) call(*observer);
+}
+
+bool Document::checkAndInvert(const Change& change, Change& undo) {
+  const int clips = list_.clipCount();
+  const int row = change.row();
+  const int count = change.count();
+  switch (change.kind()) {
+    case ChangeKind::RowsAdded:
+      if (row < 0 || row > clips || count < 1 || count > kMaxClips - clips) return false;
+      undo = Change::rowsRemoved(row, count);
+      return true;
+    case ChangeKind::RowReplaced:
+      if (!list_.isClip(row) || change.clips().size() != 1) return false;
+      undo = Change::rowReplaced(row, list_[row]);
+      return true;
+    case ChangeKind::RowsRemoved: {
+      if (row < 0 || count < 1 || count > clips - row) return false;
+      std::vector<ClipRecord> removed(list_.records().begin() + row,
+                                      list_.records().begin() + row + count);
+      undo = Change::rowsAdded(row, std::move(removed));
+      return true;
+    }
+    case ChangeKind::ListReplaced:
+      return true;  // the undo takes the old list once it has been swapped out
+    case ChangeKind::ListReordered: {
+      if (!isPermutation(change.order(), clips)) return false;
+      std::vector<int> back(change.order().size());
+      for (size_t k = 0; k < back.size(); ++k)
+        back[static_cast<size_t>(change.order()[k])] = int(k);
+      undo = Change::listReordered(std::move(back));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Document::apply(Change change) {
+  Change undo(ChangeKind::ListReplaced);
+  if (!checkAndInvert(change, undo)) return false;
+
+  switch (change.kind()) {
+    case ChangeKind::RowsAdded:
+      totalFrames_ += durationOf(change.clips_);
+      list_.insert(change.row(), std::move(change.clips_));
+      break;
+    case ChangeKind::RowReplaced:
+      totalFrames_ += change.clips_.front().duration() - list_[change.row()].duration();
+      list_.replace(change.row(), std::move(change.clips_.front()));
+      break;
+    case ChangeKind::RowsRemoved:
+      totalFrames_ -= durationOf(list_, change.row(), change.count());
+      list_.remove(change.row(), change.count());
+      break;
+    case ChangeKind::ListReplaced: {
+      ClipList before = std::move(list_);
+      list_ = change.list_ ? std::move(*change.list_) : ClipList{};
+      totalFrames_ = durationOf(list_, 0, list_.clipCount());
+      undo = emptied_ && before.empty() ? Change::listEmptied()
+                                        : Change::listReplaced(std::move(before));
+      break;
+    }
+    case ChangeKind::ListReordered:
+      list_.reorder(change.order());
+      break;
+  }
+  // A sort leaves the total and its caption as they were.
+  if (change.kind() != ChangeKind::ListReordered) emptied_ = change.emptied();
+
+  const ListChanged changed{change.kind(),  change.row(),     change.count(),
+                            change.order(), change.emptied(), undo};
+  tell([&](DocumentObserver& o) { o.listChanged(changed); });
+  return true;
+}
+
+void Document::setDocumentPath(std::string path) {
+  if (path == documentPath_) return;
+  documentPath_ = std::move(path);
+  tell([](DocumentObserver& o) { o.documentPathChanged(); });
+}
+
+void Document::setModified(bool modified) {
+  if (modified == modified_) return;
+  modified_ = modified;
+  tell([](DocumentObserver& o) { o.modifiedChanged(); });
+}
+
+void Document::setSelectedRow(int16_t row) {
+  if (row == selectedRow_) return;
+  selectedRow_ = row;
+  tell([](DocumentObserver& o) { o.selectedRowChanged(); });
+}
+
+std::string Document::totalTimeCaption() const {
+  // New and an empty file leave the caption without its trailing blank.
+  if (emptied_ && list_.empty()) return "Общее время:";
+  return marnock::totalTimeCaption(list_.clipCount(), totalFrames_);
+}
+
+void Document::addObserver(DocumentObserver& observer) { observers_.push_back(&observer); }
+
+void Document::removeObserver(DocumentObserver& observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), &observer), observers_.end());
+}
+
+}  // namespace marnock
