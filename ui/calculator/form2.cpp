@@ -13,9 +13,10 @@
 #include "app/fonts.h"
 #include "app/qtext.h"
 #include "app/windowshape.h"
+#include "ui/colours.h"
+#include "ui/keys.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/pictures.h"
-#include "ui/colours.h"
 
 namespace marnock {
 
@@ -65,7 +66,7 @@ char32_t typedCharacter(const QKeyEvent& event) {
   const int key = event.key();
   if (event.modifiers().testFlag(Qt::ControlModifier)) {
     // Ctrl+Enter and Ctrl+J type character 10, Ctrl+Q character 17.
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_J) return 10;
+    if (isReturnKey(key) || key == Qt::Key_J) return 10;
     if (key == Qt::Key_Q) return 17;
     return 0;
   }

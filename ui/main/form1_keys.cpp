@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "app/qtext.h"
+#include "ui/keys.h"
 #include "ui/main/form1.h"
 #include "ui/main/timecodebox.h"
 
@@ -33,7 +34,7 @@ int typedCharacter(const QKeyEvent& key) {
   const bool ctrl = modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
   const int code = key.key();
   if (ctrl) {
-    if (code == Qt::Key_Return || code == Qt::Key_Enter) return kCtrlEnter;
+    if (isReturnKey(code)) return kCtrlEnter;
     if (code >= Qt::Key_A && code <= Qt::Key_Z) return code - Qt::Key_A + 1;
     if (code == Qt::Key_BracketLeft) return kEscape;
   }
@@ -41,12 +42,6 @@ int typedCharacter(const QKeyEvent& key) {
   const QString text = key.text();
   if (text.size() == 1 && text[0].unicode() < 0x20) return text[0].unicode();
   return -1;
-}
-
-bool isEnterKey(const QKeyEvent& key) {
-  // Ctrl+Enter types character 10, the window's minimize shortcut, not Enter.
-  return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
-         !key.modifiers().testFlag(Qt::ControlModifier);
 }
 
 }  // namespace

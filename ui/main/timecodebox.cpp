@@ -17,6 +17,7 @@
 #include "app/fonts.h"
 #include "app/qtext.h"
 #include "ui/colours.h"
+#include "ui/keys.h"
 
 namespace marnock {
 
@@ -109,12 +110,6 @@ int windowsKeyCode(const QKeyEvent& event) {
   }
 }
 
-bool isEnter(const QKeyEvent& event) {
-  // Ctrl+Enter types character 10, a window shortcut, not the box's Enter.
-  return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
-         !event.modifiers().testFlag(Qt::ControlModifier);
-}
-
 bool isCaretKey(int key) {
   return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
 }
@@ -122,7 +117,7 @@ bool isCaretKey(int key) {
 // Keys the box itself acts on; all others go on to the window.
 bool boxOwnsKey(const QKeyEvent& event) {
   const int key = event.key();
-  return isEnter(event) || isCaretKey(key) || key == Qt::Key_Up || key == Qt::Key_Down ||
+  return isEnterKey(event) || isCaretKey(key) || key == Qt::Key_Up || key == Qt::Key_Down ||
          key == Qt::Key_Backspace || key == Qt::Key_Delete ||
          (key >= Qt::Key_0 && key <= Qt::Key_9);
 }
@@ -204,7 +199,7 @@ void TimeCodeBox::keyPressEvent(QKeyEvent* event) {
   if (isCaretKey(key)) {
     QLineEdit::keyPressEvent(event);
     event->accept();
-  } else if (isEnter(*event)) {
+  } else if (isEnterKey(*event)) {
     event->accept();
     beeper_.playBeepPattern(beeps::enter);
     emit enterPressed(index_);
