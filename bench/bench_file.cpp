@@ -12,6 +12,7 @@
 #include "core/timecode.h"
 #include "file/batchlistfile.h"
 #include "file/cp1251.h"
+#include "messages/failuretexts.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void BM_WriteBatchListWithFsync(benchmark::State& state) {
   const std::size_t bytes = formatBatchList(list)->size();
   for (auto _ : state) {
     WriteResult w = writeBatchList(path, list, false);
-    if (w.status != WriteStatus::Written) state.SkipWithError(w.reason.c_str());
+    if (w.status != WriteStatus::Written) state.SkipWithError(writeFailureText(w.failure).c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.SetLabel(folder);

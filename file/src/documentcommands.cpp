@@ -195,7 +195,9 @@ bool DocumentCommands::writeTo(const std::string& path, const std::string& previ
   modified_ = true;
   if (documentPath_ != previousPath) setDocumentPath(previousPath);
   view_.refreshChrome();
-  prompt_.error(result.reason.empty() ? "Не удалось сохранить файл." : result.reason, path);
+  const std::string text =
+      config_.writeFailureText ? config_.writeFailureText(result.failure) : std::string();
+  prompt_.error(text.empty() ? "Не удалось сохранить файл." : text, path);
   return false;
 }
 

@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#include "messages/failuretexts.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,7 +109,8 @@ TEST(BatchListFormat, ExampleIsWrittenByteForByte) {
   ClipList list = exampleList();
   const WriteResult w = writeBatchList(dir.file("two.pbl"), list, false);
   EXPECT_EQ(w.status, WriteStatus::Written);
-  EXPECT_EQ(w.reason, "");
+  EXPECT_EQ(w.failure.status, WriteStatus::Written);
+  EXPECT_EQ(writeFailureText(w.failure), "");
   EXPECT_EQ(readBytes(dir.file("two.pbl")), kExample);
   EXPECT_EQ(list.records(), exampleList().records());
 }
@@ -562,7 +573,17 @@ struct Unencodable {
   const char* label;
   ClipList list;
   std::vector<std::string> reasonHas;
+  EncodeFault fault;  // clipName is not compared
 };
+
+EncodeFault encodeFault(int clip, ClipField field, EncodeProblem problem, char32_t cp = 0) {
+  EncodeFault f;
+  f.clip = clip;
+  f.field = field;
+  f.problem = problem;
+  f.codePoint = cp;
+  return f;
+}
 
 void PrintTo(const Unencodable& c, std::ostream* os) { *os << c.label; }
 
@@ -575,8 +596,16 @@ TEST_P(BatchListCannotEncode, WritesNothingAndNamesTheClip) {
 
   const WriteResult fresh = writeBatchList(dir.file("new.pbl"), list, false);
   EXPECT_EQ(fresh.status, WriteStatus::CannotEncode);
+  EXPECT_EQ(fresh.failure.status, WriteStatus::CannotEncode);
+  const EncodeFault& want = GetParam().fault;
+  EXPECT_EQ(fresh.failure.encode.clip, want.clip);
+  EXPECT_EQ(fresh.failure.encode.field, want.field);
+  EXPECT_EQ(fresh.failure.encode.problem, want.problem);
+  EXPECT_EQ(fresh.failure.encode.codePoint, want.codePoint);
+  EXPECT_EQ(fresh.failure.encode.clipName, list[want.clip].name());
+  const std::string reason = writeFailureText(fresh.failure);
   for (const std::string& part : GetParam().reasonHas)
-    EXPECT_NE(fresh.reason.find(part), std::string::npos) << fresh.reason << " lacks " << part;
+    EXPECT_NE(reason.find(part), std::string::npos) << reason << " lacks " << part;
   EXPECT_TRUE(dir.entries().empty());
 
   writeBytes(dir.file("old.pbl"), kExample);
@@ -590,38 +619,60 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Unencodable{"CharacterInComment",
                     listOf({clip("1", "v001", 0, 1), clip("1", "v002", 1, 2, "готово ✓")}),
-                    {"Клип 2", "«v002»", "комментарии", "✓", "U+2713", "Windows-1251"}},
-        Unencodable{
-            "CharacterInReel", listOf({clip("Ål", "v001", 0, 1)}), {"Клип 1", "катушки", "U+00C5"}},
+                    {"Клип 2", "«v002»", "комментарии", "✓", "U+2713", "Windows-1251"},
+                    encodeFault(1, ClipField::Comment, EncodeProblem::Character, 0x2713)},
+        Unencodable{"CharacterInReel",
+                    listOf({clip("Ål", "v001", 0, 1)}),
+                    {"Клип 1", "катушки", "U+00C5"},
+                    encodeFault(0, ClipField::Reel, EncodeProblem::Character, 0xC5)},
         Unencodable{"CharacterInName",
                     listOf({clip("1", "v中", 0, 1)}),
-                    {"Клип 1", "имени клипа", "U+4E2D"}},
+                    {"Клип 1", "имени клипа", "U+4E2D"},
+                    encodeFault(0, ClipField::Name, EncodeProblem::Character, 0x4E2D)},
         Unencodable{"BrokenUtf8InReel",
                     listOf({clip("\xFF", "v001", 0, 1)}),
-                    {"Клип 1", "«v001»", "катушки", "UTF-8"}},
+                    {"Клип 1", "«v001»", "катушки", "UTF-8"},
+                    encodeFault(0, ClipField::Reel, EncodeProblem::InvalidUtf8)},
         Unencodable{"LineBreakInComment",
                     listOf({clip("1", "v001", 0, 1, "две\nстроки")}),
-                    {"Клип 1", "перевод строки"}},
-        Unencodable{
-            "LineBreakInName", listOf({clip("1", "v\r1", 0, 1)}), {"Клип 1", "перевод строки"}},
-        Unencodable{"NegativeIn", listOf({clip("1", "v001", -1, 1)}), {"Клип 1", "IN"}},
+                    {"Клип 1", "перевод строки"},
+                    encodeFault(0, ClipField::Comment, EncodeProblem::LineBreak)},
+        Unencodable{"LineBreakInName",
+                    listOf({clip("1", "v\r1", 0, 1)}),
+                    {"Клип 1", "перевод строки"},
+                    encodeFault(0, ClipField::Name, EncodeProblem::LineBreak)},
+        Unencodable{"NegativeIn",
+                    listOf({clip("1", "v001", -1, 1)}),
+                    {"Клип 1", "IN"},
+                    encodeFault(0, ClipField::In, EncodeProblem::OutOfRange)},
         Unencodable{"OutBelowIn",
                     listOf({clip("1", "v001", 0, 0), clip("1", "v002", 9, 8)}),
-                    {"Клип 2", "OUT"}}),
+                    {"Клип 2", "OUT"},
+                    encodeFault(1, ClipField::Out, EncodeProblem::OutOfRange)}),
     [](const auto& info) { return std::string(info.param.label); });
 
-struct WriteFailure {
+struct WriteFailureCase {
   const char* label;
   /// Prepares the folder and returns the path to write to.
   std::function<std::string(const TempDir&)> setUp;
   bool needsPermissions;
   /// The reason as the user reads it.
   const char* plainReason;
+  /// The step that failed.
+  ReplaceStep step;
 };
 
-void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.label; }
 
-class BatchListCannotWrite : public ::testing::TestWithParam<WriteFailure> {};
+/// The message without the path it names: Russian words, digits and punctuation only.
+bool hasLatinLetters(std::string text, const std::string& path) {
+  if (const std::size_t at = text.find(path); !path.empty() && at != std::string::npos)
+    text.erase(at, path.size());
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+class BatchListCannotWrite : public ::testing::TestWithParam<WriteFailureCase> {};
 
 TEST_P(BatchListCannotWrite, LeavesEverythingAsItWas) {
   if (GetParam().needsPermissions && !permissionsStopUs())
@@ -634,9 +685,14 @@ TEST_P(BatchListCannotWrite, LeavesEverythingAsItWas) {
   ClipList list = listOf({clip("9", "new", 0, 1)});
   const WriteResult w = writeBatchList(path, list, false);
   EXPECT_EQ(w.status, WriteStatus::CannotWrite);
-  EXPECT_NE(w.reason.find("Не удалось записать файл"), std::string::npos) << w.reason;
-  EXPECT_NE(w.reason.find(path), std::string::npos) << w.reason;
-  EXPECT_NE(w.reason.find(GetParam().plainReason), std::string::npos) << w.reason;
+  EXPECT_EQ(w.failure.status, WriteStatus::CannotWrite);
+  EXPECT_EQ(w.failure.path, path);
+  EXPECT_EQ(w.failure.replace.step, GetParam().step);
+  const std::string reason = writeFailureText(w.failure);
+  EXPECT_NE(reason.find("Не удалось записать файл"), std::string::npos) << reason;
+  EXPECT_NE(reason.find(path), std::string::npos) << reason;
+  EXPECT_NE(reason.find(GetParam().plainReason), std::string::npos) << reason;
+  EXPECT_FALSE(hasLatinLetters(reason, path)) << reason;
 
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add);
@@ -644,18 +700,23 @@ TEST_P(BatchListCannotWrite, LeavesEverythingAsItWas) {
   EXPECT_EQ(readBytes(dir.file("old.pbl")), kExample);
 }
 
-const WriteFailure kWriteFailures[] = {
+const WriteFailureCase kWriteFailures[] = {
     {"MissingFolder", [](const TempDir& d) { return d.file("no/such/folder/a.pbl"); }, false,
-     "папка не найдена"},
+     "папка не найдена", ReplaceStep::CreateTemporary},
     {"TargetIsAFolder",
      [](const TempDir& d) {
        std::filesystem::create_directory(d.file("tape.pbl"));
        return d.file("tape.pbl");
      },
-     false, "это папка"},
+     false, "это папка", ReplaceStep::TargetIsFolder},
     {"FolderIsAFile", [](const TempDir& d) { return d.file("old.pbl/a.pbl"); }, false,
-     "папка не найдена"},
-    {"EmptyPath", [](const TempDir&) { return std::string(); }, false, "не указано имя файла"},
+#ifdef _WIN32
+     "папка не найдена", ReplaceStep::CreateTemporary},
+#else
+     "папка не найдена", ReplaceStep::InspectTarget},
+#endif
+    {"EmptyPath", [](const TempDir&) { return std::string(); }, false, "не указано имя файла",
+     ReplaceStep::NoPath},
     // On Windows: the read-only attribute.
     {"ReadOnlyTarget",
      [](const TempDir& d) {
@@ -664,7 +725,7 @@ const WriteFailure kWriteFailures[] = {
                                                            std::filesystem::perms::others_read);
        return d.file("old.pbl");
      },
-     true, "нет доступа"},
+     true, "нет доступа", ReplaceStep::Permission},
 #ifndef _WIN32
     // A folder's read-only attribute does not stop new files on Windows.
     {"ReadOnlyFolder",
@@ -672,26 +733,30 @@ const WriteFailure kWriteFailures[] = {
        ::chmod(d.path().c_str(), 0555);
        return d.file("old.pbl");
      },
-     true, "нет доступа"},
+     true, "нет доступа", ReplaceStep::CreateTemporary},
 #endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, BatchListCannotWrite, ::testing::ValuesIn(kWriteFailures),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(BatchListWrite, MissingFolderReasonCarriesTheSystemText) {
+TEST(BatchListWrite, MissingFolderReasonCarriesTheSystemsCodeNotItsText) {
   TempDir dir;
   ClipList list;
-  const WriteResult w = writeBatchList(dir.file("none/a.pbl"), list, false);
+  const std::string path = dir.file("none/a.pbl");
+  const WriteResult w = writeBatchList(path, list, false);
   EXPECT_EQ(w.status, WriteStatus::CannotWrite);
+  EXPECT_EQ(w.failure.replace.fault, SystemFault::NotFound);
 #ifdef _WIN32
-  // The system's own text, in its language, in brackets after the plain reason.
-  const std::size_t open = w.reason.find("папка не найдена (");
-  ASSERT_NE(open, std::string::npos) << w.reason;
-  EXPECT_GT(w.reason.find(")."), open + std::string("папка не найдена (").size()) << w.reason;
+  EXPECT_EQ(w.failure.replace.systemError, static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND));
 #else
-  EXPECT_NE(w.reason.find(std::strerror(ENOENT)), std::string::npos) << w.reason;
+  EXPECT_EQ(w.failure.replace.systemError, static_cast<std::uint32_t>(ENOENT));
+  EXPECT_EQ(writeFailureText(w.failure).find(std::strerror(ENOENT)), std::string::npos);
 #endif
+  // The whole message in Russian, the system's error code as a number.
+  EXPECT_EQ(writeFailureText(w.failure), "Не удалось записать файл «" + path +
+                                             "»: папка не найдена (код ошибки " +
+                                             std::to_string(w.failure.replace.systemError) + ").");
 }
 
 TEST(BatchListWrite, ReplacesALongerFileWhole) {
@@ -711,7 +776,7 @@ TEST(BatchListWrite, NameAsLongAsTheFileSystemAllowsIsWritten) {
   name += ".pbl";
   ClipList list = exampleList();
   const WriteResult w = writeBatchList(dir.file(name), list, false);
-  ASSERT_EQ(w.status, WriteStatus::Written) << w.reason;
+  ASSERT_EQ(w.status, WriteStatus::Written) << writeFailureText(w.failure);
   EXPECT_EQ(readBytes(dir.file(name)), kExample);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{name});
 }
@@ -741,7 +806,7 @@ TEST(BatchListWrite, PathAsLongAsTheDialogsAllowWithAShortNameIsWritten) {
   ASSERT_EQ(length(path), 254);
   ClipList list = exampleList();
   const WriteResult w = writeBatchList(path, list, false);
-  ASSERT_EQ(w.status, WriteStatus::Written) << w.reason;
+  ASSERT_EQ(w.status, WriteStatus::Written) << writeFailureText(w.failure);
   EXPECT_EQ(readBytes(path), kExample);
   ClipList other = listOf({clip("2", "v", 0, 5)});
   ASSERT_EQ(writeBatchList(path, other, false).status, WriteStatus::Written);

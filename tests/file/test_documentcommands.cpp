@@ -1,5 +1,6 @@
 #include <file/documentcommands.h>
 #include <gtest/gtest.h>
+#include <messages/failuretexts.h>
 #include <scriptedprompt.h>
 
 #include <cstdlib>
@@ -257,7 +258,7 @@ class DocumentCommandsTest : public ::testing::Test {
 
   DocumentCommands make(bool dropNeedsAllEffects = false) {
     return DocumentCommands(list, flags, beeper, prompt, settings, chooser, desktop, view,
-                            DocumentConfig{home(), dropNeedsAllEffects});
+                            DocumentConfig{home(), dropNeedsAllEffects, writeFailureText});
   }
 
   /// A modified, unnamed list of two clips, out of order for sorting.
@@ -933,7 +934,7 @@ TEST_P(FailedSaveAs, KeepsTheDocumentAsItWas) {
   EXPECT_EQ(m.title, target);
   EXPECT_EQ(m.icon, PromptIcon::Error);
   EXPECT_EQ(m.buttons, PromptButtons::Ok);
-  EXPECT_EQ(m.text, writeBatchList(target, list, false).reason);
+  EXPECT_EQ(m.text, writeFailureText(writeBatchList(target, list, false).failure));
   EXPECT_FALSE(m.text.empty());
   EXPECT_TRUE(commands.modified());
   EXPECT_EQ(commands.documentPath(), current);
@@ -976,7 +977,7 @@ TEST_F(DocumentCommandsTest, FailedSaveLeavesTheOldFileAsItWas) {
 
   EXPECT_EQ(readBytes(path), kTwoClips);
   ASSERT_EQ(shown().size(), 1u);
-  EXPECT_EQ(shown()[0].text, writeBatchList(path, list, false).reason);
+  EXPECT_EQ(shown()[0].text, writeFailureText(writeBatchList(path, list, false).failure));
   EXPECT_TRUE(commands.modified());
   EXPECT_EQ(commands.documentPath(), path);
   EXPECT_EQ(log.back(), std::string("ask ") + shown()[0].text);

@@ -1,6 +1,7 @@
 #include "ui/main/form1.h"
 
 #include <batchlist/validate.h>
+#include <messages/failuretexts.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +40,13 @@ const char* const kNameExists = "Такое имя клипа уже сушес�
 const char* const kListFull = "Список заполнен: в нём уже 32767 клипов";
 const char* const kEditedRowGone =
     "Редактируемая строка больше не существует. Изменения не сохранены.";
+
+/// The document commands of this platform, with the program's words for a failed save.
+DocumentConfig documentConfig() {
+  DocumentConfig config = platformDocumentConfig();
+  config.writeFailureText = writeFailureText;
+  return config;
+}
 
 QLabel* makeLabel(QWidget* window, const char* name, const QString& text, int x, int y, int w,
                   int h, const QFont& font, const QColor& colour) {
@@ -85,7 +93,8 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
       desktop_(context.desktop),
       commandsView_(std::make_unique<CommandsView>(*this)),
       commands_(std::make_unique<DocumentCommands>(list_, flags_, beeper_, prompt_, settings_,
-                                                   fileChooser_, desktop_, *commandsView_)) {
+                                                   fileChooser_, desktop_, *commandsView_,
+                                                   documentConfig())) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(marnockIcon());

@@ -12,6 +12,7 @@
 #include <file/batchlistfile.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ struct DocumentConfig {
   /// Accept a drop only when copy, move and link are all offered (Windows'
   /// file manager does; other desktops offer fewer for the same file drag).
   bool dropNeedsAllEffects = true;
+  /// The words for a failed save, from the application's table of messages
+  /// (writeFailureText); unset, the message is "Не удалось сохранить файл.".
+  std::function<std::string(const WriteFailure&)> writeFailureText;
 };
 
 /// The config of this platform; the home folder comes from $HOME ("/" when unset).
