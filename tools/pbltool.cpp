@@ -1,6 +1,7 @@
 // pbltool: lists and rewrites Adobe Premiere batch list files (.pbl) from the
 // command line, with the same reader and writer as the program.
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -151,5 +152,10 @@ int main() {
   return run(args);
 }
 #else
-int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  // A write past the file-size limit (ulimit -f) fails with its message instead of
+  // ending the tool.
+  std::signal(SIGXFSZ, SIG_IGN);
+  return run(std::vector<std::string>(argv + 1, argv + argc));
+}
 #endif

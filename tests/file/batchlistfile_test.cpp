@@ -508,6 +508,69 @@ TEST(BatchListRead, NamedPipeNobodyWritesToDoesNotHang) {
   ASSERT_TRUE(returned) << "reading a named pipe waited for a writer";
   EXPECT_EQ(result.get().status, ReadStatus::Damaged);
 }
+
+/// Reads path in a thread and waits at most 5 seconds; unblock lets a stuck
+/// reader go so the test can end.
+std::optional<ReadResult> readWithin5Seconds(const std::string& path, const ReadOptions& options,
+                                             const std::function<void()>& unblock) {
+  std::promise<ReadResult> done;
+  std::future<ReadResult> result = done.get_future();
+  std::thread reader([&] { done.set_value(readBatchList(path, options)); });
+  const bool returned = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!returned) unblock();
+  reader.join();
+  if (!returned) return std::nullopt;
+  return result.get();
+}
+
+TEST(BatchListRead, NamedPipeHeldOpenByAWriterThatNeverWritesIsRefusedAtOnce) {
+  TempDir dir;
+  const std::string pipe = dir.file("p.pbl");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // The writer end, held open and never written to.
+  int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<ReadResult> r = readWithin5Seconds(pipe, {}, [&] {
+    ::close(writer);
+    writer = -1;
+  });
+  if (writer >= 0) ::close(writer);
+  ASSERT_TRUE(r) << "reading a named pipe waited for its writer";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(r->status, ReadStatus::Damaged);
+  EXPECT_FALSE(r->openFolder.has_value());  // not a file one opens as a document
+  EXPECT_TRUE(isEmptyList(r->list));
+}
+
+TEST(BatchListRead, PipesAreReadWhenAskedFor) {
+  TempDir dir;
+  const std::string pipe = dir.file("p.pbl");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY);
+    // Slowly, in pieces, as a pipe delivers.
+    for (std::size_t at = 0; fd >= 0 && at < kExample.size(); at += 50) {
+      (void)!::write(fd, kExample.data() + at, std::min<std::size_t>(50, kExample.size() - at));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  const std::optional<ReadResult> r =
+      readWithin5Seconds(pipe, ReadOptions{.acceptPipes = true}, [&] {
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      });
+  writer.join();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, ReadStatus::Read);
+  EXPECT_EQ(r->list.records(), exampleList().records());
+}
+
+TEST(BatchListRead, DevicesStayRefusedWhenPipesAreAccepted) {
+  const ReadResult r = readBatchList("/dev/zero", ReadOptions{.acceptPipes = true});
+  EXPECT_EQ(r.status, ReadStatus::Damaged);
+}
 #endif
 
 TEST(BatchListRead, DamagedFileThatOpenedRemembersItsFolder) {
