@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/number.h"
 #include "core/timecode.h"
 #include "file/cp1251.h"
+#include "largepages.h"
 
 #ifdef _WIN32
 #include "winpath.h"
@@ -52,17 +55,35 @@ class LineReader {
     const std::size_t size = data_.size();
     if (pos_ >= size) return false;
     const char* p = data_.data();
-    std::size_t i = pos_;
-    // Both line-end bytes lie below 0x0E: one comparison skips every other byte.
-    while (i < size && (static_cast<unsigned char>(p[i]) > '\r' || (p[i] != '\r' && p[i] != '\n')))
-      ++i;
+    const std::size_t i = endOfLine(p, pos_, size);
     line = data_.substr(pos_, i - pos_);
-    if (i < size) {
-      if (p[i] == '\r' && i + 1 < size && p[i + 1] == '\n') ++i;
-      ++i;
+    std::size_t after = i;
+    if (after < size) {
+      if (p[after] == '\r' && after + 1 < size && p[after + 1] == '\n') ++after;
+      ++after;
     }
-    pos_ = i;
+    pos_ = after;
     return true;
+  }
+
+ private:
+  /// The first CR or LF at or after i, or size.
+  static std::size_t endOfLine(const char* p, std::size_t i, std::size_t size) {
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight bytes at a time: a mask with the top bit of each byte that is CR or
+      // LF, whose lowest set bit is the first of them.
+      constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+      constexpr uint64_t kOnes = 0x0101010101010101ull;
+      const auto zeroBytes = [](uint64_t v) { return ~(((v & kLow7) + kLow7) | v | kLow7); };
+      for (; i + 8 <= size; i += 8) {
+        uint64_t x = 0;
+        std::memcpy(&x, p + i, 8);
+        const uint64_t ends = zeroBytes(x ^ (kOnes * '\r')) | zeroBytes(x ^ (kOnes * '\n'));
+        if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends) >> 3);
+      }
+    }
+    while (i < size && p[i] != '\r' && p[i] != '\n') ++i;
+    return i;
   }
 
  private:
@@ -99,12 +120,43 @@ std::optional<int32_t> frameCountLine(std::string_view line) {
 
 enum class Load { Ok, CannotOpen, ReadFailed };
 
+/// The bytes of a file, in a buffer that is not cleared before it is read into.
+class FileBytes {
+ public:
+  std::string_view view() const { return {data_.get(), size_}; }
+  std::size_t size() const { return size_; }
+  /// Room for at least n more bytes after the ones held, at the returned place.
+  char* reserveMore(std::size_t n) {
+    if (capacity_ - size_ < n) {
+      const std::size_t capacity = std::max(size_ + n, capacity_ * 2);
+      std::unique_ptr<char[]> grown(new char[capacity]);
+      detail::adviseLargePages(grown.get(), capacity);
+      if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+      data_ = std::move(grown);
+      capacity_ = capacity;
+    }
+    return data_.get() + size_;
+  }
+  std::size_t room() const { return capacity_ - size_; }
+  void grow(std::size_t n) { size_ += n; }
+  void append(const char* bytes, std::size_t n) {
+    std::memcpy(reserveMore(n), bytes, n);
+    size_ += n;
+  }
+  void clear() { size_ = 0; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 // A full list is about 4 MB; anything past this is not a batch list, and the
 // cap keeps an endless source (a runaway pipe) from eating the memory.
 constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 
 #ifdef _WIN32
-Load loadFile(const std::string& path, std::string& bytes, const ReadOptions& options) {
+Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
   bool ok = false;
   const std::wstring wpath = widen(path, ok);
   if (!ok || path.find('\0') != std::string::npos) return Load::CannotOpen;
@@ -143,7 +195,7 @@ class Descriptor {
   int fd_;
 };
 
-Load loadFile(const std::string& path, std::string& bytes, const ReadOptions& options) {
+Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
   if (path.find('\0') != std::string::npos) return Load::CannotOpen;
   // Without O_NONBLOCK opening a named pipe waits for a writer, for ever if none
   // comes. A tool that reads pipes waits, as any reader of its input does.
@@ -159,24 +211,22 @@ Load loadFile(const std::string& path, std::string& bytes, const ReadOptions& op
   if (regular && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) return Load::ReadFailed;
   // One read of the whole file; the size is only a hint (the file may grow, or
   // be a pipe), so the loop runs until the end.
-  bytes.resize(regular ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
-  std::size_t total = 0;
+  bytes.reserveMore(regular ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
   for (;;) {
-    if (total > kMaxFileBytes) {
+    if (bytes.size() > kMaxFileBytes) {
       bytes.clear();
       return Load::ReadFailed;
     }
-    if (total == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t n = ::read(fd.get(), bytes.data() + total, bytes.size() - total);
+    if (bytes.room() == 0) bytes.reserveMore(bytes.size());
+    const ssize_t n = ::read(fd.get(), bytes.reserveMore(1), bytes.room());
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       bytes.clear();
       return Load::ReadFailed;
     }
-    total += static_cast<std::size_t>(n);
+    bytes.grow(static_cast<std::size_t>(n));
   }
-  bytes.resize(total);
   return Load::Ok;
 }
 #endif
@@ -210,6 +260,7 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list) {
   std::vector<ClipRecord> clips;
   // One more for the blank record the list adds, so it never moves the clips.
   clips.reserve(comments.size() + 1);
+  detail::adviseLargePages(clips.data(), clips.capacity() * sizeof(ClipRecord));
   for (const std::string_view comment : comments) {
     for (std::string_view& f : field)
       if (!lines.next(f)) return ReadStatus::Damaged;
@@ -227,7 +278,12 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list) {
 
 // ---------------------------------------------------------------- writing
 
-bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+// A loop, not find_first_of, which searches the two needles anew for every byte.
+bool hasLineBreak(std::string_view s) {
+  for (const char c : s)
+    if (c == '\r' || c == '\n') return true;
+  return false;
+}
 
 bool pointsFit(const ClipRecord& c) {
   return c.inPoint() >= 0 && c.outPoint() >= c.inPoint() && c.outPoint() <= kMaxTextFrames;
@@ -272,49 +328,74 @@ EncodeFault diagnose(const ClipList& list) {
   return {};
 }
 
-/// Appends text and CR LF; false when the text cannot go into one line.
-bool appendLine(std::string& out, std::string_view text) {
-  if (hasLineBreak(text)) return false;
-  if (!appendCp1251(out, text)) return false;
-  out.append(kEol);
-  return true;
-}
+/// Writes the file into a buffer sized once for the largest it can be: every byte
+/// of a UTF-8 text gives at most one byte of Windows-1251.
+class Formatter {
+ public:
+  explicit Formatter(std::size_t capacity) {
+    out_.reserve(capacity);
+    detail::adviseLargePages(out_.data(), capacity);
+    out_.resize(capacity);
+    p_ = out_.data();
+  }
 
-void appendNumberLine(std::string& out, int32_t value) {
-  std::array<char, 16> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
-  (void)ec;
-  out.append(buf.data(), end);
-  out.append(kEol);
-}
+  void put(std::string_view fixed) {
+    std::memcpy(p_, fixed.data(), fixed.size());
+    p_ += fixed.size();
+  }
+  /// The text and CR LF; false when the text cannot go into one line.
+  bool line(std::string_view text) {
+    char* end = encodeCp1251Into(p_, text, true);
+    if (!end) return false;
+    p_ = end;
+    put(kEol);
+    return true;
+  }
+  void numberLine(int32_t value) {
+    p_ = std::to_chars(p_, p_ + 11, value).ptr;
+    put(kEol);
+  }
+  std::string finish() {
+    out_.resize(static_cast<std::size_t>(p_ - out_.data()));
+    return std::move(out_);
+  }
+
+ private:
+  std::string out_;
+  char* p_ = nullptr;
+};
+
+// Per clip besides its texts: "[CMNT]" and "[BREC]" (12), the seven fixed lines
+// (7), two counts of at most 8 digits (16) and 14 line ends (28).
+constexpr std::size_t kFixedBytesPerClip = 12 + 7 + 16 + 28;
 
 std::optional<std::string> formatOrFail(const ClipList& list) {
   const int n = list.clipCount();
   std::size_t size = kHeader.size() + kTrailer.size();
   for (int i = 0; i < n; ++i)
-    size += list[i].reel().size() + list[i].name().size() + list[i].comment().size() + 96;
-  std::string out;
-  out.reserve(size);
-  out.append(kHeader);
+    size += list[i].reel().size() + list[i].name().size() + list[i].comment().size() +
+            kFixedBytesPerClip;
+  Formatter out(size);
+  out.put(kHeader);
   for (int i = 0; i < n; ++i) {
-    out.append(kCmnt).append(kEol);
-    if (!appendLine(out, list[i].comment())) return std::nullopt;
+    out.put("[CMNT]\r\n");
+    if (!out.line(list[i].comment())) return std::nullopt;
   }
   for (int i = 0; i < n; ++i) {
     const ClipRecord& c = list[i];
     // Only counts the reader takes back, so every written file reads again.
     if (!pointsFit(c)) return std::nullopt;
-    out.append("[BREC]\r\n3\r\n");
-    appendNumberLine(out, c.inPoint());
-    out.append("0\r\n0\r\n");
-    appendNumberLine(out, c.outPoint());
-    out.append("0\r\n0\r\n0\r\n");
-    if (!appendLine(out, trimSpaces(c.reel()))) return std::nullopt;
-    out.append("0\r\n");
-    if (!appendLine(out, trimSpaces(c.name()))) return std::nullopt;
+    out.put("[BREC]\r\n3\r\n");
+    out.numberLine(c.inPoint());
+    out.put("0\r\n0\r\n");
+    out.numberLine(c.outPoint());
+    out.put("0\r\n0\r\n0\r\n");
+    if (!out.line(trimSpaces(c.reel()))) return std::nullopt;
+    out.put("0\r\n");
+    if (!out.line(trimSpaces(c.name()))) return std::nullopt;
   }
-  out.append(kTrailer);
-  return out;
+  out.put(kTrailer);
+  return out.finish();
 }
 
 }  // namespace
@@ -330,12 +411,12 @@ std::string folderOfPath(const std::string& path) {
 
 ReadResult readBatchList(const std::string& path, const ReadOptions& options) {
   ReadResult result;
-  std::string bytes;
+  FileBytes bytes;
   const Load load = loadFile(path, bytes, options);
   if (load == Load::CannotOpen) return result;
   result.openFolder = folderOfPath(path);
   if (load == Load::ReadFailed) return result;
-  result.status = parseBatchList(bytes, result.list);
+  result.status = parseBatchList(bytes.view(), result.list);
   if (result.status != ReadStatus::Read) result.list.reset();
   return result;
 }
