@@ -328,16 +328,12 @@ EncodeFault diagnose(const ClipList& list) {
   return {};
 }
 
-/// Writes the file into a buffer sized once for the largest it can be: every byte
-/// of a UTF-8 text gives at most one byte of Windows-1251.
+/// Writes the file into a buffer sized once for the largest it can be (every byte
+/// of a UTF-8 text gives at most one byte of Windows-1251), left uncleared, so
+/// only the part written is ever touched.
 class Formatter {
  public:
-  explicit Formatter(std::size_t capacity) {
-    out_.reserve(capacity);
-    detail::adviseLargePages(out_.data(), capacity);
-    out_.resize(capacity);
-    p_ = out_.data();
-  }
+  explicit Formatter(std::size_t capacity) : p_(out_.reserveMore(capacity)) {}
 
   void put(std::string_view fixed) {
     std::memcpy(p_, fixed.data(), fixed.size());
@@ -355,21 +351,22 @@ class Formatter {
     p_ = std::to_chars(p_, p_ + 11, value).ptr;
     put(kEol);
   }
-  std::string finish() {
-    out_.resize(static_cast<std::size_t>(p_ - out_.data()));
+  /// The bytes written.
+  FileBytes finish() {
+    out_.grow(static_cast<std::size_t>(p_ - out_.reserveMore(0)));
     return std::move(out_);
   }
 
  private:
-  std::string out_;
-  char* p_ = nullptr;
+  FileBytes out_;
+  char* p_;
 };
 
 // Per clip besides its texts: "[CMNT]" and "[BREC]" (12), the seven fixed lines
 // (7), two counts of at most 8 digits (16) and 14 line ends (28).
 constexpr std::size_t kFixedBytesPerClip = 12 + 7 + 16 + 28;
 
-std::optional<std::string> formatOrFail(const ClipList& list) {
+std::optional<FileBytes> formatOrFail(const ClipList& list) {
   const int n = list.clipCount();
   std::size_t size = kHeader.size() + kTrailer.size();
   for (int i = 0; i < n; ++i)
@@ -421,24 +418,35 @@ ReadResult readBatchList(const std::string& path, const ReadOptions& options) {
   return result;
 }
 
-std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fault) {
-  std::optional<std::string> bytes = formatOrFail(list);
+namespace {
+
+/// The bytes of the list, or nothing with fault (when given) set.
+std::optional<FileBytes> format(const ClipList& list, EncodeFault* fault) {
+  std::optional<FileBytes> bytes = formatOrFail(list);
   // The formatter stops at the first fault in file order; the user is told the
   // first in list order.
   if (!bytes && fault) *fault = diagnose(list);
   return bytes;
 }
 
+}  // namespace
+
+std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fault) {
+  const std::optional<FileBytes> bytes = format(list, fault);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->view());
+}
+
 WriteResult writeBatchList(const std::string& path, ClipList& list, bool sortOnSave) {
   if (sortOnSave) sortir(list);
   WriteResult result;
   result.failure.path = path;
-  const std::optional<std::string> bytes = formatBatchList(list, &result.failure.encode);
+  const std::optional<FileBytes> bytes = format(list, &result.failure.encode);
   if (!bytes) {
     result.status = result.failure.status = WriteStatus::CannotEncode;
     return result;
   }
-  result.failure.replace = replaceFileContents(path, *bytes);
+  result.failure.replace = replaceFileContents(path, bytes->view());
   result.status = result.failure.status =
       result.failure.replace.ok() ? WriteStatus::Written : WriteStatus::CannotWrite;
   return result;
