@@ -156,6 +156,8 @@ class FileBytes {
 constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 
 #ifdef _WIN32
+using detail::widen;
+
 Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
   bool ok = false;
   const std::wstring wpath = widen(path, ok);

@@ -24,11 +24,13 @@
 #include <functional>
 #include <future>
 #include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 
 #include "batchlist/cliplist.h"
 #include "core/timecode.h"
+#include "file/cp1251.h"
 #include "testfiles.h"
 
 namespace marnock {
@@ -439,6 +441,84 @@ INSTANTIATE_TEST_SUITE_P(Ends, BatchListLineEnds,
                          ::testing::Values(std::pair{"CrLf", 0}, std::pair{"Lf", 1},
                                            std::pair{"Cr", 2}, std::pair{"Mixed", 3}),
                          [](const auto& info) { return std::string(info.param.first); });
+
+// Random lists against the plainest writer there is: the same bytes, and the
+// reader gives the list back whatever line ends the file uses.
+TEST(BatchListFuzz, RandomListsAreWrittenAsThePlainWriterDoesAndReadBack) {
+  const std::vector<std::string> pieces = {"a",  "Z", "7", " ", "-", "_",       ".",
+                                           "\t", "ж", "Ё", "я", "А", "№",       "«",
+                                           "»",  "—", "€", "ў", "Ґ", "\xC2\x98"};
+  std::mt19937 rng(31122026);
+  const auto text = [&](bool spacesAtEnds) {
+    std::string t = spacesAtEnds && rng() % 3 == 0 ? "  " : "";
+    for (int k = static_cast<int>(rng() % 24); k > 0; --k) t += pieces[rng() % pieces.size()];
+    if (spacesAtEnds && rng() % 3 == 0) t += " ";
+    return t;
+  };
+  const auto trimmed = [](const std::string& t) {
+    const std::size_t b = t.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : t.substr(b, t.find_last_not_of(' ') - b + 1);
+  };
+  TempDir dir;
+  for (int round = 0; round < 150; ++round) {
+    ClipList list;
+    std::string comments;
+    std::string records;
+    const int n = static_cast<int>(rng() % 30);
+    for (int i = 0; i < n; ++i) {
+      const int32_t in = static_cast<int32_t>(rng() % 23040000);
+      const int32_t out = in + static_cast<int32_t>(rng() % (23040000 - in));
+      ClipRecord c(text(true), text(true), in, out, text(true));
+      comments += "[CMNT]\r\n" + *encodeCp1251(c.comment()) + "\r\n";
+      records += "[BREC]\r\n3\r\n" + std::to_string(in) + "\r\n0\r\n0\r\n" + std::to_string(out) +
+                 "\r\n0\r\n0\r\n0\r\n" + *encodeCp1251(trimmed(c.reel())) + "\r\n0\r\n" +
+                 *encodeCp1251(trimmed(c.name())) + "\r\n";
+      list.append(std::move(c));
+    }
+    const std::string expected = head() + comments + records + tail();
+    ASSERT_EQ(formatBatchList(list), expected) << round;
+
+    // All CR LF, all LF, all CR, or CR LF and LF mixed (a lone CR before an LF
+    // would be a CR LF and swallow an empty line).
+    const int style = round % 4;
+    std::string ends;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      if (expected[i] == '\r' && expected[i + 1] == '\n') {
+        const int kind = style < 3 ? style : static_cast<int>(rng() % 2);
+        ends += kind == 0 ? "\r\n" : kind == 1 ? "\n" : "\r";
+        ++i;
+      } else {
+        ends += expected[i];
+      }
+    }
+    const ReadResult r = readBytesAsFile(dir, ends);
+    ASSERT_EQ(r.status, n == 0 ? ReadStatus::NoClips : ReadStatus::Read) << round;
+    ASSERT_EQ(r.list.clipCount(), n) << round;
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(r.list[i].reel(), trimmed(list[i].reel())) << round;
+      ASSERT_EQ(r.list[i].name(), trimmed(list[i].name())) << round;
+      ASSERT_EQ(r.list[i].comment(), list[i].comment()) << round;
+      ASSERT_EQ(r.list[i].inPoint(), list[i].inPoint()) << round;
+      ASSERT_EQ(r.list[i].outPoint(), list[i].outPoint()) << round;
+    }
+  }
+}
+
+TEST(BatchListRead, LongLinesAndLineEndsAtEveryOffset) {
+  // Comments from 0 to 300 bytes put the next line end at every place of the
+  // eight-byte steps the line search takes.
+  std::string file = head();
+  for (int len = 0; len <= 300; ++len)
+    file += cmnt(std::string(static_cast<std::size_t>(len), 'x'));
+  for (int len = 0; len <= 300; ++len) file += brec("0", "1", "r", "v" + std::to_string(len));
+  file += tail();
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, file);
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  ASSERT_EQ(r.list.clipCount(), 301);
+  for (int len = 0; len <= 300; ++len)
+    EXPECT_EQ(r.list[len].comment(), std::string(static_cast<std::size_t>(len), 'x'));
+}
 
 TEST(BatchListRead, LoneCrInsideALineEndsIt) {
   // "ab\rcd": the comment is "ab"; "cd" is then an ordinary line of the scan.

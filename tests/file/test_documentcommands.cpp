@@ -964,6 +964,46 @@ TEST_F(DocumentCommandsTest, FailedSaveOntoAFolderKeepsTheDocumentModified) {
   EXPECT_TRUE(std::filesystem::is_directory(target));
 }
 
+// The words come from the function the application gives; the commands pass it
+// what failed, as the writer reported it.
+TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
+  std::vector<WriteFailure> asked;
+  DocumentConfig config{home(), false, [&](const WriteFailure& f) {
+                          asked.push_back(f);
+                          return std::string("слова приложения");
+                        }};
+  DocumentCommands own(list, flags, beeper, prompt, settings, chooser, desktop, view, config);
+  const std::string target = dir.file("gone/a.pbl");
+  fillList();
+  own.setDocumentPath(target);
+  own.setModified(true);
+  prompt.script.expect(Answer::Ok);
+
+  own.save();
+
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].status, WriteStatus::CannotWrite);
+  EXPECT_EQ(asked[0].path, target);
+  EXPECT_EQ(asked[0].replace.fault, SystemFault::NotFound);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, "слова приложения");
+  EXPECT_EQ(shown()[0].title, target);
+  EXPECT_TRUE(own.modified());
+}
+
+TEST_F(DocumentCommandsTest, FailedSaveWithoutWordsGivenSaysItPlainly) {
+  DocumentCommands own(list, flags, beeper, prompt, settings, chooser, desktop, view,
+                       DocumentConfig{home(), false, nullptr});
+  fillList();
+  own.setDocumentPath(dir.file("gone/a.pbl"));
+  prompt.script.expect(Answer::Ok);
+
+  own.save();
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, "Не удалось сохранить файл.");
+}
+
 // A text Windows-1251 cannot hold: the writer refuses before touching the file.
 TEST_F(DocumentCommandsTest, FailedSaveLeavesTheOldFileAsItWas) {
   const std::string path = dir.file("a.pbl");
