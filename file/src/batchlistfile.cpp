@@ -124,6 +124,7 @@ enum class Load { Ok, CannotOpen, ReadFailed };
 class FileBytes {
  public:
   std::string_view view() const { return {data_.get(), size_}; }
+  char* data() { return data_.get(); }
   std::size_t size() const { return size_; }
   /// Room for at least n more bytes after the ones held, at the returned place.
   char* reserveMore(std::size_t n) {
@@ -355,7 +356,7 @@ class Formatter {
   }
   /// The bytes written.
   FileBytes finish() {
-    out_.grow(static_cast<std::size_t>(p_ - out_.reserveMore(0)));
+    out_.grow(static_cast<std::size_t>(p_ - out_.data()));
     return std::move(out_);
   }
 

@@ -313,6 +313,8 @@ bool writeAll(int fd, std::string_view bytes, int& err) {
   return true;
 }
 
+constexpr std::string_view kTemporaryPrefix = ".marnock-";
+
 /// ".marnock-<pid>-<6 letters or digits>"; older versions wrote ".marnock-" and
 /// the 6 characters of mkstemp alone.
 std::string temporaryName(std::uint64_t seed) {

@@ -81,11 +81,4 @@ struct ReplaceOptions {
 ReplaceResult replaceFileContents(const std::string& path, std::string_view bytes,
                                   const ReplaceOptions& options = {});
 
-/// The prefix of the temporaries' names, for tests and tools that look for them.
-#ifdef _WIN32
-inline constexpr std::string_view kTemporaryPrefix = ".m";
-#else
-inline constexpr std::string_view kTemporaryPrefix = ".marnock-";
-#endif
-
 }  // namespace marnock
