@@ -33,15 +33,6 @@ using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
 
-/// A list of a few megabytes, large enough to be caught half-way.
-ClipList bigList() {
-  ClipList list;
-  for (int i = 0; i < 20000; ++i)
-    list.append(ClipRecord("Катушка " + std::to_string(i % 9), "v" + std::to_string(i), i, i + 100,
-                           "Комментарий к дублю " + std::to_string(i)));
-  return list;
-}
-
 TEST(SafeReplace, CreatesAndReplacesWithBothKindsOfTemporary) {
   for (const bool unnamed : {true, false}) {
     TempDir dir;
@@ -69,6 +60,15 @@ TEST(SafeReplace, StagesComeInOrder) {
 }
 
 #ifndef _WIN32
+
+/// A list of a few megabytes, large enough to be caught half-way.
+ClipList bigList() {
+  ClipList list;
+  for (int i = 0; i < 20000; ++i)
+    list.append(ClipRecord("Катушка " + std::to_string(i % 9), "v" + std::to_string(i), i, i + 100,
+                           "Комментарий к дублю " + std::to_string(i)));
+  return list;
+}
 
 /// Runs body in a child process; its exit code, or 128 + the signal that ended it.
 int inChild(const std::function<int()>& body) {
