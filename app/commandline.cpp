@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include <QDir>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 
@@ -48,13 +50,20 @@ std::optional<QString> batchListFromArguments(const QStringList& arguments) {
   return path;
 }
 
+QString absoluteListPath(const QString& path, const QString& workingFolder) {
+  if (QDir::isAbsolutePath(path)) return path;
+  return QDir::toNativeSeparators(QDir::cleanPath(QDir(workingFolder).absoluteFilePath(path)));
+}
+
 std::optional<QString> batchListFromCommandLine(const QStringList& arguments) {
 #ifdef Q_OS_WIN
   Q_UNUSED(arguments);
-  return batchListFromRawCommandLine(rawArgumentsText());
+  const std::optional<QString> path = batchListFromRawCommandLine(rawArgumentsText());
 #else
-  return batchListFromArguments(arguments.mid(1));
+  const std::optional<QString> path = batchListFromArguments(arguments.mid(1));
 #endif
+  if (!path) return std::nullopt;
+  return absoluteListPath(*path, QDir::currentPath());
 }
 
 }  // namespace marnock

@@ -20,8 +20,15 @@ std::optional<QString> batchListFromRawCommandLine(const QString& text);
 /// another ending: nothing.
 std::optional<QString> batchListFromArguments(const QStringList& arguments);
 
-/// The list named on this process's command line, by the rule of this platform.
-/// arguments is QCoreApplication::arguments() (the program's name first).
+/// path as an absolute path: a relative one is taken from workingFolder and given
+/// the platform's separators ("list.pbl" in /home/ed is /home/ed/list.pbl); an
+/// absolute one stays exactly as it is.
+QString absoluteListPath(const QString& path, const QString& workingFolder);
+
+/// The list named on this process's command line, by the rule of this platform,
+/// made absolute against the working folder on arrival: the document's path, the
+/// remembered folder and the hand-off must not depend on where the program was
+/// started from. arguments is QCoreApplication::arguments() (the program's name first).
 std::optional<QString> batchListFromCommandLine(const QStringList& arguments);
 
 }  // namespace marnock

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <csignal>
 
 #include "app/commandline.h"
 #include "app/desktop.h"
@@ -33,6 +34,11 @@ class MainWindowChooser final : public marnock::FileChooser {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef SIGXFSZ
+  // A write past the file-size limit (ulimit -f), of a list or of the settings,
+  // fails as a full disk does instead of ending the program with unsaved clips.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QString::fromLatin1(marnock::kSettingsOrganisation));
   QCoreApplication::setApplicationName(QString::fromLatin1(marnock::kSettingsApplication));

@@ -1,10 +1,8 @@
 // Reading and writing a full batch list: 32,767 clips with Cyrillic comments
-// (about 2 MB). Throughput is reported as bytes of the file per second.
+// (about 4 MB). Throughput is reported as bytes of the file per second.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,42 +10,14 @@
 #include "core/timecode.h"
 #include "file/batchlistfile.h"
 #include "file/cp1251.h"
+#include "fulllist.h"
+#include "messages/failuretexts.h"
 
 namespace {
 
 using namespace marnock;
-
-ClipList fullList() {
-  ClipList list;
-  for (int i = 0; i < kMaxClips; ++i) {
-    // Built by append: GCC 12 at -O3 warns falsely about literal + string.
-    std::string reel, name, comment;
-    reel.append("Катушка ").append(std::to_string(i % 40));
-    name.append("v").append(std::to_string(100000 + i));
-    comment.append("Интервью с режиссёром, дубль ")
-        .append(std::to_string(i % 9 + 1))
-        .append(", план общий");
-    ClipRecord c(std::move(reel), std::move(name), i * 50, i * 50 + 25 + i % 500,
-                 std::move(comment));
-    list.append(std::move(c));
-  }
-  return list;
-}
-
-/// A scratch folder, in memory (/dev/shm) where there is one.
-std::string scratchFolder() {
-  std::string base = std::filesystem::is_directory("/dev/shm")
-                         ? std::string("/dev/shm")
-                         : std::filesystem::temp_directory_path().string();
-  std::string tmpl = base + "/marnock-bench-XXXXXX";
-  if (::mkdtemp(tmpl.data()) == nullptr) return base;
-  return tmpl;
-}
-
-const ClipList& theList() {
-  static const ClipList list = fullList();
-  return list;
-}
+using bench::scratchFolder;
+using bench::theList;
 
 void BM_FormatBatchList(benchmark::State& state) {
   const ClipList& list = theList();
@@ -69,7 +39,7 @@ void BM_WriteBatchListWithFsync(benchmark::State& state) {
   const std::size_t bytes = formatBatchList(list)->size();
   for (auto _ : state) {
     WriteResult w = writeBatchList(path, list, false);
-    if (w.status != WriteStatus::Written) state.SkipWithError(w.reason.c_str());
+    if (w.status != WriteStatus::Written) state.SkipWithError(writeFailureText(w.failure).c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.SetLabel(folder);

@@ -1,6 +1,7 @@
 // pbltool: lists and rewrites Adobe Premiere batch list files (.pbl) from the
 // command line, with the same reader and writer as the program.
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "batchlist/cliplist.h"
 #include "file/batchlistfile.h"
+#include "messages/failuretexts.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -31,8 +33,6 @@ using marnock::ReadStatus;
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-
-constexpr const char* kDamaged = "Указанный файл поврежден или имеет неправильный формат.";
 
 constexpr const char* kUsage =
     "Использование:\n"
@@ -58,9 +58,10 @@ int usage(std::string_view problem) {
 /// Reads path; on failure writes the program's damaged-file message, and only that line, to
 /// stderr, so scripts can match it exactly.
 bool readOrComplain(const std::string& path, ReadResult& result) {
-  result = marnock::readBatchList(path);
+  // The input may be a pipe (/dev/stdin, a named pipe): a tool waits for its writer.
+  result = marnock::readBatchList(path, marnock::ReadOptions{.acceptPipes = true});
   if (result.status != ReadStatus::Damaged) return true;
-  put(stderr, kDamaged);
+  put(stderr, marnock::damagedFileText());
   put(stderr, "\n");
   return false;
 }
@@ -96,7 +97,7 @@ int rewrite(const std::string& in, const std::string& out, bool sort) {
   if (!readOrComplain(in, r)) return kExitFailed;
   const marnock::WriteResult w = marnock::writeBatchList(out, r.list, sort);
   if (w.status == marnock::WriteStatus::Written) return kExitOk;
-  put(stderr, w.reason);
+  put(stderr, marnock::writeFailureText(w.failure));
   put(stderr, "\n");
   return kExitFailed;
 }
@@ -151,5 +152,10 @@ int main() {
   return run(args);
 }
 #else
-int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  // A write past the file-size limit (ulimit -f) fails with its message instead of
+  // ending the tool.
+  std::signal(SIGXFSZ, SIG_IGN);
+  return run(std::vector<std::string>(argv + 1, argv + argc));
+}
 #endif

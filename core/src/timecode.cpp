@@ -10,23 +10,24 @@ std::optional<std::string> framesToTimeCode(int32_t frames) {
   const int32_t r2 = r1 % kFramesPerMinute;
   const int32_t seconds = r2 / kFramesPerSecond;
   const int32_t rest = r2 % kFramesPerSecond;
-  // Written by hand: the reader builds three texts per clip, and snprintf
+  // Written by hand into a buffer, made a string once: the reader builds three
+  // texts per clip, and snprintf, then growing the string a character at a time,
   // dominated reading a long list.
-  std::string text;
-  text.reserve(kTimeCodeLength + 1);
-  if (hours >= 100) text.push_back(static_cast<char>('0' + hours / 100));
-  const auto two = [&text](int32_t v) {
-    text.push_back(static_cast<char>('0' + v / 10 % 10));
-    text.push_back(static_cast<char>('0' + v % 10));
+  char text[kTimeCodeLength + 1];
+  char* p = text;
+  if (hours >= 100) *p++ = static_cast<char>('0' + hours / 100);
+  const auto two = [&p](int32_t v) {
+    *p++ = static_cast<char>('0' + v / 10 % 10);
+    *p++ = static_cast<char>('0' + v % 10);
   };
   two(hours);
-  text.push_back(':');
+  *p++ = ':';
   two(minutes);
-  text.push_back(':');
+  *p++ = ':';
   two(seconds);
-  text.push_back(':');
+  *p++ = ':';
   two(rest);
-  return text;
+  return std::string(text, static_cast<std::size_t>(p - text));
 }
 
 namespace {

@@ -187,7 +187,9 @@ bool DocumentCommands::writeTo(const std::string& path, const std::string& previ
   document_.setModified(true);
   document_.setDocumentPath(previousPath);
   view_.refreshChrome();
-  prompt_.error(result.reason.empty() ? "Не удалось сохранить файл." : result.reason, path);
+  const std::string text =
+      config_.writeFailureText ? config_.writeFailureText(result.failure) : std::string();
+  prompt_.error(text.empty() ? "Не удалось сохранить файл." : text, path);
   return false;
 }
 
@@ -233,7 +235,8 @@ void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
       emptyDocument();
       break;
     case ReadStatus::Damaged:
-      prompt_.error("Указанный файл поврежден или имеет неправильный формат.", path);
+      prompt_.error(
+          config_.damagedFileText ? config_.damagedFileText() : "Не удалось прочитать файл.", path);
       document_.setDocumentPath("");
       emptyDocument();
       break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace marnock {
@@ -73,6 +74,20 @@ constexpr std::array<Pair, 64> kScattered = [] {
 constexpr char32_t kCyrillicA = 0x0410;
 constexpr char32_t kCyrillicYa = 0x044F;
 
+// The byte of each code point U+0400..U+047F (0: none), for the two-byte UTF-8
+// sequences D0 80..D1 BF.
+constexpr std::array<uint8_t, 128> kCyrillicBlock = [] {
+  std::array<uint8_t, 128> table{};
+  for (unsigned i = 0; i < 128; ++i) {
+    const char32_t cp = 0x0400 + i;
+    if (cp >= kCyrillicA && cp <= kCyrillicYa)
+      table[i] = static_cast<uint8_t>(cp - kCyrillicA + 0xC0);
+    for (unsigned b = 0; b < 64; ++b)
+      if (kHigh[b] == cp) table[i] = static_cast<uint8_t>(0x80 + b);
+  }
+  return table;
+}();
+
 /// The byte of a code point, -1 when the code page has none.
 int byteOf(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
@@ -118,74 +133,131 @@ bool readUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
   return true;
 }
 
+/// True when the 8 bytes at p are all ASCII.
+inline bool isAscii8(const char* p) {
+  uint64_t x = 0;
+  std::memcpy(&x, p, 8);
+  return (x & 0x8080808080808080ull) == 0;
+}
+
+/// True when one of the 8 ASCII bytes at p is a CR or an LF.
+inline bool hasLineBreak8(const char* p) {
+  uint64_t x = 0;
+  std::memcpy(&x, p, 8);
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  const auto hasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHighBits) != 0; };
+  return hasZero(x ^ (kOnes * '\r')) || hasZero(x ^ (kOnes * '\n'));
+}
+
 }  // namespace
 
 void appendDecodedCp1251(std::string& out, std::string_view bytes) {
+  const auto* src = reinterpret_cast<const uint8_t*>(bytes.data());
+  const std::size_t size = bytes.size();
   // Exact size first, so short texts stay in the string's own buffer.
   std::size_t extra = 0;
-  for (char ch : bytes) extra += kDecode[static_cast<uint8_t>(ch)].length - 1u;
+  for (std::size_t i = 0; i < size; ++i) extra += kDecode[src[i]].length - 1u;
   std::size_t n = out.size();
-  out.resize(n + bytes.size() + extra);
+  const std::size_t total = n + size + extra;
+  out.resize(total);
   char* dst = out.data();
-  for (char ch : bytes) {
-    const auto b = static_cast<uint8_t>(ch);
-    if (b < 0x80) {
-      dst[n++] = ch;
-      continue;
-    }
-    const Utf8Bytes& u = kDecode[b];
-    dst[n] = u.bytes[0];
-    dst[n + 1] = u.bytes[1];
-    if (u.length == 3) dst[n + 2] = u.bytes[2];
+  // Without branches on the kind of byte, which in a text that mixes letters and
+  // blanks the processor cannot foresee: each byte stores three bytes and moves
+  // on by its length, while the three fit.
+  std::size_t i = 0;
+  for (; i < size && n + 3 <= total; ++i) {
+    const Utf8Bytes& u = kDecode[src[i]];
+    std::memcpy(dst + n, u.bytes.data(), 3);
+    n += u.length;
+  }
+  for (; i < size; ++i) {
+    const Utf8Bytes& u = kDecode[src[i]];
+    std::memcpy(dst + n, u.bytes.data(), u.length);
     n += u.length;
   }
 }
 
 std::string decodeCp1251(std::string_view bytes) {
-  std::string out;
-  appendDecodedCp1251(out, bytes);
-  return out;
+  // A line of a batch list is short: one pass into a buffer on the stack, large
+  // enough for three bytes each and the three the last one stores, then one copy.
+  constexpr std::size_t kShort = 256;
+  if (bytes.size() > kShort) {
+    std::string out;
+    appendDecodedCp1251(out, bytes);
+    return out;
+  }
+  std::array<char, kShort * 3 + 3> buffer;
+  std::size_t n = 0;
+  for (const char ch : bytes) {
+    const Utf8Bytes& u = kDecode[static_cast<uint8_t>(ch)];
+    std::memcpy(buffer.data() + n, u.bytes.data(), 3);
+    n += u.length;
+  }
+  return std::string(buffer.data(), n);
+}
+
+char* encodeCp1251Into(char* dst, std::string_view utf8, bool refuseLineBreaks,
+                       Cp1251Fault* fault) noexcept {
+  const char* src = utf8.data();
+  const std::size_t size = utf8.size();
+  std::size_t i = 0;
+  while (i < size) {
+    const auto c = static_cast<uint8_t>(src[i]);
+    if (c < 0x80) {
+      // Runs of ASCII, the bulk of names and reels, eight bytes at a time.
+      if (i + 8 <= size && isAscii8(src + i) && !(refuseLineBreaks && hasLineBreak8(src + i))) {
+        std::memcpy(dst, src + i, 8);
+        dst += 8;
+        i += 8;
+        continue;
+      }
+      if (refuseLineBreaks && (c == '\r' || c == '\n')) {
+        if (fault) *fault = Cp1251Fault{i, c, false};
+        return nullptr;
+      }
+      *dst++ = static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // Fast path for U+0400..U+047F (D0 and D1 leads), the Cyrillic letters that
+    // make the bulk of any non-ASCII text here, taken pair after pair.
+    bool took = false;
+    while (i + 1 < size && (static_cast<uint8_t>(src[i]) & 0xFE) == 0xD0) {
+      const auto c2 = static_cast<uint8_t>(src[i + 1]);
+      if ((c2 & 0xC0) != 0x80) break;
+      const uint8_t b = kCyrillicBlock[((static_cast<uint8_t>(src[i]) & 1u) << 6) | (c2 & 0x3Fu)];
+      if (b == 0) break;
+      *dst++ = static_cast<char>(b);
+      i += 2;
+      took = true;
+    }
+    if (took) continue;
+    const std::size_t at = i;
+    char32_t cp = 0;
+    if (!readUtf8(utf8, i, cp)) {
+      if (fault) *fault = Cp1251Fault{at, 0, true};
+      return nullptr;
+    }
+    const int b = byteOf(cp);
+    if (b < 0) {
+      if (fault) *fault = Cp1251Fault{at, cp, false};
+      return nullptr;
+    }
+    *dst++ = static_cast<char>(b);
+  }
+  return dst;
 }
 
 bool appendCp1251(std::string& out, std::string_view utf8, Cp1251Fault* fault) {
   const std::size_t start = out.size();
   out.resize(start + utf8.size());  // never more bytes than the UTF-8 text
-  char* dst = out.data() + start;
-  std::size_t n = 0;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto c = static_cast<uint8_t>(utf8[i]);
-    if (c < 0x80) {
-      dst[n++] = static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    // Fast path for the Cyrillic alphabet, the bulk of any non-ASCII text here.
-    if ((c == 0xD0 || c == 0xD1) && i + 1 < utf8.size()) {
-      const auto c2 = static_cast<uint8_t>(utf8[i + 1]);
-      const char32_t cp = (static_cast<char32_t>(c & 0x1F) << 6) | (c2 & 0x3F);
-      if ((c2 & 0xC0) == 0x80 && cp >= kCyrillicA && cp <= kCyrillicYa) {
-        dst[n++] = static_cast<char>(cp - kCyrillicA + 0xC0);
-        i += 2;
-        continue;
-      }
-    }
-    const std::size_t at = i;
-    char32_t cp = 0;
-    if (!readUtf8(utf8, i, cp)) {
-      if (fault) *fault = Cp1251Fault{at, 0, true};
-      out.resize(start);
-      return false;
-    }
-    const int b = byteOf(cp);
-    if (b < 0) {
-      if (fault) *fault = Cp1251Fault{at, cp, false};
-      out.resize(start);
-      return false;
-    }
-    dst[n++] = static_cast<char>(b);
+  char* end = encodeCp1251Into(out.data() + start, utf8, false, fault);
+  if (!end) {
+    out.resize(start);
+    return false;
   }
-  out.resize(start + n);
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return true;
 }
 

@@ -1,5 +1,7 @@
 // The batch list named on the command line.
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/commandline.h"
@@ -63,7 +65,67 @@ class TestCommandLine : public QObject {
     if (found) QCOMPARE(*found, path);
   }
 
+  void relativePathIsMadeAbsolute_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("absolute");
+#ifdef Q_OS_WIN
+    QTest::newRow("bare name") << "list.pbl"
+                               << "C:/Tapes"
+                               << R"(C:\Tapes\list.pbl)";
+    QTest::newRow("name in a subfolder") << R"(day 1\list.pbl)"
+                                         << "C:/Tapes"
+                                         << R"(C:\Tapes\day 1\list.pbl)";
+    QTest::newRow("name in the folder above") << R"(..\list.pbl)"
+                                              << "C:/Tapes/day1"
+                                              << R"(C:\Tapes\list.pbl)";
+    QTest::newRow("absolute path stays as it is") << R"(D:\a\..\b.pbl)"
+                                                  << "C:/Tapes"
+                                                  << R"(D:\a\..\b.pbl)";
+#else
+    QTest::newRow("bare name") << "list.pbl"
+                               << "/home/ed"
+                               << "/home/ed/list.pbl";
+    QTest::newRow("name in a subfolder") << "day 1/list.pbl"
+                                         << "/home/ed"
+                                         << "/home/ed/day 1/list.pbl";
+    QTest::newRow("name in the working folder") << "./list.pbl"
+                                                << "/home/ed"
+                                                << "/home/ed/list.pbl";
+    QTest::newRow("name in the folder above") << "../list.pbl"
+                                              << "/home/ed/day1"
+                                              << "/home/ed/list.pbl";
+    QTest::newRow("Cyrillic name")
+        << QString::fromUtf8("Кассета.pbl") << QString::fromUtf8("/home/монтаж")
+        << QString::fromUtf8("/home/монтаж/Кассета.pbl");
+    QTest::newRow("absolute path stays as it is") << "/a/../b.pbl"
+                                                  << "/home/ed"
+                                                  << "/a/../b.pbl";
+    QTest::newRow("backslash is part of a name here") << R"(C:\a.pbl)"
+                                                      << "/home/ed"
+                                                      << R"(/home/ed/C:\a.pbl)";
+#endif
+  }
+  void relativePathIsMadeAbsolute() {
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(QString, absolute);
+    QCOMPARE(absoluteListPath(path, folder), absolute);
+  }
+
 #ifndef Q_OS_WIN
+  void relativeArgumentArrivesAbsolute() {
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString was = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(scratch.path()));
+    const std::optional<QString> found = batchListFromCommandLine({"marnock", "list.pbl"});
+    const std::optional<QString> quoted = batchListFromCommandLine({"marnock", "\"sub/b.pbl\""});
+    QDir::setCurrent(was);
+    QCOMPARE(found.value_or("none"), QDir(scratch.path()).filePath("list.pbl"));
+    QCOMPARE(quoted.value_or("none"), QDir(scratch.path()).filePath("sub/b.pbl"));
+  }
+
   void programNameIsSkipped() {
     QCOMPARE(batchListFromCommandLine({"/usr/bin/marnock", "/tmp/a.pbl"}).value_or("none"),
              QString("/tmp/a.pbl"));

@@ -1,5 +1,6 @@
 #include <document/documentcommands.h>
 #include <gtest/gtest.h>
+#include <messages/failuretexts.h>
 #include <scriptedprompt.h>
 
 #include <cstdlib>
@@ -268,8 +269,9 @@ class DocumentCommandsTest : public ::testing::Test {
   std::string clipsFolder() const { return dir.file("clips/"); }
 
   DocumentCommands make(bool dropNeedsAllEffects = false) {
-    return DocumentCommands(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                            DocumentConfig{home(), dropNeedsAllEffects});
+    return DocumentCommands(
+        document, flags, beeper, prompt, settings, chooser, desktop, view,
+        DocumentConfig{home(), dropNeedsAllEffects, writeFailureText, damagedFileText});
   }
 
   /// A modified, unnamed list of two clips, out of order for sorting.
@@ -953,7 +955,7 @@ TEST_P(FailedSaveAs, KeepsTheDocumentAsItWas) {
   EXPECT_EQ(m.title, target);
   EXPECT_EQ(m.icon, PromptIcon::Error);
   EXPECT_EQ(m.buttons, PromptButtons::Ok);
-  EXPECT_EQ(m.text, writeBatchList(target, list).reason);
+  EXPECT_EQ(m.text, writeFailureText(writeBatchList(target, list).failure));
   EXPECT_FALSE(m.text.empty());
   EXPECT_TRUE(document.modified());
   EXPECT_EQ(document.documentPath(), current);
@@ -983,6 +985,48 @@ TEST_F(DocumentCommandsTest, FailedSaveOntoAFolderKeepsTheDocumentModified) {
   EXPECT_TRUE(std::filesystem::is_directory(target));
 }
 
+// The words come from the function the application gives; the commands pass it
+// what failed, as the writer reported it.
+TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
+  std::vector<WriteFailure> asked;
+  DocumentConfig config{home(), false,
+                        [&](const WriteFailure& f) {
+                          asked.push_back(f);
+                          return std::string("слова приложения");
+                        },
+                        damagedFileText};
+  DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view, config);
+  const std::string target = dir.file("gone/a.pbl");
+  fillList();
+  document.setDocumentPath(target);
+  document.setModified(true);
+  prompt.script.expect(Answer::Ok);
+
+  own.save();
+
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].status, WriteStatus::CannotWrite);
+  EXPECT_EQ(asked[0].path, target);
+  EXPECT_EQ(asked[0].replace.fault, SystemFault::NotFound);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, "слова приложения");
+  EXPECT_EQ(shown()[0].title, target);
+  EXPECT_TRUE(document.modified());
+}
+
+TEST_F(DocumentCommandsTest, FailedSaveWithoutWordsGivenSaysItPlainly) {
+  DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view,
+                       DocumentConfig{home(), false, nullptr, damagedFileText});
+  fillList();
+  document.setDocumentPath(dir.file("gone/a.pbl"));
+  prompt.script.expect(Answer::Ok);
+
+  own.save();
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, "Не удалось сохранить файл.");
+}
+
 // A text Windows-1251 cannot hold: the writer refuses before touching the file.
 TEST_F(DocumentCommandsTest, FailedSaveLeavesTheOldFileAsItWas) {
   const std::string path = dir.file("a.pbl");
@@ -996,7 +1040,7 @@ TEST_F(DocumentCommandsTest, FailedSaveLeavesTheOldFileAsItWas) {
 
   EXPECT_EQ(readBytes(path), kTwoClips);
   ASSERT_EQ(shown().size(), 1u);
-  EXPECT_EQ(shown()[0].text, writeBatchList(path, list).reason);
+  EXPECT_EQ(shown()[0].text, writeFailureText(writeBatchList(path, list).failure));
   EXPECT_TRUE(document.modified());
   EXPECT_EQ(document.documentPath(), path);
   EXPECT_EQ(log.back(), std::string("ask ") + shown()[0].text);

@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#include "messages/failuretexts.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,11 +24,13 @@
 #include <functional>
 #include <future>
 #include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 
 #include "batchlist/cliplist.h"
 #include "core/timecode.h"
+#include "file/cp1251.h"
 #include "testfiles.h"
 
 namespace marnock {
@@ -99,7 +111,8 @@ TEST(BatchListFormat, ExampleIsWrittenByteForByte) {
   ClipList list = exampleList();
   const WriteResult w = writeBatchList(dir.file("two.pbl"), list, false);
   EXPECT_EQ(w.status, WriteStatus::Written);
-  EXPECT_EQ(w.reason, "");
+  EXPECT_EQ(w.failure.status, WriteStatus::Written);
+  EXPECT_EQ(writeFailureText(w.failure), "");
   EXPECT_EQ(readBytes(dir.file("two.pbl")), kExample);
   EXPECT_EQ(list.records(), exampleList().records());
 }
@@ -429,6 +442,84 @@ INSTANTIATE_TEST_SUITE_P(Ends, BatchListLineEnds,
                                            std::pair{"Cr", 2}, std::pair{"Mixed", 3}),
                          [](const auto& info) { return std::string(info.param.first); });
 
+// Random lists against the plainest writer there is: the same bytes, and the
+// reader gives the list back whatever line ends the file uses.
+TEST(BatchListFuzz, RandomListsAreWrittenAsThePlainWriterDoesAndReadBack) {
+  const std::vector<std::string> pieces = {"a",  "Z", "7", " ", "-", "_",       ".",
+                                           "\t", "ж", "Ё", "я", "А", "№",       "«",
+                                           "»",  "—", "€", "ў", "Ґ", "\xC2\x98"};
+  std::mt19937 rng(31122026);
+  const auto text = [&](bool spacesAtEnds) {
+    std::string t = spacesAtEnds && rng() % 3 == 0 ? "  " : "";
+    for (int k = static_cast<int>(rng() % 24); k > 0; --k) t += pieces[rng() % pieces.size()];
+    if (spacesAtEnds && rng() % 3 == 0) t += " ";
+    return t;
+  };
+  const auto trimmed = [](const std::string& t) {
+    const std::size_t b = t.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : t.substr(b, t.find_last_not_of(' ') - b + 1);
+  };
+  TempDir dir;
+  for (int round = 0; round < 150; ++round) {
+    ClipList list;
+    std::string comments;
+    std::string records;
+    const int n = static_cast<int>(rng() % 30);
+    for (int i = 0; i < n; ++i) {
+      const int32_t in = static_cast<int32_t>(rng() % 23040000);
+      const int32_t out = in + static_cast<int32_t>(rng() % (23040000 - in));
+      ClipRecord c(text(true), text(true), in, out, text(true));
+      comments += "[CMNT]\r\n" + *encodeCp1251(c.comment()) + "\r\n";
+      records += "[BREC]\r\n3\r\n" + std::to_string(in) + "\r\n0\r\n0\r\n" + std::to_string(out) +
+                 "\r\n0\r\n0\r\n0\r\n" + *encodeCp1251(trimmed(c.reel())) + "\r\n0\r\n" +
+                 *encodeCp1251(trimmed(c.name())) + "\r\n";
+      list.append(std::move(c));
+    }
+    const std::string expected = head() + comments + records + tail();
+    ASSERT_EQ(formatBatchList(list), expected) << round;
+
+    // All CR LF, all LF, all CR, or CR LF and LF mixed (a lone CR before an LF
+    // would be a CR LF and swallow an empty line).
+    const int style = round % 4;
+    std::string ends;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      if (expected[i] == '\r' && expected[i + 1] == '\n') {
+        const int kind = style < 3 ? style : static_cast<int>(rng() % 2);
+        ends += kind == 0 ? "\r\n" : kind == 1 ? "\n" : "\r";
+        ++i;
+      } else {
+        ends += expected[i];
+      }
+    }
+    const ReadResult r = readBytesAsFile(dir, ends);
+    ASSERT_EQ(r.status, n == 0 ? ReadStatus::NoClips : ReadStatus::Read) << round;
+    ASSERT_EQ(r.list.clipCount(), n) << round;
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(r.list[i].reel(), trimmed(list[i].reel())) << round;
+      ASSERT_EQ(r.list[i].name(), trimmed(list[i].name())) << round;
+      ASSERT_EQ(r.list[i].comment(), list[i].comment()) << round;
+      ASSERT_EQ(r.list[i].inPoint(), list[i].inPoint()) << round;
+      ASSERT_EQ(r.list[i].outPoint(), list[i].outPoint()) << round;
+    }
+  }
+}
+
+TEST(BatchListRead, LongLinesAndLineEndsAtEveryOffset) {
+  // Comments from 0 to 300 bytes put the next line end at every place of the
+  // eight-byte steps the line search takes.
+  std::string file = head();
+  for (int len = 0; len <= 300; ++len)
+    file += cmnt(std::string(static_cast<std::size_t>(len), 'x'));
+  for (int len = 0; len <= 300; ++len) file += brec("0", "1", "r", "v" + std::to_string(len));
+  file += tail();
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, file);
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  ASSERT_EQ(r.list.clipCount(), 301);
+  for (int len = 0; len <= 300; ++len)
+    EXPECT_EQ(r.list[len].comment(), std::string(static_cast<std::size_t>(len), 'x'));
+}
+
 TEST(BatchListRead, LoneCrInsideALineEndsIt) {
   // "ab\rcd": the comment is "ab"; "cd" is then an ordinary line of the scan.
   TempDir dir;
@@ -497,6 +588,69 @@ TEST(BatchListRead, NamedPipeNobodyWritesToDoesNotHang) {
   ASSERT_TRUE(returned) << "reading a named pipe waited for a writer";
   EXPECT_EQ(result.get().status, ReadStatus::Damaged);
 }
+
+/// Reads path in a thread and waits at most 5 seconds; unblock lets a stuck
+/// reader go so the test can end.
+std::optional<ReadResult> readWithin5Seconds(const std::string& path, const ReadOptions& options,
+                                             const std::function<void()>& unblock) {
+  std::promise<ReadResult> done;
+  std::future<ReadResult> result = done.get_future();
+  std::thread reader([&] { done.set_value(readBatchList(path, options)); });
+  const bool returned = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!returned) unblock();
+  reader.join();
+  if (!returned) return std::nullopt;
+  return result.get();
+}
+
+TEST(BatchListRead, NamedPipeHeldOpenByAWriterThatNeverWritesIsRefusedAtOnce) {
+  TempDir dir;
+  const std::string pipe = dir.file("p.pbl");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // The writer end, held open and never written to.
+  int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<ReadResult> r = readWithin5Seconds(pipe, {}, [&] {
+    ::close(writer);
+    writer = -1;
+  });
+  if (writer >= 0) ::close(writer);
+  ASSERT_TRUE(r) << "reading a named pipe waited for its writer";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(r->status, ReadStatus::Damaged);
+  EXPECT_FALSE(r->openFolder.has_value());  // not a file one opens as a document
+  EXPECT_TRUE(isEmptyList(r->list));
+}
+
+TEST(BatchListRead, PipesAreReadWhenAskedFor) {
+  TempDir dir;
+  const std::string pipe = dir.file("p.pbl");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY);
+    // Slowly, in pieces, as a pipe delivers.
+    for (std::size_t at = 0; fd >= 0 && at < kExample.size(); at += 50) {
+      (void)!::write(fd, kExample.data() + at, std::min<std::size_t>(50, kExample.size() - at));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  const std::optional<ReadResult> r =
+      readWithin5Seconds(pipe, ReadOptions{.acceptPipes = true}, [&] {
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      });
+  writer.join();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, ReadStatus::Read);
+  EXPECT_EQ(r->list.records(), exampleList().records());
+}
+
+TEST(BatchListRead, DevicesStayRefusedWhenPipesAreAccepted) {
+  const ReadResult r = readBatchList("/dev/zero", ReadOptions{.acceptPipes = true});
+  EXPECT_EQ(r.status, ReadStatus::Damaged);
+}
 #endif
 
 TEST(BatchListRead, DamagedFileThatOpenedRemembersItsFolder) {
@@ -562,7 +716,17 @@ struct Unencodable {
   const char* label;
   ClipList list;
   std::vector<std::string> reasonHas;
+  EncodeFault fault;  // clipName is not compared
 };
+
+EncodeFault encodeFault(int clip, ClipField field, EncodeProblem problem, char32_t cp = 0) {
+  EncodeFault f;
+  f.clip = clip;
+  f.field = field;
+  f.problem = problem;
+  f.codePoint = cp;
+  return f;
+}
 
 void PrintTo(const Unencodable& c, std::ostream* os) { *os << c.label; }
 
@@ -575,8 +739,16 @@ TEST_P(BatchListCannotEncode, WritesNothingAndNamesTheClip) {
 
   const WriteResult fresh = writeBatchList(dir.file("new.pbl"), list, false);
   EXPECT_EQ(fresh.status, WriteStatus::CannotEncode);
+  EXPECT_EQ(fresh.failure.status, WriteStatus::CannotEncode);
+  const EncodeFault& want = GetParam().fault;
+  EXPECT_EQ(fresh.failure.encode.clip, want.clip);
+  EXPECT_EQ(fresh.failure.encode.field, want.field);
+  EXPECT_EQ(fresh.failure.encode.problem, want.problem);
+  EXPECT_EQ(fresh.failure.encode.codePoint, want.codePoint);
+  EXPECT_EQ(fresh.failure.encode.clipName, list[want.clip].name());
+  const std::string reason = writeFailureText(fresh.failure);
   for (const std::string& part : GetParam().reasonHas)
-    EXPECT_NE(fresh.reason.find(part), std::string::npos) << fresh.reason << " lacks " << part;
+    EXPECT_NE(reason.find(part), std::string::npos) << reason << " lacks " << part;
   EXPECT_TRUE(dir.entries().empty());
 
   writeBytes(dir.file("old.pbl"), kExample);
@@ -590,38 +762,60 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Unencodable{"CharacterInComment",
                     listOf({clip("1", "v001", 0, 1), clip("1", "v002", 1, 2, "готово ✓")}),
-                    {"Клип 2", "«v002»", "комментарии", "✓", "U+2713", "Windows-1251"}},
-        Unencodable{
-            "CharacterInReel", listOf({clip("Ål", "v001", 0, 1)}), {"Клип 1", "катушки", "U+00C5"}},
+                    {"Клип 2", "«v002»", "комментарии", "✓", "U+2713", "Windows-1251"},
+                    encodeFault(1, ClipField::Comment, EncodeProblem::Character, 0x2713)},
+        Unencodable{"CharacterInReel",
+                    listOf({clip("Ål", "v001", 0, 1)}),
+                    {"Клип 1", "катушки", "U+00C5"},
+                    encodeFault(0, ClipField::Reel, EncodeProblem::Character, 0xC5)},
         Unencodable{"CharacterInName",
                     listOf({clip("1", "v中", 0, 1)}),
-                    {"Клип 1", "имени клипа", "U+4E2D"}},
+                    {"Клип 1", "имени клипа", "U+4E2D"},
+                    encodeFault(0, ClipField::Name, EncodeProblem::Character, 0x4E2D)},
         Unencodable{"BrokenUtf8InReel",
                     listOf({clip("\xFF", "v001", 0, 1)}),
-                    {"Клип 1", "«v001»", "катушки", "UTF-8"}},
+                    {"Клип 1", "«v001»", "катушки", "UTF-8"},
+                    encodeFault(0, ClipField::Reel, EncodeProblem::InvalidUtf8)},
         Unencodable{"LineBreakInComment",
                     listOf({clip("1", "v001", 0, 1, "две\nстроки")}),
-                    {"Клип 1", "перевод строки"}},
-        Unencodable{
-            "LineBreakInName", listOf({clip("1", "v\r1", 0, 1)}), {"Клип 1", "перевод строки"}},
-        Unencodable{"NegativeIn", listOf({clip("1", "v001", -1, 1)}), {"Клип 1", "IN"}},
+                    {"Клип 1", "перевод строки"},
+                    encodeFault(0, ClipField::Comment, EncodeProblem::LineBreak)},
+        Unencodable{"LineBreakInName",
+                    listOf({clip("1", "v\r1", 0, 1)}),
+                    {"Клип 1", "перевод строки"},
+                    encodeFault(0, ClipField::Name, EncodeProblem::LineBreak)},
+        Unencodable{"NegativeIn",
+                    listOf({clip("1", "v001", -1, 1)}),
+                    {"Клип 1", "IN"},
+                    encodeFault(0, ClipField::In, EncodeProblem::OutOfRange)},
         Unencodable{"OutBelowIn",
                     listOf({clip("1", "v001", 0, 0), clip("1", "v002", 9, 8)}),
-                    {"Клип 2", "OUT"}}),
+                    {"Клип 2", "OUT"},
+                    encodeFault(1, ClipField::Out, EncodeProblem::OutOfRange)}),
     [](const auto& info) { return std::string(info.param.label); });
 
-struct WriteFailure {
+struct WriteFailureCase {
   const char* label;
   /// Prepares the folder and returns the path to write to.
   std::function<std::string(const TempDir&)> setUp;
   bool needsPermissions;
   /// The reason as the user reads it.
   const char* plainReason;
+  /// The step that failed.
+  ReplaceStep step;
 };
 
-void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.label; }
 
-class BatchListCannotWrite : public ::testing::TestWithParam<WriteFailure> {};
+/// The message without the path it names: Russian words, digits and punctuation only.
+bool hasLatinLetters(std::string text, const std::string& path) {
+  if (const std::size_t at = text.find(path); !path.empty() && at != std::string::npos)
+    text.erase(at, path.size());
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+class BatchListCannotWrite : public ::testing::TestWithParam<WriteFailureCase> {};
 
 TEST_P(BatchListCannotWrite, LeavesEverythingAsItWas) {
   if (GetParam().needsPermissions && !permissionsStopUs())
@@ -634,9 +828,14 @@ TEST_P(BatchListCannotWrite, LeavesEverythingAsItWas) {
   ClipList list = listOf({clip("9", "new", 0, 1)});
   const WriteResult w = writeBatchList(path, list, false);
   EXPECT_EQ(w.status, WriteStatus::CannotWrite);
-  EXPECT_NE(w.reason.find("Не удалось записать файл"), std::string::npos) << w.reason;
-  EXPECT_NE(w.reason.find(path), std::string::npos) << w.reason;
-  EXPECT_NE(w.reason.find(GetParam().plainReason), std::string::npos) << w.reason;
+  EXPECT_EQ(w.failure.status, WriteStatus::CannotWrite);
+  EXPECT_EQ(w.failure.path, path);
+  EXPECT_EQ(w.failure.replace.step, GetParam().step);
+  const std::string reason = writeFailureText(w.failure);
+  EXPECT_NE(reason.find("Не удалось записать файл"), std::string::npos) << reason;
+  EXPECT_NE(reason.find(path), std::string::npos) << reason;
+  EXPECT_NE(reason.find(GetParam().plainReason), std::string::npos) << reason;
+  EXPECT_FALSE(hasLatinLetters(reason, path)) << reason;
 
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add);
@@ -644,18 +843,23 @@ TEST_P(BatchListCannotWrite, LeavesEverythingAsItWas) {
   EXPECT_EQ(readBytes(dir.file("old.pbl")), kExample);
 }
 
-const WriteFailure kWriteFailures[] = {
+const WriteFailureCase kWriteFailures[] = {
     {"MissingFolder", [](const TempDir& d) { return d.file("no/such/folder/a.pbl"); }, false,
-     "папка не найдена"},
+     "папка не найдена", ReplaceStep::CreateTemporary},
     {"TargetIsAFolder",
      [](const TempDir& d) {
        std::filesystem::create_directory(d.file("tape.pbl"));
        return d.file("tape.pbl");
      },
-     false, "это папка"},
+     false, "это папка", ReplaceStep::TargetIsFolder},
     {"FolderIsAFile", [](const TempDir& d) { return d.file("old.pbl/a.pbl"); }, false,
-     "папка не найдена"},
-    {"EmptyPath", [](const TempDir&) { return std::string(); }, false, "не указано имя файла"},
+#ifdef _WIN32
+     "папка не найдена", ReplaceStep::CreateTemporary},
+#else
+     "папка не найдена", ReplaceStep::InspectTarget},
+#endif
+    {"EmptyPath", [](const TempDir&) { return std::string(); }, false, "не указано имя файла",
+     ReplaceStep::NoPath},
     // On Windows: the read-only attribute.
     {"ReadOnlyTarget",
      [](const TempDir& d) {
@@ -664,7 +868,7 @@ const WriteFailure kWriteFailures[] = {
                                                            std::filesystem::perms::others_read);
        return d.file("old.pbl");
      },
-     true, "нет доступа"},
+     true, "нет доступа", ReplaceStep::Permission},
 #ifndef _WIN32
     // A folder's read-only attribute does not stop new files on Windows.
     {"ReadOnlyFolder",
@@ -672,26 +876,30 @@ const WriteFailure kWriteFailures[] = {
        ::chmod(d.path().c_str(), 0555);
        return d.file("old.pbl");
      },
-     true, "нет доступа"},
+     true, "нет доступа", ReplaceStep::CreateTemporary},
 #endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, BatchListCannotWrite, ::testing::ValuesIn(kWriteFailures),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(BatchListWrite, MissingFolderReasonCarriesTheSystemText) {
+TEST(BatchListWrite, MissingFolderReasonCarriesTheSystemsCodeNotItsText) {
   TempDir dir;
   ClipList list;
-  const WriteResult w = writeBatchList(dir.file("none/a.pbl"), list, false);
+  const std::string path = dir.file("none/a.pbl");
+  const WriteResult w = writeBatchList(path, list, false);
   EXPECT_EQ(w.status, WriteStatus::CannotWrite);
+  EXPECT_EQ(w.failure.replace.fault, SystemFault::NotFound);
 #ifdef _WIN32
-  // The system's own text, in its language, in brackets after the plain reason.
-  const std::size_t open = w.reason.find("папка не найдена (");
-  ASSERT_NE(open, std::string::npos) << w.reason;
-  EXPECT_GT(w.reason.find(")."), open + std::string("папка не найдена (").size()) << w.reason;
+  EXPECT_EQ(w.failure.replace.systemError, static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND));
 #else
-  EXPECT_NE(w.reason.find(std::strerror(ENOENT)), std::string::npos) << w.reason;
+  EXPECT_EQ(w.failure.replace.systemError, static_cast<std::uint32_t>(ENOENT));
+  EXPECT_EQ(writeFailureText(w.failure).find(std::strerror(ENOENT)), std::string::npos);
 #endif
+  // The whole message in Russian, the system's error code as a number.
+  EXPECT_EQ(writeFailureText(w.failure), "Не удалось записать файл «" + path +
+                                             "»: папка не найдена (код ошибки " +
+                                             std::to_string(w.failure.replace.systemError) + ").");
 }
 
 TEST(BatchListWrite, ReplacesALongerFileWhole) {
@@ -711,7 +919,7 @@ TEST(BatchListWrite, NameAsLongAsTheFileSystemAllowsIsWritten) {
   name += ".pbl";
   ClipList list = exampleList();
   const WriteResult w = writeBatchList(dir.file(name), list, false);
-  ASSERT_EQ(w.status, WriteStatus::Written) << w.reason;
+  ASSERT_EQ(w.status, WriteStatus::Written) << writeFailureText(w.failure);
   EXPECT_EQ(readBytes(dir.file(name)), kExample);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{name});
 }
@@ -741,7 +949,7 @@ TEST(BatchListWrite, PathAsLongAsTheDialogsAllowWithAShortNameIsWritten) {
   ASSERT_EQ(length(path), 254);
   ClipList list = exampleList();
   const WriteResult w = writeBatchList(path, list, false);
-  ASSERT_EQ(w.status, WriteStatus::Written) << w.reason;
+  ASSERT_EQ(w.status, WriteStatus::Written) << writeFailureText(w.failure);
   EXPECT_EQ(readBytes(path), kExample);
   ClipList other = listOf({clip("2", "v", 0, 5)});
   ASSERT_EQ(writeBatchList(path, other, false).status, WriteStatus::Written);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <iomanip>
+#include <map>
+#include <optional>
 #include <ostream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace marnock {
 namespace {
@@ -131,6 +135,116 @@ TEST(Cp1251, EmptyText) {
   EXPECT_EQ(decodeCp1251(""), "");
   EXPECT_EQ(encodeCp1251(""), std::string());
   EXPECT_TRUE(fitsCp1251(""));
+}
+
+}  // namespace
+}  // namespace marnock
+
+// ---------------------------------------------------------------- the fast paths
+
+namespace marnock {
+namespace {
+
+/// The UTF-8 form of a code point.
+std::string utf8Of(char32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (cp >> 18));
+    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+/// The code page as the decoder has it, one byte at a time: the reference the
+/// faster paths must agree with.
+std::map<std::string, char> byteOfCharacter() {
+  std::map<std::string, char> m;
+  for (int b = 0; b < 256; ++b) m[decodeCp1251(std::string(1, static_cast<char>(b)))] = char(b);
+  return m;
+}
+
+TEST(Cp1251FastPaths, EveryCharacterUpToU3000EncodesAsTheTableSays) {
+  const std::map<std::string, char> table = byteOfCharacter();
+  for (char32_t cp = 0; cp < 0x3000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    const std::string utf8 = utf8Of(cp);
+    const auto it = table.find(utf8);
+    const std::optional<std::string> got = encodeCp1251(utf8);
+    if (it == table.end()) {
+      EXPECT_FALSE(got.has_value()) << std::hex << static_cast<unsigned long>(cp);
+      EXPECT_FALSE(fitsCp1251(cp));
+    } else {
+      EXPECT_EQ(got, std::string(1, it->second)) << std::hex << static_cast<unsigned long>(cp);
+      EXPECT_TRUE(fitsCp1251(cp));
+    }
+  }
+}
+
+TEST(Cp1251FastPaths, RandomTextsAgreeWithOneCharacterAtATime) {
+  // Runs of ASCII of every length across the eight-byte steps, Cyrillic pairs,
+  // the scattered characters and line breaks, in random mixes.
+  const std::map<std::string, char> table = byteOfCharacter();
+  std::vector<std::string> pieces;
+  for (const auto& [utf8, byte] : table) pieces.push_back(utf8);
+  std::mt19937 rng(20261230);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    std::string bytes;
+    const int n = static_cast<int>(rng() % 40);
+    for (int k = 0; k < n; ++k) {
+      const std::string& piece =
+          rng() % 2 ? pieces[rng() % pieces.size()] : pieces['a' + rng() % 26];
+      text += piece;
+      bytes += table.at(piece);
+    }
+    ASSERT_EQ(encodeCp1251(text), bytes) << round;
+    ASSERT_EQ(decodeCp1251(bytes), text) << round;
+    std::string appended = "x";
+    appendDecodedCp1251(appended, bytes);
+    ASSERT_EQ(appended, "x" + text) << round;
+
+    std::string line(text.size(), '\0');
+    char* end = encodeCp1251Into(line.data(), text, true);
+    const bool breaks = bytes.find_first_of("\r\n") != std::string::npos;
+    ASSERT_EQ(end == nullptr, breaks) << round;
+    if (end) {
+      line.resize(static_cast<std::size_t>(end - line.data()));
+      ASSERT_EQ(line, bytes) << round;
+    }
+  }
+}
+
+TEST(Cp1251FastPaths, LineBreakFaultSaysWhere) {
+  for (std::size_t at = 0; at < 20; ++at) {
+    std::string text(20, 'a');
+    text[at] = at % 2 ? '\r' : '\n';
+    std::string out(text.size(), '\0');
+    Cp1251Fault fault;
+    EXPECT_EQ(encodeCp1251Into(out.data(), text, true, &fault), nullptr) << at;
+    EXPECT_EQ(fault.offset, at);
+    EXPECT_FALSE(fault.invalidUtf8);
+    EXPECT_NE(encodeCp1251Into(out.data(), text, false), nullptr) << at;
+  }
+}
+
+TEST(Cp1251FastPaths, LongTextsTakeTheLongPath) {
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) bytes += static_cast<char>(i % 256);
+  std::string oneByOne;
+  for (char b : bytes) oneByOne += decodeCp1251(std::string(1, b));
+  EXPECT_EQ(decodeCp1251(bytes), oneByOne);
+  EXPECT_EQ(encodeCp1251(oneByOne), bytes);
 }
 
 }  // namespace

@@ -12,10 +12,18 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <thread>
 #endif
 
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -96,9 +104,12 @@ int spawn(std::string program, const std::vector<std::string>& args, const std::
   return exit;
 }
 #else
-/// Runs the program with its output and errors going to the two files.
+/// Runs the program with its output and errors going to the two files, its input
+/// from inPath (when given) and a file-size limit of fileSizeLimit bytes. The exit
+/// code, or 128 + the signal that ended the program.
 int spawn(std::string program, const std::vector<std::string>& args, const std::string& outPath,
-          const std::string& errPath) {
+          const std::string& errPath, const std::string& inPath = {},
+          rlim_t fileSizeLimit = RLIM_INFINITY) {
   std::vector<char*> argv;
   argv.push_back(program.data());
   std::vector<std::string> copies = args;
@@ -110,12 +121,19 @@ int spawn(std::string program, const std::vector<std::string>& args, const std::
     const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(o, 1);
     ::dup2(e, 2);
+    if (!inPath.empty()) {
+      const int i = ::open(inPath.c_str(), O_RDONLY);
+      ::dup2(i, 0);
+    }
+    const rlimit limit{fileSizeLimit, fileSizeLimit};
+    if (fileSizeLimit != RLIM_INFINITY) ::setrlimit(RLIMIT_FSIZE, &limit);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) return WEXITSTATUS(status);
-  return -1;
+  if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 #endif
 
@@ -344,6 +362,56 @@ TEST_F(Pbltool, FailedWriteIsReported) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.pbl")));
 }
+
+#ifndef _WIN32
+TEST_F(Pbltool, ListReadsANamedPipeItsWriterFeeds) {
+  const std::string pipe = dir.file("feed.pbl");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // The writer comes after the tool has started, as in "pbltool list feed.pbl & make-list >
+  // feed.pbl".
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    for (std::size_t at = 0; at < kExample.size(); at += 64) {
+      (void)!::write(fd, kExample.data() + at, std::min<std::size_t>(64, kExample.size() - at));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(fd);
+  });
+  const Outcome r = run({"list", pipe});
+  writer.join();
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, run({"list", file("two.pbl", kExample)}).out);
+}
+
+TEST_F(Pbltool, ListReadsStandardInputFromAPipe) {
+  const std::string in = file("two.pbl", kExample);
+  const std::string out = dir.file(".out");
+  const std::string command =
+      "cat '" + in + "' | '" + PBLTOOL_PATH + "' list /dev/stdin > '" + out + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readBytes(out), run({"list", in}).out);
+}
+
+TEST_F(Pbltool, RewriteUnderAFileSizeLimitFailsWithAMessage) {
+  // A list of a few hundred clips is larger than the 1 KB the limit allows.
+  std::string big = head();
+  for (int i = 0; i < 300; ++i) big += cmnt("Комментарий");
+  for (int i = 0; i < 300; ++i) big += brec("0", "25", "001", "v" + std::to_string(i));
+  big += tail();
+  const std::string in = file("big.pbl", big);
+  const std::string target = file("out.pbl", kEmpty);
+  const std::string outPath = dir.file(".stdout");
+  const std::string errPath = dir.file(".stderr");
+  const int exit = spawn(PBLTOOL_PATH, {"rewrite", in, target}, outPath, errPath, {}, 1024);
+  EXPECT_NE(exit, 128 + SIGXFSZ) << "the limit ended the program";
+  EXPECT_EQ(exit, 1);
+  EXPECT_EQ(readBytes(errPath), "Не удалось записать файл «" + target +
+                                    "»: превышен допустимый размер файла (код ошибки " +
+                                    std::to_string(EFBIG) + ").\n");
+  EXPECT_EQ(readBytes(target), kEmpty);
+}
+#endif
 
 struct Usage {
   const char* label;

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <cerrno>
 
 #include "app/qtext.h"
 #include "form1testcase.h"
@@ -493,6 +494,10 @@ class TestForm1Document : public Form1TestCase {
     QCOMPARE(fx->takeMessages().size(), 1);
     const PromptMessage& message = fx->prompt.shown().back();
     QCOMPARE(toQt(message.title), unreachable);
+    // The program's own words for the failure, from its table of messages.
+    QCOMPARE(toQt(message.text),
+             QString::fromUtf8("Не удалось записать файл «") + unreachable +
+                 QString::fromUtf8("»: папка не найдена (код ошибки %1).").arg(ENOENT));
     QCOMPARE(message.icon, PromptIcon::Error);
     QCOMPARE(bytesOf(old), formatted(makeClips(1, "old")));
     QVERIFY(!QFile::exists(unreachable));

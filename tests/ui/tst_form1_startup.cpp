@@ -1,12 +1,14 @@
 // The main window's start-up, its shape and look, and its closing.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
+#include "app/commandline.h"
 #include "app/qtext.h"
 #include "form1fixture.h"
 #include "ui/main/listview.h"
@@ -110,6 +112,24 @@ class TestForm1Startup : public QObject {
     QCOMPARE(text(form, "Label5"), QString::fromUtf8("Общее время: 00:00:30:00"));
     QVERIFY(!form.document().modified());
     QCOMPARE(fx.stored("openpach"), fx.dir.path() + "/");
+    QVERIFY(fx.prompt.shown().empty());
+  }
+
+  void relativeListOnTheCommandLineIsKeptByItsFullPath() {
+    Form1Fixture fx;
+    const QString path = fx.writeList("a.pbl", twoClips());
+    const QString was = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(fx.dir.path()));
+    const std::optional<QString> named =
+        batchListFromCommandLine({QStringLiteral("marnock"), QStringLiteral("a.pbl")});
+    QVERIFY(QDir::setCurrent(was));
+    Form1& form = fx.start(named, true);
+    QCOMPARE(form.document().list().clipCount(), 2);
+    QCOMPARE(text(form, "Label6"), QDir::toNativeSeparators(path));
+    QCOMPARE(fx.stored("openpach"), QDir::toNativeSeparators(fx.dir.path() + "/"));
+    // Started elsewhere later, the hand-off still names the file itself.
+    fx.clickButton("premier3");
+    QCOMPARE(fx.desktop.opened, std::vector<std::string>{fromQt(QDir::toNativeSeparators(path))});
     QVERIFY(fx.prompt.shown().empty());
   }
 

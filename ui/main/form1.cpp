@@ -1,5 +1,7 @@
 #include "ui/main/form1.h"
 
+#include <messages/failuretexts.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,12 +18,12 @@
 #include "app/windowshape.h"
 #include "ui/about/form3.h"
 #include "ui/calculator/form2.h"
+#include "ui/colours.h"
 #include "ui/main/listview.h"
 #include "ui/main/pictures.h"
 #include "ui/main/shapes.h"
 #include "ui/main/timecodebox.h"
 #include "ui/main/toolbar.h"
-#include "ui/colours.h"
 
 namespace marnock {
 
@@ -34,6 +36,14 @@ const QColor kEditColour(colours::kAlarm);
 const char* const kCaption = "Marnock v 1.3";
 const char* const kCaptionStrip =
     "   New     Open      Save   SaveAs    Sort     Calck    About  Minimize   Exit";
+
+/// The document commands of this platform, with the program's words for a failed save.
+DocumentConfig documentConfig() {
+  DocumentConfig config = platformDocumentConfig();
+  config.writeFailureText = writeFailureText;
+  config.damagedFileText = damagedFileText;
+  return config;
+}
 
 QLabel* makeLabel(QWidget* window, const char* name, const QString& text, int x, int y, int w,
                   int h, const QFont& font, const QColor& colour) {
@@ -85,7 +95,8 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
       desktop_(context.desktop),
       session_(document_, timeCodes_, flags_, beeper_, prompt_),
       watcher_(std::make_unique<DocumentWatcher>(*this)),
-      commands_(document_, flags_, beeper_, prompt_, settings_, fileChooser_, desktop_, *watcher_) {
+      commands_(document_, flags_, beeper_, prompt_, settings_, fileChooser_, desktop_, *watcher_,
+                documentConfig()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(marnockIcon());

@@ -12,6 +12,7 @@
 #include <file/batchlistfile.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ struct DocumentConfig {
   /// Accept a drop only when copy, move and link are all offered (Windows'
   /// file manager does; other desktops offer fewer for the same file drag).
   bool dropNeedsAllEffects = true;
+  /// The words for a failed save, from the application's table of messages
+  /// (writeFailureText); unset, the message is "Не удалось сохранить файл.".
+  std::function<std::string(const WriteFailure&)> writeFailureText;
+  /// The words for a list that cannot be opened or read, from the same table
+  /// (damagedFileText); unset, the message is "Не удалось прочитать файл.".
+  std::function<std::string()> damagedFileText;
 };
 
 /// The config of this platform; the home folder comes from $HOME ("/" when unset).

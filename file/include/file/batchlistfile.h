@@ -2,6 +2,7 @@
 // The Adobe Premiere batch list file (.pbl): reader and writer.
 
 #include <batchlist/cliplist.h>
+#include <file/safereplace.h>
 
 #include <optional>
 #include <string>
@@ -27,33 +28,80 @@ struct ReadResult {
   std::optional<std::string> openFolder;
 };
 
+/// How the reader treats what is not a regular file.
+struct ReadOptions {
+  /// Read a pipe (a named pipe, /dev/stdin fed by a pipe) to its end, waiting for
+  /// its writer as long as it takes. Off, the default of the program, a pipe is
+  /// refused as damaged at once, so no file can hold the program up; a command-line
+  /// tool reading its input may turn it on.
+  bool acceptPipes = false;
+};
+
 /// Reads a batch list file (path in UTF-8, Windows-1251 content). Lines end at
 /// CR LF, a lone LF or a lone CR; a last line without an end still counts. Number
 /// lines are read leniently and rounded half to even; counts must be 0 to
 /// 23,039,999 frames and OUT not below IN. At most 32,767 comment sections.
-/// Builds the new list apart; throws nothing.
-ReadResult readBatchList(const std::string& path);
+/// Only a regular file is read (and, with acceptPipes, a pipe): a folder, a
+/// device or a pipe is refused as damaged without being opened for reading, and
+/// the reader never waits on one. Builds the new list apart; throws nothing.
+ReadResult readBatchList(const std::string& path, const ReadOptions& options = {});
 
 enum class WriteStatus {
   Written,
   /// A text holds a character Windows-1251 cannot hold, invalid UTF-8 or a line
   /// break, or a clip's counts are outside 0 <= IN <= OUT <= 23,039,999; nothing
-  /// written, and the reason names the clip.
+  /// written, and the failure names the clip.
   CannotEncode,
   CannotWrite,  ///< the file could not be created or written; the old file is untouched
 };
 
+/// The part of a clip a faithful file cannot hold.
+enum class ClipField { Reel, Name, Comment, In, Out };
+
+/// Why a clip's text or count cannot be written.
+enum class EncodeProblem {
+  None,
+  Character,    ///< a character Windows-1251 has no byte for (codePoint)
+  InvalidUtf8,  ///< the text is not valid UTF-8
+  LineBreak,    ///< a CR or LF inside the text would split its line
+  OutOfRange,   ///< IN below 0, OUT below IN or OUT past 23,039,999 frames
+};
+
+/// The first clip, in list order, that cannot be written.
+struct EncodeFault {
+  /// 0-based index of the clip in the list as written (after any sort).
+  int clip = -1;
+  /// The clip's name as held (UTF-8, possibly the broken text itself).
+  std::string clipName;
+  ClipField field = ClipField::Reel;
+  EncodeProblem problem = EncodeProblem::None;
+  /// The character without a byte; meaningful only for Character.
+  char32_t codePoint = 0;
+};
+
+/// What went wrong with a write, in data: the words for the user come from the
+/// application's table of messages.
+struct WriteFailure {
+  WriteStatus status = WriteStatus::CannotWrite;  ///< CannotEncode or CannotWrite
+  /// The path the writer was given (UTF-8).
+  std::string path;
+  /// For CannotEncode: which clip, field and character.
+  EncodeFault encode;
+  /// For CannotWrite: the step that failed and the system's error code.
+  ReplaceResult replace;
+};
+
 struct WriteResult {
   WriteStatus status = WriteStatus::CannotWrite;
-  /// Why it failed, in Russian for the user (UTF-8); empty when written.
-  std::string reason;
+  /// What failed; status is Written when nothing did.
+  WriteFailure failure;
 };
 
 /// Writes list to path (UTF-8) as a batch list file, sorting it first with sortir
-/// when sortOnSave. Writes a temporary file in the same folder, flushes it to disk
-/// and renames it over the target, so a failure never leaves a half-written or
-/// emptied file; an existing target keeps its permission bits, and a target
-/// without write permission is refused. Throws nothing.
+/// when sortOnSave. Replaces the file with replaceFileContents: a temporary in the
+/// same folder, flushed to disk and renamed over the target, so a failure never
+/// leaves a half-written or emptied file; an existing target keeps its permission
+/// bits, and a target without write permission is refused. Throws nothing.
 WriteResult writeBatchList(const std::string& path, ClipList& list, bool sortOnSave);
 
 /// Writes list to path as it stands, in the same way; for a caller that puts the list in
@@ -62,8 +110,9 @@ WriteResult writeBatchList(const std::string& path, const ClipList& list);
 
 /// The bytes writeBatchList writes (after any sort): nothing on CannotEncode (a
 /// character Windows-1251 lacks, invalid UTF-8, or a line break inside a text,
-/// which would split its line and corrupt the file).
-std::optional<std::string> formatBatchList(const ClipList& list);
+/// which would split its line and corrupt the file), and then, when fault is
+/// given, the first clip that cannot be written and why.
+std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fault = nullptr);
 
 /// The folder part of a path: up to and including its last separator ("/" and,
 /// on Windows, also "\"); empty when it has none.

@@ -34,6 +34,14 @@ struct Cp1251Fault {
 /// false, leaves out as it was and, when fault is given, says where and why.
 bool appendCp1251(std::string& out, std::string_view utf8, Cp1251Fault* fault = nullptr);
 
+/// Writes the Windows-1251 bytes of the UTF-8 text at dst, which must have room for
+/// utf8.size() bytes (never more are written), and returns the end of what it
+/// wrote. On failure returns nullptr and, when fault is given, says where and why;
+/// with refuseLineBreaks a CR or LF fails too (codePoint is the break, invalidUtf8
+/// false), for a text that must stay on one line.
+char* encodeCp1251Into(char* dst, std::string_view utf8, bool refuseLineBreaks,
+                       Cp1251Fault* fault = nullptr) noexcept;
+
 /// True when every character of the UTF-8 text exists in Windows-1251 (and the
 /// text is valid UTF-8).
 bool fitsCp1251(std::string_view utf8);

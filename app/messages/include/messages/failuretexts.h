@@ -1,0 +1,27 @@
+#pragma once
+// The words the user reads for a failure: one table for the windows and pbltool.
+// The libraries report what failed as data; only this table turns it into text.
+
+#include <file/batchlistfile.h>
+
+#include <string>
+
+namespace marnock {
+
+/// The message of a failed save (UTF-8, Russian), for a message box whose title
+/// is the path, or for pbltool's error output:
+/// - CannotEncode: the clip by its row number (1-based) and, where it can be
+///   shown, its name, what is wrong in which field, and "Файл не записан.";
+/// - CannotWrite: "Не удалось записать файл «path»: " and the reason in plain
+///   words, with the system's error code as a number in brackets when there is
+///   one ("нет доступа (код ошибки 13)."). Never the system's own text, which
+///   comes in the language of the system's locale.
+std::string writeFailureText(const WriteFailure& failure);
+
+/// The reason part of a CannotWrite message ("нет доступа (код ошибки 13)").
+std::string replaceFailureReason(const ReplaceResult& result);
+
+/// The message for a batch list that cannot be opened or read.
+std::string damagedFileText();
+
+}  // namespace marnock

@@ -1,0 +1,160 @@
+#include "messages/failuretexts.h"
+
+#include <file/cp1251.h>
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace marnock {
+namespace {
+
+const char* fieldWhere(ClipField field) {
+  switch (field) {
+    case ClipField::Reel:
+      return "в названии катушки";
+    case ClipField::Name:
+      return "в имени клипа";
+    case ClipField::Comment:
+      return "в комментарии";
+    case ClipField::In:
+    case ClipField::Out:
+      break;
+  }
+  return "";
+}
+
+std::string hexCodePoint(char32_t cp) {
+  std::array<char, 16> buf{};
+  std::snprintf(buf.data(), buf.size(), "U+%04X", static_cast<unsigned>(cp));
+  return buf.data();
+}
+
+std::string utf8Of(char32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (cp >> 18));
+    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+/// The user's name for a clip: its row number and, when the name can be shown,
+/// the name.
+std::string clipLabel(const EncodeFault& fault) {
+  std::string s = "Клип " + std::to_string(fault.clip + 1);
+  const std::string& name = fault.clipName;
+  if (!name.empty() && name.find_first_of("\r\n") == std::string::npos && fitsCp1251(name))
+    s += " («" + name + "»)";
+  return s;
+}
+
+std::string encodeFailureText(const EncodeFault& fault) {
+  constexpr std::string_view kNotWritten = ". Файл не записан.";
+  if (fault.clip < 0 || fault.problem == EncodeProblem::None)
+    return "Список нельзя записать в кодировке Windows-1251. Файл не записан.";
+  std::string s = clipLabel(fault) + ": ";
+  switch (fault.problem) {
+    case EncodeProblem::OutOfRange:
+      s += "точки IN и OUT вне допустимого диапазона";
+      break;
+    case EncodeProblem::LineBreak:
+      s += std::string(fieldWhere(fault.field)) + " есть перевод строки";
+      break;
+    case EncodeProblem::InvalidUtf8:
+      s += std::string(fieldWhere(fault.field)) + " есть испорченный текст (не UTF-8)";
+      break;
+    case EncodeProblem::Character:
+      s += std::string(fieldWhere(fault.field)) + " есть символ «" + utf8Of(fault.codePoint) +
+           "» (" + hexCodePoint(fault.codePoint) + "), которого нет в кодировке Windows-1251";
+      break;
+    case EncodeProblem::None:
+      break;
+  }
+  return s.append(kNotWritten);
+}
+
+/// Plain words for the system's category; nothing for Other and None.
+const char* faultWords(SystemFault fault) {
+  switch (fault) {
+    case SystemFault::NotFound:
+      return "папка не найдена";
+    case SystemFault::AccessDenied:
+      return "нет доступа";
+    case SystemFault::ReadOnlyDisk:
+      return "диск только для чтения";
+    case SystemFault::DiskFull:
+      return "на диске нет места";
+    case SystemFault::FileTooLarge:
+      return "превышен допустимый размер файла";
+    case SystemFault::NameTooLong:
+      return "слишком длинное имя";
+    case SystemFault::IsFolder:
+      return "это папка";
+    case SystemFault::None:
+    case SystemFault::Other:
+      break;
+  }
+  return nullptr;
+}
+
+/// Words for the step, where the system's error has none of its own.
+const char* stepWords(ReplaceStep step) {
+  switch (step) {
+    case ReplaceStep::NoPath:
+      return "не указано имя файла";
+    case ReplaceStep::BadPath:
+      return "недопустимое имя файла";
+    case ReplaceStep::InspectTarget:
+      return "не удалось проверить файл";
+    case ReplaceStep::TargetIsFolder:
+      return "это папка";
+    case ReplaceStep::TargetNotRegular:
+      return "это не обычный файл";
+    case ReplaceStep::Permission:
+      return "нет доступа";
+    case ReplaceStep::CreateTemporary:
+      return "не удалось создать временный файл";
+    case ReplaceStep::Write:
+    case ReplaceStep::Close:
+      return "ошибка записи";
+    case ReplaceStep::Flush:
+      return "ошибка сброса данных на диск";
+    case ReplaceStep::Rename:
+      return "не удалось заменить файл";
+    case ReplaceStep::Done:
+      break;
+  }
+  return "ошибка записи";
+}
+
+}  // namespace
+
+std::string replaceFailureReason(const ReplaceResult& result) {
+  const char* words = faultWords(result.fault);
+  std::string s = words ? words : stepWords(result.step);
+  if (result.systemError != 0) s += " (код ошибки " + std::to_string(result.systemError) + ")";
+  return s;
+}
+
+std::string writeFailureText(const WriteFailure& failure) {
+  if (failure.status == WriteStatus::Written) return {};
+  if (failure.status == WriteStatus::CannotEncode) return encodeFailureText(failure.encode);
+  return "Не удалось записать файл «" + failure.path +
+         "»: " + replaceFailureReason(failure.replace) + ".";
+}
+
+std::string damagedFileText() { return "Указанный файл поврежден или имеет неправильный формат."; }
+
+}  // namespace marnock

@@ -1,0 +1,131 @@
+// The words of the failure messages, exactly as the user reads them.
+
+#include "messages/failuretexts.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace marnock {
+namespace {
+
+struct Case {
+  const char* meaning;
+  WriteFailure failure;
+  const char* text;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.meaning; }
+
+WriteFailure encoding(int clip, std::string name, ClipField field, EncodeProblem problem,
+                      char32_t cp = 0) {
+  WriteFailure f;
+  f.status = WriteStatus::CannotEncode;
+  f.path = "/home/ed/a.pbl";
+  f.encode.clip = clip;
+  f.encode.clipName = std::move(name);
+  f.encode.field = field;
+  f.encode.problem = problem;
+  f.encode.codePoint = cp;
+  return f;
+}
+
+WriteFailure writing(ReplaceStep step, SystemFault fault, std::uint32_t code,
+                     std::string path = "/home/ed/Кассета 1.pbl") {
+  WriteFailure f;
+  f.status = WriteStatus::CannotWrite;
+  f.path = std::move(path);
+  f.replace = ReplaceResult{step, fault, code};
+  return f;
+}
+
+class WriteFailureText : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WriteFailureText, ReadsWordForWord) {
+  EXPECT_EQ(writeFailureText(GetParam().failure), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encoding, WriteFailureText,
+    ::testing::Values(
+        Case{"characterInCommentNamesClipAndCharacter",
+             encoding(1, "v002", ClipField::Comment, EncodeProblem::Character, 0x2713),
+             "Клип 2 («v002»): в комментарии есть символ «✓» (U+2713), которого нет в кодировке "
+             "Windows-1251. Файл не записан."},
+        Case{"characterBeyondTheBasicPlane",
+             encoding(0, "v001", ClipField::Reel, EncodeProblem::Character, 0x1F3AC),
+             "Клип 1 («v001»): в названии катушки есть символ «🎬» (U+1F3AC), которого нет в "
+             "кодировке Windows-1251. Файл не записан."},
+        Case{"nameThatCannotBeShownIsLeftOut",
+             encoding(0, "v中", ClipField::Name, EncodeProblem::Character, 0x4E2D),
+             "Клип 1: в имени клипа есть символ «中» (U+4E2D), которого нет в кодировке "
+             "Windows-1251. Файл не записан."},
+        Case{"nameWithALineBreakIsLeftOut",
+             encoding(4, "v\r1", ClipField::Name, EncodeProblem::LineBreak),
+             "Клип 5: в имени клипа есть перевод строки. Файл не записан."},
+        Case{"emptyNameIsLeftOut", encoding(0, "", ClipField::Reel, EncodeProblem::InvalidUtf8),
+             "Клип 1: в названии катушки есть испорченный текст (не UTF-8). Файл не записан."},
+        Case{"pointsOutOfRange", encoding(2, "Кадр", ClipField::Out, EncodeProblem::OutOfRange),
+             "Клип 3 («Кадр»): точки IN и OUT вне допустимого диапазона. Файл не записан."},
+        Case{"noClipNamed", encoding(-1, "", ClipField::Reel, EncodeProblem::None),
+             "Список нельзя записать в кодировке Windows-1251. Файл не записан."}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Writing, WriteFailureText,
+    ::testing::Values(
+        Case{"noPath", writing(ReplaceStep::NoPath, SystemFault::None, 0, ""),
+             "Не удалось записать файл «»: не указано имя файла."},
+        Case{"missingFolder", writing(ReplaceStep::CreateTemporary, SystemFault::NotFound, 2),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: папка не найдена (код ошибки 2)."},
+        Case{"permission", writing(ReplaceStep::Permission, SystemFault::AccessDenied, 1),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: нет доступа (код ошибки 1)."},
+        Case{"readOnlyDisk", writing(ReplaceStep::Permission, SystemFault::ReadOnlyDisk, 30),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: диск только для чтения (код "
+             "ошибки 30)."},
+        Case{"diskFull", writing(ReplaceStep::Write, SystemFault::DiskFull, 28),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: на диске нет места (код ошибки "
+             "28)."},
+        Case{"fileSizeLimit", writing(ReplaceStep::Write, SystemFault::FileTooLarge, 27),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: превышен допустимый размер файла "
+             "(код ошибки 27)."},
+        Case{"nameTooLong", writing(ReplaceStep::CreateTemporary, SystemFault::NameTooLong, 36),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: слишком длинное имя (код ошибки "
+             "36)."},
+        Case{"folderWithCode", writing(ReplaceStep::TargetIsFolder, SystemFault::IsFolder, 21),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: это папка (код ошибки 21)."},
+        Case{"folderWithoutCode", writing(ReplaceStep::TargetIsFolder, SystemFault::None, 0),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: это папка."},
+        Case{"notARegularFile", writing(ReplaceStep::TargetNotRegular, SystemFault::None, 0),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: это не обычный файл."},
+        Case{"badPath", writing(ReplaceStep::BadPath, SystemFault::Other, 22),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: недопустимое имя файла (код "
+             "ошибки 22)."},
+        // An error without words of its own is told by the step it stopped.
+        Case{"otherErrorInTheFlush", writing(ReplaceStep::Flush, SystemFault::Other, 5),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: ошибка сброса данных на диск (код "
+             "ошибки 5)."},
+        Case{"otherErrorInTheWrite", writing(ReplaceStep::Write, SystemFault::Other, 5),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: ошибка записи (код ошибки 5)."},
+        Case{"otherErrorInTheRename", writing(ReplaceStep::Rename, SystemFault::Other, 18),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: не удалось заменить файл (код "
+             "ошибки 18)."},
+        Case{"otherErrorCreatingTheTemporary",
+             writing(ReplaceStep::CreateTemporary, SystemFault::Other, 24),
+             "Не удалось записать файл «/home/ed/Кассета 1.pbl»: не удалось создать временный "
+             "файл (код ошибки 24)."}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+TEST(WriteFailureText, NothingForAWrittenFile) {
+  WriteFailure f;
+  f.status = WriteStatus::Written;
+  EXPECT_EQ(writeFailureText(f), "");
+}
+
+TEST(DamagedFileText, IsTheProgramsMessage) {
+  EXPECT_EQ(damagedFileText(), "Указанный файл поврежден или имеет неправильный формат.");
+}
+
+}  // namespace
+}  // namespace marnock
