@@ -81,9 +81,10 @@ int list(const std::string& path) {
     out += c.comment();
     out += '\n';
   }
-  out += "Всего: " + std::to_string(r.list.clipCount()) + "\n";
+  out += marnock::clipCountCaption(r.list.clipCount());
+  out += '\n';
   // The caption the program's total-time label shows after opening the file.
-  out += r.status == ReadStatus::NoClips ? std::string("Общее время:")
+  out += r.status == ReadStatus::NoClips ? std::string(marnock::kEmptiedTotalCaption)
                                          : marnock::totalTimeCaption(r.list);
   out += '\n';
   put(stdout, out);

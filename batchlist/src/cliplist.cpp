@@ -112,6 +112,12 @@ bool deleteClip(ClipList& list, int16_t& selectedRow) {
   return true;
 }
 
+std::string clipCountCaption(int clipCount) {
+  std::string caption = "Всего: ";
+  caption += std::to_string(clipCount);
+  return caption;
+}
+
 std::string totalTimeCaption(const ClipList& list) {
   int64_t sum = 0;
   for (int i = 0; i < list.clipCount(); ++i) sum += list[i].duration();

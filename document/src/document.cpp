@@ -128,7 +128,7 @@ void Document::setSelectedRow(int16_t row) {
 
 std::string Document::totalTimeCaption() const {
   // New and an empty file leave the caption without its trailing blank.
-  if (emptied_ && list_.empty()) return "Общее время:";
+  if (emptied_ && list_.empty()) return kEmptiedTotalCaption;
   return marnock::totalTimeCaption(list_.clipCount(), totalFrames_);
 }
 

@@ -317,7 +317,7 @@ void Form1::refreshChrome() {
   // Steps 1 to 4 and 7: save3's enabled state and every button's normal picture.
   toolbar_->refreshPictures(document_.modified());
   Shape2->setFillColor(session_.editing() ? kEditColour : kPanelColour);
-  Label4->setText(QStringLiteral("Всего: ") + QString::number(document_.list().clipCount()));
+  Label4->setText(toQt(clipCountCaption(document_.list().clipCount())));
   panel_->showSigns(session_.inOffsetPlus(), session_.outOffsetPlus());
 }
 

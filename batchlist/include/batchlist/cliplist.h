@@ -158,6 +158,14 @@ std::string totalTimeCaption(const ClipList& list);
 /// to totalFrames frames, for a caller that keeps the sum as the list changes.
 std::string totalTimeCaption(int clipCount, int64_t totalFrames);
 
+/// The total-time caption after the list was emptied by New or by a file that held
+/// no clips: "Общее время:", without the blank that follows it otherwise.
+inline constexpr const char* kEmptiedTotalCaption = "Общее время:";
+
+/// Caption of the row-count label Label4: "Всего: " followed directly by clipCount
+/// in decimal digits.
+std::string clipCountCaption(int clipCount);
+
 /// Sorts by reel (ordinal byte order, case-sensitive) then inPoint, giving exactly
 /// the order of the classic selection sort (first minimum taken, exchange at
 /// every step, not stable), in O(n log n). Fewer than 2 clips: unchanged.
