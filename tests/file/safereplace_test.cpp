@@ -256,7 +256,24 @@ TEST(FileSizeLimit, ASignalTheCallerAlreadyBlocksStaysItsOwn) {
 /// namespace), so its mounts vanish with it. 77 when mounting is not permitted.
 int withOwnMounts(const std::function<int()>& body) {
   return inChild([&] {
-    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return 77;
+    if (::unshare(CLONE_NEWNS) != 0) {
+      // Not root: a user namespace in which this user is root, so the tmpfs mounted
+      // there is its own to write to.
+      const uid_t uid = ::getuid();
+      const gid_t gid = ::getgid();
+      if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return 77;
+      auto put = [](const char* file, const std::string& text) {
+        const int fd = ::open(file, O_WRONLY);
+        if (fd < 0) return false;
+        const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(fd);
+        return ok;
+      };
+      if (!put("/proc/self/setgroups", "deny") ||
+          !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+          !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+        return 77;
+    }
     // Keep the mounts of this child from reaching the rest of the system.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
     return body();
