@@ -26,6 +26,13 @@ bool keyLess(const ClipRecord& a, const ClipRecord& b) {
   return a.inPoint() < b.inPoint();
 }
 
+/// The time code text of a count, empty where it has none, made straight into the
+/// member it initialises (reading a long list builds three per clip).
+std::string timeCodeOrEmpty(int32_t frames) {
+  char text[kTimeCodeLength + 1];
+  return std::string(text, writeTimeCode(frames, text));
+}
+
 constexpr const char* kTotalCaption = "Общее время: ";
 constexpr int64_t kLargestShownTotal = 8899999;
 
@@ -45,9 +52,9 @@ ClipRecord::ClipRecord(std::string reel, std::string name, int32_t inPoint, int3
       outPoint_(outPoint),
       duration_(outPoint - inPoint),
       comment_(std::move(comment)),
-      inText_(framesToTimeCode(inPoint_).value_or(std::string{})),
-      outText_(framesToTimeCode(outPoint_).value_or(std::string{})),
-      durationText_(framesToTimeCode(duration_).value_or(std::string{})) {}
+      inText_(timeCodeOrEmpty(inPoint_)),
+      outText_(timeCodeOrEmpty(outPoint_)),
+      durationText_(timeCodeOrEmpty(duration_)) {}
 
 bool ClipList::assign(std::vector<ClipRecord> clips) {
   if (clips.size() > static_cast<size_t>(kMaxClips)) return false;

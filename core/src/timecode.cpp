@@ -1,24 +1,39 @@
 #include <core/timecode.h>
 
+#include <array>
+#include <cstring>
+
 namespace marnock {
 
-std::optional<std::string> framesToTimeCode(int32_t frames) {
-  if (frames < 0 || frames > kMaxTextFrames) return std::nullopt;
+namespace {
+
+// "00" to "99", so each field is one two-byte copy.
+constexpr std::array<char, 200> kTwoDigits = [] {
+  std::array<char, 200> digits{};
+  for (int v = 0; v < 100; ++v) {
+    digits[static_cast<std::size_t>(2 * v)] = static_cast<char>('0' + v / 10);
+    digits[static_cast<std::size_t>(2 * v + 1)] = static_cast<char>('0' + v % 10);
+  }
+  return digits;
+}();
+
+}  // namespace
+
+std::size_t writeTimeCode(int32_t frames, char* out) noexcept {
+  if (frames < 0 || frames > kMaxTextFrames) return 0;
   const int32_t hours = frames / kFramesPerHour;
   const int32_t r1 = frames % kFramesPerHour;
   const int32_t minutes = r1 / kFramesPerMinute;
   const int32_t r2 = r1 % kFramesPerMinute;
   const int32_t seconds = r2 / kFramesPerSecond;
   const int32_t rest = r2 % kFramesPerSecond;
-  // Written by hand into a buffer, made a string once: the reader builds three
-  // texts per clip, and snprintf, then growing the string a character at a time,
-  // dominated reading a long list.
-  char text[kTimeCodeLength + 1];
-  char* p = text;
+  // Written by hand: the reader builds three texts per clip, and snprintf, then
+  // growing a string a character at a time, dominated reading a long list.
+  char* p = out;
   if (hours >= 100) *p++ = static_cast<char>('0' + hours / 100);
   const auto two = [&p](int32_t v) {
-    *p++ = static_cast<char>('0' + v / 10 % 10);
-    *p++ = static_cast<char>('0' + v % 10);
+    std::memcpy(p, kTwoDigits.data() + 2 * (v % 100), 2);
+    p += 2;
   };
   two(hours);
   *p++ = ':';
@@ -27,7 +42,14 @@ std::optional<std::string> framesToTimeCode(int32_t frames) {
   two(seconds);
   *p++ = ':';
   two(rest);
-  return std::string(text, static_cast<std::size_t>(p - text));
+  return static_cast<std::size_t>(p - out);
+}
+
+std::optional<std::string> framesToTimeCode(int32_t frames) {
+  char text[kTimeCodeLength + 1];
+  const std::size_t n = writeTimeCode(frames, text);
+  if (n == 0) return std::nullopt;
+  return std::string(text, n);
 }
 
 namespace {

@@ -70,16 +70,23 @@ class LineReader {
   /// The first CR or LF at or after i, or size.
   static std::size_t endOfLine(const char* p, std::size_t i, std::size_t size) {
     if constexpr (std::endian::native == std::endian::little) {
-      // Eight bytes at a time: a mask with the top bit of each byte that is CR or
-      // LF, whose lowest set bit is the first of them.
-      constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+      // Eight bytes at a time, looking for a byte below 0x0E, where CR and LF lie:
+      // the lowest flag of (x - 0x0E..) & ~x & 0x80.. marks the first such byte
+      // exactly (higher ones may be false). Most often it is the line end; a tab
+      // or another control character is passed by.
       constexpr uint64_t kOnes = 0x0101010101010101ull;
-      const auto zeroBytes = [](uint64_t v) { return ~(((v & kLow7) + kLow7) | v | kLow7); };
-      for (; i + 8 <= size; i += 8) {
+      constexpr uint64_t kHigh = 0x8080808080808080ull;
+      while (i + 8 <= size) {
         uint64_t x = 0;
         std::memcpy(&x, p + i, 8);
-        const uint64_t ends = zeroBytes(x ^ (kOnes * '\r')) | zeroBytes(x ^ (kOnes * '\n'));
-        if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends) >> 3);
+        const uint64_t low = (x - kOnes * 0x0E) & ~x & kHigh;
+        if (low == 0) {
+          i += 8;
+          continue;
+        }
+        i += static_cast<std::size_t>(std::countr_zero(low) >> 3);
+        if (p[i] == '\r' || p[i] == '\n') return i;
+        ++i;
       }
     }
     while (i < size && p[i] != '\r' && p[i] != '\n') ++i;

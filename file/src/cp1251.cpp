@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -58,6 +59,19 @@ constexpr std::array<Utf8Bytes, 256> kDecode = [] {
   std::array<Utf8Bytes, 256> table{};
   for (unsigned b = 0; b < 128; ++b) table[b] = utf8Of(b);
   for (unsigned b = 0; b < 128; ++b) table[128 + b] = utf8Of(kHigh[b]);
+  return table;
+}();
+
+// The UTF-8 bytes of every byte in the low three bytes of a word, and their
+// count in the top one: stored as it stands on a little-endian machine, the word
+// puts the UTF-8 bytes in order.
+constexpr std::array<uint32_t, 256> kPacked = [] {
+  std::array<uint32_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    const Utf8Bytes& u = kDecode[b];
+    table[b] = uint32_t{u.length} << 24 | uint32_t{static_cast<uint8_t>(u.bytes[2])} << 16 |
+               uint32_t{static_cast<uint8_t>(u.bytes[1])} << 8 | static_cast<uint8_t>(u.bytes[0]);
+  }
   return table;
 }();
 
@@ -180,19 +194,29 @@ void appendDecodedCp1251(std::string& out, std::string_view bytes) {
 
 std::string decodeCp1251(std::string_view bytes) {
   // A line of a batch list is short: one pass into a buffer on the stack, large
-  // enough for three bytes each and the three the last one stores, then one copy.
+  // enough for three bytes each and the four the last one stores, then one copy.
   constexpr std::size_t kShort = 256;
   if (bytes.size() > kShort) {
     std::string out;
     appendDecodedCp1251(out, bytes);
     return out;
   }
-  std::array<char, kShort * 3 + 3> buffer;
+  std::array<char, kShort * 3 + 4> buffer;
   std::size_t n = 0;
-  for (const char ch : bytes) {
-    const Utf8Bytes& u = kDecode[static_cast<uint8_t>(ch)];
-    std::memcpy(buffer.data() + n, u.bytes.data(), 3);
-    n += u.length;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (const char ch : bytes) {
+      // Each byte stores four (its UTF-8 bytes, then its length, which the next
+      // byte overwrites) and moves on by its length.
+      const uint32_t packed = kPacked[static_cast<uint8_t>(ch)];
+      std::memcpy(buffer.data() + n, &packed, 4);
+      n += packed >> 24;
+    }
+  } else {
+    for (const char ch : bytes) {
+      const Utf8Bytes& u = kDecode[static_cast<uint8_t>(ch)];
+      std::memcpy(buffer.data() + n, u.bytes.data(), 3);
+      n += u.length;
+    }
   }
   return std::string(buffer.data(), n);
 }

@@ -1,6 +1,7 @@
 #include <core/timecode.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,6 +21,18 @@ class FramesToTimeCodeTest : public ::testing::TestWithParam<FramesCase> {};
 
 TEST_P(FramesToTimeCodeTest, writesFields) {
   EXPECT_EQ(framesToTimeCode(GetParam().frames), GetParam().text);
+}
+
+TEST_P(FramesToTimeCodeTest, writeTimeCodeGivesTheSameTextInPlace) {
+  std::array<char, 13> out;
+  out.fill('#');
+  const std::size_t n = writeTimeCode(GetParam().frames, out.data());
+  EXPECT_EQ(n, GetParam().text ? GetParam().text->size() : 0u);
+  if (GetParam().text) {
+    EXPECT_EQ(std::string(out.data(), n), *GetParam().text);
+  }
+  // Nothing beyond the text (nothing at all without one) is written.
+  EXPECT_EQ(out[n], '#');
 }
 
 INSTANTIATE_TEST_SUITE_P(

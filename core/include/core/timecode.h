@@ -24,6 +24,12 @@ inline constexpr int kTimeCodeLength = 11;
 /// no text (std::nullopt).
 std::optional<std::string> framesToTimeCode(int32_t frames);
 
+/// Writes the text framesToTimeCode gives into out, which has room for 12
+/// characters, and returns its length (11, or 12 from 100 hours on); 0, and
+/// nothing written, when frames lies outside 0 .. kMaxTextFrames. For callers
+/// that build many texts and want no string in between.
+std::size_t writeTimeCode(int32_t frames, char* out) noexcept;
+
 /// The process-wide state shared by every time code box of every window:
 /// the last valid text of each of the eight slots (0 IN, 1 OUT, 2 IN+, 3 OUT+,
 /// 4 DUR, 5 and 6 the calculator's numbers, 7 unused), each initially the empty
