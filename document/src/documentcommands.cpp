@@ -9,8 +9,6 @@ namespace marnock {
 
 namespace {
 
-const char* const kOpenFolderKey = "openpach";
-const char* const kSaveFolderKey = "savepach";
 const char* const kWarningTitle = "Предупреждение";
 
 bool endsWithPbl(const std::string& path) {
@@ -73,7 +71,7 @@ bool FolderExists(const std::string& path) {
 }
 
 DocumentCommands::DocumentCommands(Document& document, const Flags& flags, const Beeper& beeper,
-                                   UserPrompt& prompt, SettingStore& settings, FileChooser& chooser,
+                                   UserPrompt& prompt, Preferences& settings, FileChooser& chooser,
                                    Desktop& desktop, DocumentView& view, DocumentConfig config)
     : document_(document),
       flags_(flags),
@@ -123,7 +121,8 @@ void DocumentCommands::open() {
     view_.refreshChrome();
     return;
   }
-  const std::optional<std::string> chosen = comdial(rememberedFolder(kOpenFolderKey), true);
+  const std::optional<std::string> chosen =
+      comdial(rememberedFolder(settings_.openFolderText()), true);
   if (chosen) {
     if (fileExists(*chosen)) {
       openPath(*chosen);
@@ -153,12 +152,13 @@ void DocumentCommands::saveAs() {
   if (document_.list().clipCount() == 0) return;
 
   const std::string& current = document_.documentPath();
-  const std::string start = current.empty() ? rememberedFolder(kSaveFolderKey) : current;
+  const std::string start =
+      current.empty() ? rememberedFolder(settings_.saveFolderText()) : current;
   const std::optional<std::string> chosen = comdial(start, false);
   if (!chosen) return;
 
   // Remembered before the overwrite question: a No still keeps the folder.
-  settings_.writeSetting(kSaveFolderKey, folderOfPath(*chosen));
+  settings_.setSaveFolderText(folderOfPath(*chosen));
 
   if (fileExists(*chosen)) {
     beeper_.playBeepPattern(beeps::command);
@@ -221,7 +221,7 @@ void DocumentCommands::openPath(const std::string& path) { applyRead(path, readB
 
 void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
   // The folder is remembered once the file opened, even when it proves damaged.
-  if (result.openFolder) settings_.writeSetting(kOpenFolderKey, *result.openFolder);
+  if (result.openFolder) settings_.setOpenFolderText(*result.openFolder);
 
   switch (result.status) {
     case ReadStatus::Read:
@@ -258,9 +258,8 @@ std::optional<std::string> DocumentCommands::comdial(const std::string& initialL
   return path;
 }
 
-std::string DocumentCommands::rememberedFolder(const std::string& key) {
-  const std::string folder = settings_.readSetting(key, config_.defaultFolder);
-  return FolderExists(folder) ? folder : config_.defaultFolder;
+std::string DocumentCommands::rememberedFolder(const std::string& folder) const {
+  return !folder.empty() && FolderExists(folder) ? folder : config_.defaultFolder;
 }
 
 }  // namespace marnock

@@ -307,7 +307,8 @@ class DocumentCommandsTest : public ::testing::Test {
   LoggingTones toneOutput{log};
   Beeper beeper{toneOutput, flags};
   LoggingPrompt prompt{log};
-  MemorySettings settings{log};
+  MemorySettings store{log};
+  Preferences settings{store};  // the typed access the commands use
   ScriptedChooser chooser{log};
   FakeDesktop desktop{log};
   FakeView view{log, document};
@@ -623,7 +624,7 @@ TEST_F(DocumentCommandsTest, NewCancelledChangesNothingButTheChrome) {
 TEST_F(DocumentCommandsTest, OpenStartsInTheRememberedFolderAndLoadsTheFile) {
   const std::string path = clipsFolder() + "two.pbl";
   writeBytes(path, kTwoClips);
-  settings.values["openpach"] = clipsFolder();
+  store.values["openpach"] = clipsFolder();
   chooser.expect(clipsFolder() + "two");  // typed without its extension
 
   commands.open();
@@ -652,7 +653,7 @@ TEST_P(OpenStartFolder, FallsBackToTheHomeFolder) {
   if (GetParam().remembered) {
     remembered = GetParam().remembered->rfind("C:", 0) == 0 ? *GetParam().remembered
                                                             : dir.file(*GetParam().remembered);
-    settings.values["openpach"] = *remembered;
+    store.values["openpach"] = *remembered;
   }
   chooser.expect(std::nullopt);
 
@@ -691,7 +692,7 @@ TEST_F(DocumentCommandsTest, OpenOfAMissingFileSaysSoAndKeepsTheDocument) {
   EXPECT_EQ(shown()[0].buttons, PromptButtons::Ok);
   EXPECT_EQ(list.clipCount(), 1);
   EXPECT_EQ(document.documentPath(), dir.file("a.pbl"));
-  EXPECT_EQ(settings.values.count("openpach"), 0u);
+  EXPECT_EQ(store.values.count("openpach"), 0u);
   EXPECT_EQ(log.back(), "chrome");
 }
 
@@ -724,7 +725,7 @@ TEST_F(DocumentCommandsTest, OpenPathOfAGoodFileReplacesTheList) {
   EXPECT_EQ(view.label6, path);
   EXPECT_EQ(view.reel1, "R7");  // the entry boxes stay as they were
   EXPECT_EQ(view.selectedRow, 3);
-  EXPECT_EQ(settings.values["openpach"], clipsFolder());
+  EXPECT_EQ(store.values["openpach"], clipsFolder());
   EXPECT_TRUE(tones().empty());
 }
 
@@ -769,7 +770,7 @@ TEST_F(DocumentCommandsTest, OpenPathOfADamagedFileWarnsSilentlyAndEmptiesTheDoc
 }
 
 TEST_F(DocumentCommandsTest, OpenPathOfAMissingFileIsDamagedButRemembersNoFolder) {
-  settings.values["openpach"] = home();
+  store.values["openpach"] = home();
   prompt.script.expect(Answer::Ok);
 
   commands.openPath(clipsFolder() + "missing.pbl");
@@ -777,7 +778,7 @@ TEST_F(DocumentCommandsTest, OpenPathOfAMissingFileIsDamagedButRemembersNoFolder
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].text, kDamagedText);
   EXPECT_EQ(shown()[0].title, clipsFolder() + "missing.pbl");
-  EXPECT_EQ(settings.values["openpach"], home());
+  EXPECT_EQ(store.values["openpach"], home());
   EXPECT_EQ(document.documentPath(), "");
 }
 
@@ -827,7 +828,7 @@ TEST_F(DocumentCommandsTest, SaveReplacesTheFileEvenWithAnEmptyList) {
 
 TEST_F(DocumentCommandsTest, SaveWithoutAPathIsSaveAs) {
   fillList();
-  settings.values["savepach"] = clipsFolder();
+  store.values["savepach"] = clipsFolder();
   chooser.expect(clipsFolder() + "new");
 
   commands.save();
@@ -852,7 +853,7 @@ TEST_F(DocumentCommandsTest, SaveAsOfAnEmptyListOnlyBeeps) {
 TEST_F(DocumentCommandsTest, SaveAsNamesTheDocumentAndRemembersTheFolder) {
   fillList();
   flags.sortOnSave = 0;
-  settings.values["savepach"] = clipsFolder();
+  store.values["savepach"] = clipsFolder();
   clearRecords();
   const std::string path = clipsFolder() + "day1.pbl";
   chooser.expect(path);
@@ -870,20 +871,20 @@ TEST_F(DocumentCommandsTest, SaveAsNamesTheDocumentAndRemembersTheFolder) {
 TEST_F(DocumentCommandsTest, SaveAsOfANamedDocumentStartsAtItsFile) {
   fillList();
   document.setDocumentPath(clipsFolder() + "day1.pbl");
-  settings.values["savepach"] = home();
+  store.values["savepach"] = home();
   chooser.expect(std::nullopt);
 
   commands.saveAs();
 
   ASSERT_EQ(chooser.calls.size(), 1u);
   EXPECT_EQ(chooser.calls[0].initialLocation, clipsFolder() + "day1.pbl");
-  EXPECT_EQ(settings.values["savepach"], home());  // a cancelled dialog remembers nothing
+  EXPECT_EQ(store.values["savepach"], home());  // a cancelled dialog remembers nothing
   EXPECT_TRUE(document.modified());
 }
 
 TEST_F(DocumentCommandsTest, SaveAsStartsAtHomeWhenTheRememberedFolderIsGone) {
   fillList();
-  settings.values["savepach"] = dir.file("removed/");
+  store.values["savepach"] = dir.file("removed/");
   chooser.expect(std::nullopt);
   commands.saveAs();
   ASSERT_EQ(chooser.calls.size(), 1u);
@@ -911,7 +912,7 @@ TEST_F(DocumentCommandsTest, SaveAsOntoAnExistingFileAnsweredNoWritesNothing) {
   EXPECT_EQ(readBytes(existing), kTwoClips);
   EXPECT_EQ(document.documentPath(), dir.file("current.pbl"));
   EXPECT_TRUE(document.modified());
-  EXPECT_EQ(settings.values["savepach"], clipsFolder());
+  EXPECT_EQ(store.values["savepach"], clipsFolder());
 }
 
 TEST_F(DocumentCommandsTest, SaveAsOntoAnExistingFileAnsweredYesReplacesIt) {

@@ -6,7 +6,7 @@
 
 #include <core/beep.h>
 #include <core/flags.h>
-#include <core/settingstore.h>
+#include <core/preferences.h>
 #include <core/userprompt.h>
 #include <document/document.h>
 #include <file/batchlistfile.h>
@@ -83,7 +83,7 @@ inline constexpr std::size_t kMaxChosenPath = 254;
 class DocumentCommands {
  public:
   DocumentCommands(Document& document, const Flags& flags, const Beeper& beeper, UserPrompt& prompt,
-                   SettingStore& settings, FileChooser& chooser, Desktop& desktop,
+                   Preferences& settings, FileChooser& chooser, Desktop& desktop,
                    DocumentView& view, DocumentConfig config = platformDocumentConfig());
 
   /// New (new3): empties the list after the unsaved-data question.
@@ -125,9 +125,9 @@ class DocumentCommands {
   std::optional<std::string> comdial(const std::string& initialLocation, bool openMode);
 
  private:
-  /// The remembered folder under key, or the default folder when it is unset
-  /// or does not list.
-  std::string rememberedFolder(const std::string& key);
+  /// folder as remembered ("openpach" or "savepach"), or the default folder
+  /// when it is empty or does not list.
+  std::string rememberedFolder(const std::string& folder) const;
   /// Writes the list to path, sorted first (a change of the document) when
   /// sortOnSave is set; on failure puts documentPath and modified back as they
   /// were before the command and reports the writer's reason. previousPath is
@@ -139,7 +139,7 @@ class DocumentCommands {
   const Flags& flags_;
   const Beeper& beeper_;
   UserPrompt& prompt_;
-  SettingStore& settings_;
+  Preferences& settings_;
   FileChooser& chooser_;
   Desktop& desktop_;
   DocumentView& view_;
