@@ -469,6 +469,16 @@ LeftoverJournal::LeftoverJournal(LeftoverJournal&& other) noexcept
       lockPath_(std::move(other.lockPath_)),
       lockFd_(std::exchange(other.lockFd_, -1)) {}
 
+LeftoverJournal& LeftoverJournal::operator=(LeftoverJournal&& other) noexcept {
+  if (this != &other) {
+    LeftoverJournal gone(std::move(*this));
+    path_ = std::move(other.path_);
+    lockPath_ = std::move(other.lockPath_);
+    lockFd_ = std::exchange(other.lockFd_, -1);
+  }
+  return *this;
+}
+
 #ifdef _WIN32
 
 LeftoverJournal::~LeftoverJournal() = default;

@@ -91,7 +91,7 @@ std::optional<Replayed> replayJournal(const std::string& path);
 class LeftoverJournal {
  public:
   LeftoverJournal(LeftoverJournal&& other) noexcept;
-  LeftoverJournal& operator=(LeftoverJournal&&) = delete;
+  LeftoverJournal& operator=(LeftoverJournal&& other) noexcept;
   ~LeftoverJournal();
 
   const std::string& path() const noexcept { return path_; }
