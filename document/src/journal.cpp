@@ -1,5 +1,6 @@
 #include <document/journal.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -251,12 +252,12 @@ std::filesystem::path toPath(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string fromPath(const std::filesystem::path& path) {
+[[maybe_unused]] std::string fromPath(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
 }
 
-bool endsWith(const std::string& text, const std::string& tail) {
+[[maybe_unused]] bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }

@@ -1,5 +1,8 @@
 #include <document/journal.h>
 #include <gtest/gtest.h>
+
+// The journal is written where a process lock and a flush to disk are at hand.
+#ifndef _WIN32
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -310,3 +313,5 @@ TEST_F(JournalTest, FolderIsCreatedWhenMissing) {
 
 }  // namespace
 }  // namespace marnock
+
+#endif  // _WIN32
