@@ -100,6 +100,29 @@ void journalAppend(benchmark::State& state) {
 }
 BENCHMARK(journalAppend)->Name("JournalAppend/UpdatedClip/32767")->Unit(benchmark::kMicrosecond);
 
+// One iteration: the first change after a save at 32,767 clips, which writes the whole
+// document as the journal's first record, then the save that removes it.
+void journalBegin(benchmark::State& state) {
+  const std::string folder = benchFolder();
+  {
+    Document document;
+    document.apply(Change::listReplaced(listOf(kMaxClips)));
+    Journal journal(document);
+    if (journal.start(folder) != JournalStatus::Ok) {
+      state.SkipWithError("journal not started");
+      return;
+    }
+    for (auto _ : state) {
+      document.setModified(true);
+      document.setModified(false);
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(journalBegin)
+    ->Name("JournalBegin/FirstChangeAfterSave/32767")
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
