@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QScreen>
 #include <csignal>
+#include <QStandardPaths>
 
 #include "app/commandline.h"
 #include "app/desktop.h"
 #include "app/filedialog.h"
 #include "app/fonts.h"
+#include "app/qtext.h"
 #include "app/qtprompt.h"
 #include "app/russian.h"
 #include "app/settings.h"
@@ -65,6 +67,9 @@ int main(int argc, char* argv[]) {
     const QRect area = screen->availableGeometry();
     form.move(area.center() - form.rect().center());
   }
+  // The crash journal lives with the user's data of this program.
+  form.setJournalFolder(
+      marnock::fromQt(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
   form.startUp(marnock::batchListFromCommandLine(QCoreApplication::arguments()),
                QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
 

@@ -33,6 +33,18 @@ Change Change::listReplaced(ClipList list) {
   return change;
 }
 
+Change Change::listReplaced(ClipList list, std::string path) {
+  Change change = listReplaced(std::move(list));
+  change.path_ = std::move(path);
+  return change;
+}
+
+Change Change::listEmptied(std::string path) {
+  Change change = listEmptied();
+  change.path_ = std::move(path);
+  return change;
+}
+
 Change Change::listEmptied() {
   Change change(ChangeKind::ListReplaced);
   change.list_.emplace();

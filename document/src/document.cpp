@@ -88,11 +88,18 @@ bool Document::apply(Change change) {
       list_.remove(change.row(), change.count());
       break;
     case ChangeKind::ListReplaced: {
+      // The file is named first, then its list shown.
+      std::optional<std::string> pathBefore;
+      if (change.path_) {
+        pathBefore = documentPath_;
+        setDocumentPath(std::move(*change.path_));
+      }
       ClipList before = std::move(list_);
       list_ = change.list_ ? std::move(*change.list_) : ClipList{};
       totalFrames_ = durationOf(list_, 0, list_.clipCount());
       undo = emptied_ && before.empty() ? Change::listEmptied()
                                         : Change::listReplaced(std::move(before));
+      undo.path_ = std::move(pathBefore);
       break;
     }
     case ChangeKind::ListReordered:

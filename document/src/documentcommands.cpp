@@ -94,8 +94,8 @@ bool DocumentCommands::askUnsavedData() {
   return !document_.modified();
 }
 
-void DocumentCommands::emptyDocument() {
-  document_.apply(Change::listEmptied());
+void DocumentCommands::emptyDocument(const std::string& path) {
+  document_.apply(Change::listEmptied(path));
   view_.resetEntryNames();
   document_.setModified(false);
 }
@@ -225,20 +225,17 @@ void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
 
   switch (result.status) {
     case ReadStatus::Read:
-      document_.setDocumentPath(path);
-      document_.apply(Change::listReplaced(std::move(result.list)));
+      document_.apply(Change::listReplaced(std::move(result.list), path));
       document_.setModified(false);
       view_.refreshChrome();
       break;
     case ReadStatus::NoClips:
-      document_.setDocumentPath(path);
-      emptyDocument();
+      emptyDocument(path);
       break;
     case ReadStatus::Damaged:
       prompt_.error(
           config_.damagedFileText ? config_.damagedFileText() : "Не удалось прочитать файл.", path);
-      document_.setDocumentPath("");
-      emptyDocument();
+      emptyDocument("");
       break;
   }
   view_.refreshChrome();

@@ -268,8 +268,8 @@ void TestListView::menuItems() {
   for (QAction* action : grid.view->contextMenu()->actions()) {
     captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
   }
-  QCOMPARE(captions,
-           QStringList({"О программе", "-", "Сортировать", "Редактировать", "-", "Удалить"}));
+  QCOMPARE(captions, QStringList({"Отменить", "Повторить", "-", "О программе", "-", "Сортировать",
+                                  "Редактировать", "-", "Удалить"}));
 }
 
 void TestListView::menuItemRequests_data() {

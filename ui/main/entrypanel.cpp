@@ -11,9 +11,9 @@
 
 #include "app/fonts.h"
 #include "app/qtext.h"
+#include "ui/colours.h"
 #include "ui/main/pictures.h"
 #include "ui/main/timecodebox.h"
-#include "ui/colours.h"
 
 namespace marnock {
 

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -93,6 +94,8 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
       settings_(context.settings),
       fileChooser_(context.fileChooser),
       desktop_(context.desktop),
+      journal_(document_),
+      history_(document_),
       session_(document_, timeCodes_, flags_, beeper_, prompt_),
       watcher_(std::make_unique<DocumentWatcher>(*this)),
       commands_(document_, flags_, beeper_, prompt_, settings_, fileChooser_, desktop_, *watcher_,
@@ -165,6 +168,11 @@ void Form1::buildGrid() {
   Pic1->setGeometry(16, 120, 513, 249);
   connect(Pic1, &ListView::deleteRequested, this, &Form1::deleteClip);
   connect(Pic1, &ListView::editRequested, this, &Form1::loadRowForEdit);
+  connect(Pic1, &ListView::undoRequested, this, [this] { undoCommand(false); });
+  connect(Pic1, &ListView::redoRequested, this, [this] { undoCommand(true); });
+  // Greyed as the history stands when the menu opens.
+  connect(Pic1->contextMenu(), &QMenu::aboutToShow, this,
+          [this] { Pic1->setUndoRedoEnabled(history_.canUndo(), history_.canRedo()); });
 }
 
 void Form1::connectPanel() {
@@ -193,9 +201,19 @@ void Form1::startUp(const std::optional<QString>& commandLineList, const QString
   settings_.setProgramPath(programPath);
   Pic1->refreshGrid();
 
-  if (commandLineList) {
+  // A crashed program's clips come before the list named on the command line.
+  std::optional<LeftoverJournal> leftover;
+  const bool recovered = !journalFolder_.empty() && recoverJournal(leftover);
+  if (!recovered && commandLineList) {
     beeper_.playBeepPattern(beeps::command);
     commands_.openPath(fromQt(*commandLineList));
+  }
+  // What start-up brought is where the history begins.
+  history_.clear();
+  if (!journalFolder_.empty()) {
+    journal_.start(journalFolder_);
+    // The recovered clips are in this program's own journal now.
+    if (recovered && leftover && journal_.status() == JournalStatus::Ok) leftover->remove();
   }
   refreshChrome();
   panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
@@ -217,6 +235,8 @@ bool Form1::closeMainWindow() {
 
 void Form1::endProcess() {
   ending_ = true;
+  // A normal end, also after No to the unsaved-data question: nothing to recover.
+  journal_.stop();
   // The calculator and the about box go with the main window; nothing of
   // theirs is asked or stored any more.
   for (QWidget* window : QApplication::topLevelWidgets())
@@ -237,12 +257,49 @@ void Form1::closeEvent(QCloseEvent* event) {
   }
 }
 
+bool Form1::recoverJournal(std::optional<LeftoverJournal>& leftover) {
+  leftover = findLeftoverJournal(journalFolder_);
+  if (!leftover) return false;
+  std::optional<Replayed> replayed = replayJournal(leftover->path());
+  if (!replayed) {
+    // Nothing in it could be read: nothing to offer, and nothing deleted.
+    leftover->setAside();
+    return false;
+  }
+  const Answer answer = prompt_.ask(PromptMessage{
+      "Восстановление", "Программа была закрыта аварийно. Восстановить несохранённые клипы?",
+      PromptIcon::Warning, PromptButtons::YesNo, Answer::Yes});
+  if (answer != Answer::Yes) {
+    leftover->setAside();
+    return false;
+  }
+  document_.apply(Change::listReplaced(std::move(replayed->list), replayed->documentPath));
+  document_.setSelectedRow(replayed->selectedRow);
+  document_.setModified(true);
+  if (replayed->damaged) {
+    prompt_.ask(PromptMessage{"Восстановление",
+                              "Журнал восстановления повреждён. Восстановлены клипы до места "
+                              "повреждения.",
+                              PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
+  }
+  return true;
+}
+
 // ---- Grid ---------------------------------------------------------------------
 
 void Form1::refreshGrid() { Pic1->refreshGrid(); }
 
 void Form1::deleteClip() {
   session_.deleteClip();
+  refreshChrome();
+}
+
+void Form1::undoCommand(bool redo) {
+  if (redo ? !history_.canRedo() : !history_.canUndo()) return;
+  cancelEdit();
+  beeper_.playBeepPattern(beeps::undo);
+  const std::optional<int> row = redo ? history_.redo() : history_.undo();
+  if (row) Pic1->scrollToRow(*row);
   refreshChrome();
 }
 

@@ -24,6 +24,8 @@ constexpr int kCtrlN = 14;
 constexpr int kCtrlO = 15;
 constexpr int kCtrlQ = 17;
 constexpr int kCtrlS = 19;
+constexpr int kCtrlY = 25;
+constexpr int kCtrlZ = 26;
 constexpr int kEscape = 27;
 
 // The control character a key types, or -1 for none. Platforms differ in what
@@ -56,9 +58,10 @@ int typedCharacter(const QKeyEvent& key) {
 //  2. routeKey takes the key at its first arrival, which is at the control that has the
 //     focus, or at this window when none of its controls has it. A key Qt sends to some
 //     other control is that control's alone.
-//  3. windowShortcut: Ctrl+A, Ctrl+D, Ctrl+Enter, Ctrl+N, Ctrl+O, Ctrl+Q, Ctrl+S and Esc
-//     run their command. Ctrl+D, and Ctrl+Q once the program is ending, stop there; every
-//     other key goes on to the control, as the window always lets it.
+//  3. windowShortcut: Ctrl+A, Ctrl+D, Ctrl+Enter, Ctrl+N, Ctrl+O, Ctrl+Q, Ctrl+S, Esc and
+//     the undo keys Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z run their command. Ctrl+D, the undo
+//     keys, and Ctrl+Q once the program is ending, stop there; every other key goes on to
+//     the control, as the window always lets it.
 //  4. Enter in reel1, name1 or Text1 goes to the Enter flow (enterIn) instead of the box.
 //  5. Every other key goes on to the control, which does its own editing: a time code box
 //     runs its mask routine, a text box types, the grid's surface moves the selection or
@@ -152,6 +155,13 @@ Form1::Shortcut Form1::windowShortcut(const QKeyEvent& key) {
     case kEscape:
       cancelEdit();
       return Shortcut::Ran;
+    // Undo and redo of the list: a text box must not take them for its own typing undo.
+    case kCtrlY:
+      undoCommand(true);
+      return Shortcut::Stop;
+    case kCtrlZ:
+      undoCommand(key.modifiers().testFlag(Qt::ShiftModifier));
+      return Shortcut::Stop;
     default:
       return Shortcut::None;
   }

@@ -184,6 +184,8 @@ struct ListView::Private final : DocumentObserver {
   Pane* hbar = nullptr;     // HSCROL
   QLabel* cover = nullptr;  // zakr1
   QMenu* menu = nullptr;    // menred1
+  QAction* undoItem = nullptr;
+  QAction* redoItem = nullptr;
   QFont rowFont = pixelFont(9.75);
   // The stand-in face runs wider than the bitmap font the default widths were
   // chosen for; narrowed a little, "Log comment" fits its 97 pixels again.
@@ -261,6 +263,7 @@ struct ListView::Private final : DocumentObserver {
   void scrollFromThumbs();
   void moveSurface();
   void scrollToEnd();
+  void scrollToRow(int row);
 
   void surfacePress(QMouseEvent* event);
   void wheel(QWheelEvent* event);
@@ -367,6 +370,15 @@ void ListView::Private::build() {
 
   menu = new QMenu(q);
   menu->setObjectName(QStringLiteral("menred1"));
+  undoItem = menu->addAction(QStringLiteral("Отменить"));
+  undoItem->setObjectName(QStringLiteral("undo1"));
+  undoItem->setEnabled(false);
+  redoItem = menu->addAction(QStringLiteral("Повторить"));
+  redoItem->setObjectName(QStringLiteral("redo1"));
+  redoItem->setEnabled(false);
+  menu->addSeparator()->setObjectName(QStringLiteral("ddd3"));
+  QObject::connect(undoItem, &QAction::triggered, q, &ListView::undoRequested);
+  QObject::connect(redoItem, &QAction::triggered, q, &ListView::redoRequested);
   QAction* about = menu->addAction(QStringLiteral("О программе"));
   about->setObjectName(QStringLiteral("about5"));
   menu->addSeparator()->setObjectName(QStringLiteral("ddd4"));
@@ -655,6 +667,22 @@ void ListView::Private::scrollToEnd() {
   scrollFromThumbs();
 }
 
+// The least movement that shows the whole row, through the same offset and thumb as the
+// wheel.
+void ListView::Private::scrollToRow(int row) {
+  if (covered || row < 0) return;
+  const int top = row * kRowHeight;
+  const int visible = kFrameHeight - 52;
+  if (top < vOffset) {
+    vOffset = top;
+  } else if (top + kRowHeight > vOffset + visible) {
+    vOffset = top + kRowHeight - visible;
+  }
+  vOffset = std::clamp(vOffset, 0, vRange);
+  placeThumbs();
+  moveSurface();
+}
+
 // ---- input ----------------------------------------------------------------------------------
 
 void ListView::Private::surfacePress(QMouseEvent* event) {
@@ -870,6 +898,13 @@ void ListView::refreshGrid() {
 }
 
 void ListView::scrollToEnd() { d->scrollToEnd(); }
+
+void ListView::scrollToRow(int row) { d->scrollToRow(row); }
+
+void ListView::setUndoRedoEnabled(bool undo, bool redo) {
+  d->undoItem->setEnabled(undo);
+  d->redoItem->setEnabled(redo);
+}
 
 int ListView::vOffset() const { return d->vOffset; }
 int ListView::hOffset() const { return d->hOffset; }

@@ -5,6 +5,7 @@
 #include <batchlist/cliplist.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace marnock {
@@ -28,10 +29,15 @@ class Change {
   static Change rowsRemoved(int row, int count = 1);
   /// The whole list becomes list.
   static Change listReplaced(ClipList list);
+  /// The whole list becomes list, and documentPath becomes path (UTF-8) just before it:
+  /// a list read from a file. Its undo gives the old path back with the old list.
+  static Change listReplaced(ClipList list, std::string path);
   /// The whole list emptied by New, or by a file that held no clips or proved damaged: an
   /// empty listReplaced whose total caption is "Общее время:", without the trailing blank
   /// an emptied list otherwise shows.
   static Change listEmptied();
+  /// listEmptied, documentPath becoming path just before it.
+  static Change listEmptied(std::string path);
   /// The clips in a new order: order is a permutation of 0 ... clipCount - 1, and order[k] is
   /// the row, before the change, of the clip that goes to row k.
   static Change listReordered(std::vector<int> order);
@@ -49,6 +55,8 @@ class Change {
   const std::vector<int>& order() const noexcept { return order_; }
   /// True for listEmptied.
   bool emptied() const noexcept { return emptied_; }
+  /// ListReplaced: the documentPath that comes with the list, when it brings one.
+  const std::optional<std::string>& documentPath() const noexcept { return path_; }
 
  private:
   friend class Document;  // applying moves the clips into the document
@@ -61,6 +69,7 @@ class Change {
   std::optional<ClipList> list_;
   std::vector<int> order_;
   bool emptied_ = false;
+  std::optional<std::string> path_;
 };
 
 }  // namespace marnock

@@ -133,7 +133,8 @@ class DocumentCommands {
   /// were before the command and reports the writer's reason. previousPath is
   /// what documentPath held before. True when written.
   bool writeTo(const std::string& path, const std::string& previousPath);
-  void emptyDocument();
+  /// The list emptied, documentPath becoming path with it, modified clear.
+  void emptyDocument(const std::string& path);
 
   Document& document_;
   const Flags& flags_;

@@ -52,6 +52,7 @@ Form1& Form1Fixture::start(const std::optional<QString>& commandLine, bool showI
       Form1Context{timeCodes, flags, beeper, prompt, *settings, chooser, desktop});
   window->setEndProcess([this] { ++processEnds; });
   window->setWindowDrag([this] { ++windowDrags; });
+  if (!journalFolder.empty()) window->setJournalFolder(journalFolder);
   window->startUp(commandLine, QStringLiteral("/opt/marnock/bin/marnock"));
   if (showIt) show();
   return *window;

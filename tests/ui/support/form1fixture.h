@@ -145,6 +145,8 @@ class Form1Fixture {
   ScriptedChooser chooser;
   RecordingDesktop desktop;
   std::unique_ptr<Form1> window;
+  /// The crash journal's folder given to the window before start-up; none when empty.
+  std::string journalFolder;
   /// How often the window ended the process.
   int processEnds = 0;
   /// Window drags the surface started (a left press on it).

@@ -11,6 +11,8 @@
 #include <document/document.h>
 #include <document/documentcommands.h>
 #include <document/editsession.h>
+#include <document/history.h>
+#include <document/journal.h>
 
 #include <QPointer>
 #include <QString>
@@ -63,6 +65,9 @@ class Form1 : public QWidget {
   /// shown at once, before the window), then refreshChrome. programPath is
   /// stored under "dir".
   void startUp(const std::optional<QString>& commandLineList, const QString& programPath);
+  /// The per-user data folder (UTF-8) where the crash journal lives; set before startUp.
+  /// Without one nothing is journaled or recovered.
+  void setJournalFolder(std::string folder) { journalFolder_ = std::move(folder); }
 
   /// A close request (the platform's, exit3, Ctrl+Q): stores the header widths,
   /// beeps::closing, asks about unsaved data (Yes runs Save) and either ends the
@@ -87,6 +92,8 @@ class Form1 : public QWidget {
   EditSession& session() { return session_; }
   const EditSession& session() const { return session_; }
   DocumentCommands& commands() { return commands_; }
+  History& history() { return history_; }
+  const Journal& journal() const { return journal_; }
 
   // ---- Grid -----------------------------------------------------------------
 
@@ -108,6 +115,10 @@ class Form1 : public QWidget {
   void cancelEdit();
   /// Deletes the clip at selectedRow.
   void deleteClip();
+  /// Ctrl+Z and "Отменить" (redo false), Ctrl+Y, Ctrl+Shift+Z and "Повторить" (redo
+  /// true): with a step to take, edit mode ends as Esc ends it, beeps::undo, the step,
+  /// and the row that changed selected and in view. Nothing at all without a step.
+  void undoCommand(bool redo);
 
   // ---- Chrome ---------------------------------------------------------------
 
@@ -201,6 +212,9 @@ class Form1 : public QWidget {
 
   /// Closes the window and ends the process without asking again.
   void endProcess();
+  /// A journal left by a crashed program, offered for recovery; true when its clips were
+  /// restored. The journal is held in leftover until this program journals on its own.
+  bool recoverJournal(std::optional<LeftoverJournal>& leftover);
 
   TimeCodeState& timeCodes_;
   Flags& flags_;
@@ -210,8 +224,12 @@ class Form1 : public QWidget {
   FileChooser& fileChooser_;
   Desktop& desktop_;
 
-  // The model, before everything that observes it.
+  // The model, before everything that observes it. The journal is told of a change first,
+  // so the change is on disk before anything shows it.
   Document document_;
+  Journal journal_;
+  History history_;
+  std::string journalFolder_;
   EditSession session_;
   std::unique_ptr<DocumentWatcher> watcher_;
   DocumentCommands commands_;

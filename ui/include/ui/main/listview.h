@@ -55,6 +55,10 @@ class ListView : public QFrame {
   void refreshGrid();
   /// vOffset = vRange, placeThumbs, scrollFromThumbs (after an add).
   void scrollToEnd();
+  /// Scrolls the least that shows row (0 ... 32,766) whole; nothing while all rows fit.
+  void scrollToRow(int row);
+  /// "Отменить" and "Повторить" of the context menu, greyed when false.
+  void setUndoRedoEnabled(bool undo, bool redo);
 
   int vOffset() const;
   int hOffset() const;
@@ -81,6 +85,8 @@ class ListView : public QFrame {
   void editRequested();    ///< double-click on the surface or "Редактировать"
   void sortRequested();    ///< "Сортировать"
   void aboutRequested();   ///< "О программе"
+  void undoRequested();    ///< "Отменить"
+  void redoRequested();    ///< "Повторить"
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -1,0 +1,118 @@
+#pragma once
+// The crash journal: while the document has unsaved changes, every change of it is
+// appended to a file of this program's own in the per-user data folder and flushed to
+// disk before the call that made it returns, so the window never shows a change the disk
+// does not hold. The journal starts with the document as it was when it became
+// modified, and goes when the document is saved or the program ends normally. A
+// journal whose program is no longer running is found at the next start and can be
+// replayed up to the first damaged record.
+//
+// Record layout, after the 8-byte file mark "MRNKJRN1": a 32-bit little-endian payload
+// length, the CRC-32 of the payload, then the payload. Each running program holds a lock
+// (flock) on a lock file beside its journal, so a live owner is told from a dead one.
+
+#include <batchlist/cliplist.h>
+#include <document/document.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace marnock {
+
+enum class JournalStatus {
+  Ok,
+  NoFolder,     ///< the folder could not be created
+  CannotLock,   ///< the lock file could not be created or locked
+  CannotWrite,  ///< the journal could not be written or flushed; journaling stops
+  Unsupported,  ///< no journal on this platform
+};
+
+class Journal final : private DocumentObserver {
+ public:
+  /// Observes document from now on, but writes nothing until start.
+  explicit Journal(Document& document);
+  /// Ends journaling as a normal end of the program: the journal and its lock go.
+  ~Journal() override;
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+
+  /// Starts journaling into folder (UTF-8 path; created when missing) under a name of
+  /// this process and moment, taking its lock. A document already modified is written
+  /// at once.
+  JournalStatus start(const std::string& folder);
+  /// Ends journaling: the journal and the lock file are removed.
+  void stop();
+
+  bool started() const noexcept { return lockFd_ >= 0; }
+  /// The journal's path (it exists only while the document is modified); empty before
+  /// start.
+  const std::string& path() const noexcept { return path_; }
+  /// Ok, or the failure that stopped the writing.
+  JournalStatus status() const noexcept { return status_; }
+
+ private:
+  void listChanged(const ListChanged& changed) override;
+  void documentPathChanged() override;
+  void modifiedChanged() override;
+  void selectedRowChanged() override;
+  /// Creates the journal with the whole document as its first record.
+  void begin();
+  void remove();
+  void append(const std::string& payload, bool flush);
+
+  Document& document_;
+  std::string path_;
+  std::string lockPath_;
+  int lockFd_ = -1;
+  int fd_ = -1;
+  JournalStatus status_ = JournalStatus::Ok;
+};
+
+/// What a journal gave back.
+struct Replayed {
+  ClipList list;
+  std::string documentPath;
+  int16_t selectedRow = 0;
+  /// Changes applied after the first record.
+  int changes = 0;
+  /// The journal ended in a record cut short or damaged (or one that did not fit the
+  /// list); everything before it was replayed.
+  bool damaged = false;
+};
+
+/// Replays the journal at path; nothing when it cannot be read or holds no whole first
+/// record.
+std::optional<Replayed> replayJournal(const std::string& path);
+
+/// A journal left by a program that is no longer running, held (its lock taken) so that
+/// no other program starting now takes it too. Releasing it without settling leaves the
+/// journal where it was.
+class LeftoverJournal {
+ public:
+  LeftoverJournal(LeftoverJournal&& other) noexcept;
+  LeftoverJournal& operator=(LeftoverJournal&& other) noexcept;
+  ~LeftoverJournal();
+
+  const std::string& path() const noexcept { return path_; }
+  /// Sets the journal aside: renamed (to its name and ".aside"), never deleted.
+  bool setAside();
+  /// Removes the journal, once what it held is safe elsewhere.
+  bool remove();
+
+ private:
+  friend std::optional<LeftoverJournal> findLeftoverJournal(const std::string& folder);
+  LeftoverJournal(std::string path, std::string lockPath, int lockFd);
+  void release();
+
+  std::string path_;
+  std::string lockPath_;
+  int lockFd_ = -1;
+};
+
+/// The first journal in folder whose program is no longer running; journals of running
+/// programs are left alone. Lock files left without a journal by programs that ended
+/// are cleared on the way.
+std::optional<LeftoverJournal> findLeftoverJournal(const std::string& folder);
+
+}  // namespace marnock

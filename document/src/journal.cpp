@@ -1,0 +1,557 @@
+#include <document/journal.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace marnock {
+
+namespace {
+
+constexpr char kMark[] = "MRNKJRN1";
+constexpr std::size_t kMarkSize = 8;
+constexpr std::size_t kHeaderSize = 8;  // length and checksum of a record
+// No record of a list of 32,767 clips comes near this; a length beyond it is damage.
+constexpr uint32_t kMaxPayload = 256u << 20;
+constexpr const char* kPrefix = "journal-";
+constexpr const char* kJournalExtension = ".mjl";
+constexpr const char* kLockExtension = ".lock";
+
+enum RecordType : uint8_t { kSnapshot = 1, kChange = 2, kPath = 3, kSelected = 4 };
+
+const std::array<uint32_t, 256>& crcTable() {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  return table;
+}
+
+uint32_t crc32(const char* data, std::size_t size) {
+  const auto& table = crcTable();
+  uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i)
+    c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xFFu] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+// ---- writing ----------------------------------------------------------------------
+
+void putU32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+}
+void putI32(std::string& out, int32_t v) { putU32(out, static_cast<uint32_t>(v)); }
+void putText(std::string& out, const std::string& text) {
+  putU32(out, static_cast<uint32_t>(text.size()));
+  out += text;
+}
+void putClip(std::string& out, const ClipRecord& clip) {
+  putText(out, clip.reel());
+  putText(out, clip.name());
+  putI32(out, clip.inPoint());
+  putI32(out, clip.outPoint());
+  putText(out, clip.comment());
+}
+
+std::string snapshotPayload(const Document& document) {
+  std::string out(1, static_cast<char>(kSnapshot));
+  putText(out, document.documentPath());
+  putI32(out, document.selectedRow());
+  const ClipList& list = document.list();
+  putU32(out, static_cast<uint32_t>(list.clipCount()));
+  for (int i = 0; i < list.clipCount(); ++i) putClip(out, list[i]);
+  return out;
+}
+
+// The change as it was made, read back from the document it was made to.
+std::string changePayload(const ListChanged& changed, const ClipList& list) {
+  std::string out(1, static_cast<char>(kChange));
+  out.push_back(static_cast<char>(changed.kind));
+  putI32(out, changed.row);
+  putI32(out, changed.count);
+  out.push_back(changed.emptied ? 1 : 0);
+  switch (changed.kind) {
+    case ChangeKind::RowsAdded:
+    case ChangeKind::RowReplaced:
+      putU32(out, static_cast<uint32_t>(changed.count));
+      for (int i = changed.row; i < changed.row + changed.count; ++i) putClip(out, list[i]);
+      break;
+    case ChangeKind::RowsRemoved:
+      break;
+    case ChangeKind::ListReplaced:
+      putU32(out, static_cast<uint32_t>(list.clipCount()));
+      for (int i = 0; i < list.clipCount(); ++i) putClip(out, list[i]);
+      break;
+    case ChangeKind::ListReordered:
+      putU32(out, static_cast<uint32_t>(changed.order.size()));
+      for (const int from : changed.order) putI32(out, from);
+      break;
+  }
+  return out;
+}
+
+std::string record(const std::string& payload) {
+  std::string out;
+  out.reserve(kHeaderSize + payload.size());
+  putU32(out, static_cast<uint32_t>(payload.size()));
+  putU32(out, crc32(payload.data(), payload.size()));
+  out += payload;
+  return out;
+}
+
+// ---- reading ----------------------------------------------------------------------
+
+class Reader {
+ public:
+  Reader(const char* data, std::size_t size) : data_(data), size_(size) {}
+  bool u8(uint8_t& v) {
+    if (size_ - pos_ < 1) return false;
+    v = static_cast<uint8_t>(data_[pos_++]);
+    return true;
+  }
+  bool u32(uint32_t& v) {
+    if (size_ - pos_ < 4) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i)
+      v |= uint32_t{static_cast<unsigned char>(data_[pos_ + std::size_t(i)])} << (8 * i);
+    pos_ += 4;
+    return true;
+  }
+  bool i32(int32_t& v) {
+    uint32_t u = 0;
+    if (!u32(u)) return false;
+    v = static_cast<int32_t>(u);
+    return true;
+  }
+  bool text(std::string& v) {
+    uint32_t n = 0;
+    if (!u32(n) || size_ - pos_ < n) return false;
+    v.assign(data_ + pos_, n);
+    pos_ += n;
+    return true;
+  }
+  bool clip(ClipRecord& v) {
+    std::string reel, name, comment;
+    int32_t in = 0, out = 0;
+    if (!text(reel) || !text(name) || !i32(in) || !i32(out) || !text(comment)) return false;
+    v = ClipRecord(std::move(reel), std::move(name), in, out, std::move(comment));
+    return true;
+  }
+  bool clips(std::vector<ClipRecord>& v) {
+    uint32_t n = 0;
+    if (!u32(n) || n > uint32_t{kMaxClips}) return false;
+    v.resize(n);
+    for (ClipRecord& c : v)
+      if (!clip(c)) return false;
+    return true;
+  }
+  bool done() const { return pos_ == size_; }
+
+ private:
+  const char* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+std::optional<Change> readChange(Reader& in) {
+  uint8_t kind = 0, emptied = 0;
+  int32_t row = 0, count = 0;
+  if (!in.u8(kind) || !in.i32(row) || !in.i32(count) || !in.u8(emptied)) return std::nullopt;
+  std::vector<ClipRecord> clips;
+  switch (static_cast<ChangeKind>(kind)) {
+    case ChangeKind::RowsAdded:
+      if (!in.clips(clips)) return std::nullopt;
+      return Change::rowsAdded(row, std::move(clips));
+    case ChangeKind::RowReplaced:
+      if (!in.clips(clips) || clips.size() != 1) return std::nullopt;
+      return Change::rowReplaced(row, std::move(clips.front()));
+    case ChangeKind::RowsRemoved:
+      return Change::rowsRemoved(row, count);
+    case ChangeKind::ListReplaced: {
+      if (!in.clips(clips)) return std::nullopt;
+      if (emptied != 0 && clips.empty()) return Change::listEmptied();
+      ClipList list;
+      if (!list.assign(std::move(clips))) return std::nullopt;
+      return Change::listReplaced(std::move(list));
+    }
+    case ChangeKind::ListReordered: {
+      uint32_t n = 0;
+      if (!in.u32(n) || n > uint32_t{kMaxClips}) return std::nullopt;
+      std::vector<int> order(n);
+      for (int& from : order) {
+        int32_t v = 0;
+        if (!in.i32(v)) return std::nullopt;
+        from = v;
+      }
+      return Change::listReordered(std::move(order));
+    }
+  }
+  return std::nullopt;
+}
+
+// One payload applied to the document being rebuilt; false when it does not read or fit.
+bool replayRecord(Document& document, const char* data, std::size_t size, bool first) {
+  Reader in(data, size);
+  uint8_t type = 0;
+  if (!in.u8(type)) return false;
+  if (first != (type == kSnapshot)) return false;
+  switch (type) {
+    case kSnapshot: {
+      std::string path;
+      int32_t selected = 0;
+      std::vector<ClipRecord> clips;
+      if (!in.text(path) || !in.i32(selected) || !in.clips(clips) || !in.done()) return false;
+      ClipList list;
+      if (!list.assign(std::move(clips))) return false;
+      document.apply(Change::listReplaced(std::move(list)));
+      document.setDocumentPath(std::move(path));
+      document.setSelectedRow(static_cast<int16_t>(selected));
+      return true;
+    }
+    case kChange: {
+      std::optional<Change> change = readChange(in);
+      return change && in.done() && document.apply(std::move(*change));
+    }
+    case kPath: {
+      std::string path;
+      if (!in.text(path) || !in.done()) return false;
+      document.setDocumentPath(std::move(path));
+      return true;
+    }
+    case kSelected: {
+      int32_t selected = 0;
+      if (!in.i32(selected) || !in.done()) return false;
+      document.setSelectedRow(static_cast<int16_t>(selected));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+std::filesystem::path toPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+[[maybe_unused]] std::string fromPath(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+[[maybe_unused]] bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+#ifndef _WIN32
+// The lock of a journal, taken without waiting: -1 when its program still holds it (or
+// the file cannot be opened).
+int takeLock(const std::string& lockPath) {
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void dropLock(const std::string& lockPath, int fd) {
+  // Unlinked while still held, so no program opens the name in between and takes a lock
+  // on a file about to go.
+  ::unlink(lockPath.c_str());
+  ::close(fd);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool flushFile(int fd) {
+#if defined(__APPLE__)
+  return ::fsync(fd) == 0;
+#else
+  return ::fdatasync(fd) == 0;
+#endif
+}
+
+void flushFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+#endif
+
+}  // namespace
+
+// ---- Journal --------------------------------------------------------------------------
+
+Journal::Journal(Document& document) : document_(document) { document_.addObserver(*this); }
+
+Journal::~Journal() {
+  stop();
+  document_.removeObserver(*this);
+}
+
+#ifdef _WIN32
+
+JournalStatus Journal::start(const std::string&) { return status_ = JournalStatus::Unsupported; }
+void Journal::stop() {}
+void Journal::begin() {}
+void Journal::remove() {}
+void Journal::append(const std::string&, bool) {}
+
+#else
+
+JournalStatus Journal::start(const std::string& folder) {
+  if (started()) return status_;
+  std::error_code ec;
+  std::filesystem::create_directories(toPath(folder), ec);
+  if (ec && !std::filesystem::is_directory(toPath(folder), ec))
+    return status_ = JournalStatus::NoFolder;
+  const auto stamp = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+  // The process and the moment: a later program given the same process number never
+  // takes this journal for its own.
+  const std::string stem =
+      fromPath(toPath(folder) / kPrefix) + std::to_string(::getpid()) + "-" + std::to_string(stamp);
+  lockPath_ = stem + kLockExtension;
+  lockFd_ = takeLock(lockPath_);
+  if (lockFd_ < 0) {
+    lockPath_.clear();
+    return status_ = JournalStatus::CannotLock;
+  }
+  path_ = stem + kJournalExtension;
+  status_ = JournalStatus::Ok;
+  if (document_.modified()) begin();
+  return status_;
+}
+
+void Journal::stop() {
+  if (!started()) return;
+  remove();
+  dropLock(lockPath_, lockFd_);
+  lockFd_ = -1;
+}
+
+void Journal::begin() {
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    status_ = JournalStatus::CannotWrite;
+    return;
+  }
+  append(std::string(kMark, kMarkSize) + record(snapshotPayload(document_)), true);
+  // The new name itself must survive a power cut.
+  if (fd_ >= 0) flushFolder(fromPath(toPath(path_).parent_path()));
+}
+
+void Journal::remove() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(path_.c_str());
+}
+
+void Journal::append(const std::string& bytes, bool flush) {
+  if (fd_ < 0) return;
+  if (writeAll(fd_, bytes) && (!flush || flushFile(fd_))) return;
+  // What is on disk can no longer be trusted to follow the document: the journal stops,
+  // and what it holds up to here stays for a recovery.
+  status_ = JournalStatus::CannotWrite;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+#endif
+
+void Journal::listChanged(const ListChanged& changed) {
+  if (fd_ < 0 || !document_.modified()) return;
+  append(record(changePayload(changed, document_.list())), true);
+}
+
+void Journal::documentPathChanged() {
+  if (fd_ < 0) return;
+  std::string payload(1, static_cast<char>(kPath));
+  putText(payload, document_.documentPath());
+  append(record(payload), true);
+}
+
+void Journal::selectedRowChanged() {
+  if (fd_ < 0) return;
+  std::string payload(1, static_cast<char>(kSelected));
+  putI32(payload, document_.selectedRow());
+  // The selection is no change of the list: written for the next flush to take along.
+  append(record(payload), false);
+}
+
+void Journal::modifiedChanged() {
+  if (!started() || status_ != JournalStatus::Ok) return;
+  if (document_.modified()) {
+    if (fd_ < 0) begin();
+  } else {
+    remove();
+  }
+}
+
+// ---- replay -------------------------------------------------------------------------------
+
+std::optional<Replayed> replayJournal(const std::string& path) {
+  std::ifstream file(toPath(path), std::ios::binary);
+  if (!file) return std::nullopt;
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (bytes.size() < kMarkSize || bytes.compare(0, kMarkSize, kMark, kMarkSize) != 0)
+    return std::nullopt;
+
+  Document document;
+  Replayed result;
+  std::size_t pos = kMarkSize;
+  bool first = true;
+  while (pos < bytes.size()) {
+    Reader header(bytes.data() + pos, bytes.size() - pos);
+    uint32_t length = 0, checksum = 0;
+    if (!header.u32(length) || !header.u32(checksum) || length > kMaxPayload ||
+        bytes.size() - pos - kHeaderSize < length) {
+      result.damaged = true;
+      break;
+    }
+    const char* payload = bytes.data() + pos + kHeaderSize;
+    if (crc32(payload, length) != checksum || !replayRecord(document, payload, length, first)) {
+      result.damaged = true;
+      break;
+    }
+    if (!first && static_cast<uint8_t>(payload[0]) == kChange) ++result.changes;
+    first = false;
+    pos += kHeaderSize + length;
+  }
+  if (first) return std::nullopt;
+  result.list = document.list();
+  result.documentPath = document.documentPath();
+  result.selectedRow = document.selectedRow();
+  return result;
+}
+
+// ---- leftovers ------------------------------------------------------------------------------
+
+LeftoverJournal::LeftoverJournal(std::string path, std::string lockPath, int lockFd)
+    : path_(std::move(path)), lockPath_(std::move(lockPath)), lockFd_(lockFd) {}
+
+LeftoverJournal::LeftoverJournal(LeftoverJournal&& other) noexcept
+    : path_(std::move(other.path_)),
+      lockPath_(std::move(other.lockPath_)),
+      lockFd_(std::exchange(other.lockFd_, -1)) {}
+
+LeftoverJournal& LeftoverJournal::operator=(LeftoverJournal&& other) noexcept {
+  if (this != &other) {
+    LeftoverJournal gone(std::move(*this));
+    path_ = std::move(other.path_);
+    lockPath_ = std::move(other.lockPath_);
+    lockFd_ = std::exchange(other.lockFd_, -1);
+  }
+  return *this;
+}
+
+#ifdef _WIN32
+
+LeftoverJournal::~LeftoverJournal() = default;
+void LeftoverJournal::release() {}
+bool LeftoverJournal::setAside() { return false; }
+bool LeftoverJournal::remove() { return false; }
+std::optional<LeftoverJournal> findLeftoverJournal(const std::string&) { return std::nullopt; }
+
+#else
+
+LeftoverJournal::~LeftoverJournal() {
+  // Not settled: the journal stays, its lock file too, for the next start.
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void LeftoverJournal::release() {
+  if (lockFd_ < 0) return;
+  dropLock(lockPath_, lockFd_);
+  lockFd_ = -1;
+}
+
+bool LeftoverJournal::setAside() {
+  if (lockFd_ < 0) return false;
+  const bool renamed = ::rename(path_.c_str(), (path_ + ".aside").c_str()) == 0;
+  if (renamed) release();
+  return renamed;
+}
+
+bool LeftoverJournal::remove() {
+  if (lockFd_ < 0) return false;
+  const bool removed = ::unlink(path_.c_str()) == 0;
+  if (removed) release();
+  return removed;
+}
+
+std::optional<LeftoverJournal> findLeftoverJournal(const std::string& folder) {
+  std::error_code ec;
+  std::vector<std::string> journals;
+  std::vector<std::string> locks;
+  for (std::filesystem::directory_iterator it(toPath(folder), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = fromPath(it->path().filename());
+    if (name.rfind(kPrefix, 0) != 0) continue;
+    if (endsWith(name, kJournalExtension)) journals.push_back(fromPath(it->path()));
+    if (endsWith(name, kLockExtension)) locks.push_back(fromPath(it->path()));
+  }
+  std::sort(journals.begin(), journals.end());
+
+  for (const std::string& lock : locks) {
+    const std::string stem = lock.substr(0, lock.size() - std::string(kLockExtension).size());
+    if (std::find(journals.begin(), journals.end(), stem + kJournalExtension) != journals.end())
+      continue;
+    // A lock without a journal: its program saved and then ended without tidying up.
+    const int fd = takeLock(lock);
+    if (fd >= 0) dropLock(lock, fd);
+  }
+
+  for (const std::string& journal : journals) {
+    const std::string lock =
+        journal.substr(0, journal.size() - std::string(kJournalExtension).size()) + kLockExtension;
+    const int fd = takeLock(lock);
+    if (fd < 0) continue;  // its program is running: its journal is its own
+    // The journal may have gone between the listing and the lock: its program saved.
+    if (!std::filesystem::exists(toPath(journal), ec)) {
+      dropLock(lock, fd);
+      continue;
+    }
+    return LeftoverJournal(journal, lock, fd);
+  }
+  return std::nullopt;
+}
+
+#endif
+
+}  // namespace marnock

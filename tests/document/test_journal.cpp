@@ -1,0 +1,317 @@
+#include <document/journal.h>
+#include <gtest/gtest.h>
+
+// The journal is written where a process lock and a flush to disk are at hand.
+#ifndef _WIN32
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace marnock {
+namespace {
+
+namespace fs = std::filesystem;
+
+ClipRecord clip(const std::string& name, int32_t in = 0, const std::string& comment = "") {
+  return ClipRecord("001", name, in, in + 50, comment);
+}
+
+std::vector<std::string> namesOf(const ClipList& list) {
+  std::vector<std::string> names;
+  for (int i = 0; i < list.clipCount(); ++i) names.push_back(list[i].name());
+  return names;
+}
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void addClip(Document& document, const std::string& name) {
+  document.apply(Change::rowsAdded(document.list().clipCount(), {clip(name)}));
+  document.setSelectedRow(static_cast<int16_t>(document.list().clipCount() - 1));
+  document.setModified(true);
+}
+
+class JournalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/marnock-journal-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  /// The journal as a crash would leave it, copied aside.
+  std::string crashCopy(const Journal& journal) {
+    const std::string copy = folder + "/copy.bin";
+    writeBytes(copy, readBytes(journal.path()));
+    return copy;
+  }
+
+  std::string folder;
+};
+
+TEST_F(JournalTest, ReplayGivesBackListPathAndSelection) {
+  Document document;
+  document.apply(Change::listReplaced([] {
+    ClipList list;
+    list.append(clip("a"));
+    list.append(clip("b"));
+    return list;
+  }()));
+  document.setDocumentPath("/clips/старые.pbl");
+  Journal journal(document);
+  ASSERT_EQ(journal.start(folder), JournalStatus::Ok);
+
+  addClip(document, "c");
+  document.apply(Change::rowReplaced(0, clip("A", 100, "комментарий")));
+  document.apply(Change::rowsAdded(1, {clip("x"), clip("y")}));
+  document.apply(Change::rowsRemoved(3));
+  document.apply(Change::listReordered({3, 2, 1, 0}));
+  document.setDocumentPath("/clips/новые.pbl");
+  document.setSelectedRow(2);
+
+  const std::optional<Replayed> replayed = replayJournal(crashCopy(journal));
+  ASSERT_TRUE(replayed);
+  EXPECT_FALSE(replayed->damaged);
+  EXPECT_EQ(replayed->list.records(), document.list().records());
+  EXPECT_EQ(replayed->documentPath, "/clips/новые.pbl");
+  EXPECT_EQ(replayed->selectedRow, 2);
+  EXPECT_EQ(replayed->changes, 4);
+}
+
+TEST_F(JournalTest, ReplacedAndEmptiedListsReplay) {
+  Document document;
+  Journal journal(document);
+  ASSERT_EQ(journal.start(folder), JournalStatus::Ok);
+  addClip(document, "a");
+  ClipList other;
+  other.append(clip("p"));
+  other.append(clip("q"));
+  document.apply(Change::listReplaced(other));
+  std::optional<Replayed> replayed = replayJournal(crashCopy(journal));
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"p", "q"}));
+
+  document.apply(Change::listEmptied());
+  replayed = replayJournal(crashCopy(journal));
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(replayed->list.clipCount(), 0);
+}
+
+TEST_F(JournalTest, WrittenOnlyWhileModifiedAndGoneOnSaveAndOnNormalEnd) {
+  Document document;
+  auto journal = std::make_unique<Journal>(document);
+  ASSERT_EQ(journal->start(folder), JournalStatus::Ok);
+  const std::string path = journal->path();
+  document.apply(Change::rowsAdded(0, {clip("a")}));
+  EXPECT_FALSE(fs::exists(path)) << "nothing unsaved yet";
+  document.setModified(true);
+  EXPECT_TRUE(fs::exists(path));
+  document.setModified(false);  // saved
+  EXPECT_FALSE(fs::exists(path));
+
+  addClip(document, "b");
+  const std::optional<Replayed> replayed = replayJournal(crashCopy(*journal));
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a", "b"}));
+
+  fs::remove(folder + "/copy.bin");
+  journal.reset();
+  EXPECT_TRUE(filesIn(folder).empty()) << "journal and lock removed";
+}
+
+TEST_F(JournalTest, StartedOnAModifiedDocumentWritesItAtOnce) {
+  Document document;
+  addClip(document, "a");
+  Journal journal(document);
+  ASSERT_EQ(journal.start(folder), JournalStatus::Ok);
+  const std::optional<Replayed> replayed = replayJournal(crashCopy(journal));
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a"}));
+}
+
+class JournalCut : public JournalTest {
+ protected:
+  void SetUp() override {
+    JournalTest::SetUp();
+    Document document;
+    Journal journal(document);
+    ASSERT_EQ(journal.start(folder), JournalStatus::Ok);
+    addClip(document, "a");
+    addClip(document, "b");
+    before = readBytes(journal.path());
+    document.apply(Change::rowReplaced(1, clip("B", 0, "последний")));
+    whole = readBytes(journal.path());
+  }
+  std::string before;
+  std::string whole;
+};
+
+TEST_F(JournalCut, CutAtEveryByteOfTheLastRecordReplaysTheRecordsBeforeIt) {
+  ASSERT_GT(whole.size(), before.size());
+  ASSERT_EQ(whole.compare(0, before.size(), before), 0) << "an append, not a rewrite";
+  const std::string path = folder + "/cut.bin";
+  for (std::size_t cut = before.size(); cut < whole.size(); ++cut) {
+    writeBytes(path, whole.substr(0, cut));
+    const std::optional<Replayed> replayed = replayJournal(path);
+    ASSERT_TRUE(replayed) << "cut at " << cut;
+    EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a", "b"})) << "cut at " << cut;
+    EXPECT_EQ(replayed->damaged, cut != before.size()) << "cut at " << cut;
+  }
+  writeBytes(path, whole);
+  const std::optional<Replayed> replayed = replayJournal(path);
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a", "B"}));
+  EXPECT_FALSE(replayed->damaged);
+}
+
+TEST_F(JournalCut, DamagedByteInTheLastRecordStopsBeforeIt) {
+  const std::string path = folder + "/damaged.bin";
+  for (std::size_t at = before.size(); at < whole.size(); ++at) {
+    std::string bytes = whole;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+    writeBytes(path, bytes);
+    const std::optional<Replayed> replayed = replayJournal(path);
+    ASSERT_TRUE(replayed) << "byte " << at;
+    EXPECT_TRUE(replayed->damaged) << "byte " << at;
+    EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a", "b"})) << "byte " << at;
+  }
+}
+
+TEST_F(JournalCut, NoWholeFirstRecordGivesNothing) {
+  const std::string path = folder + "/short.bin";
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{5}, std::size_t{8}, std::size_t{20}}) {
+    writeBytes(path, whole.substr(0, cut));
+    EXPECT_FALSE(replayJournal(path)) << "cut at " << cut;
+  }
+  EXPECT_FALSE(replayJournal(folder + "/missing.bin"));
+}
+
+TEST_F(JournalTest, TwoProgramsAtOnceKeepTheirOwnJournals) {
+  Document first, second;
+  Journal one(first), two(second);
+  ASSERT_EQ(one.start(folder), JournalStatus::Ok);
+  ASSERT_EQ(two.start(folder), JournalStatus::Ok);
+  EXPECT_NE(one.path(), two.path());
+  addClip(first, "first");
+  addClip(second, "second");
+  EXPECT_FALSE(findLeftoverJournal(folder)) << "both owners are running";
+  second.setModified(false);
+  EXPECT_TRUE(fs::exists(one.path())) << "a save of one leaves the other's journal";
+  const std::optional<Replayed> replayed = replayJournal(one.path());
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"first"}));
+}
+
+// A program in a child process that journals three clips and is then killed.
+pid_t journalInChild(const std::string& folder, int holdFd, int parentFd = -1) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  if (parentFd >= 0) ::close(parentFd);
+  Document document;
+  Journal journal(document);
+  if (journal.start(folder) != JournalStatus::Ok) ::_exit(2);
+  addClip(document, "one");
+  addClip(document, "two");
+  addClip(document, "three");
+  document.setDocumentPath("/list.pbl");
+  if (holdFd >= 0) {
+    char c = 0;
+    if (::write(holdFd, "r", 1) != 1) ::_exit(3);
+    // Alive until the parent closes its end.
+    while (::read(holdFd, &c, 1) > 0) {
+    }
+  }
+  ::kill(::getpid(), SIGKILL);
+  ::_exit(4);
+}
+
+TEST_F(JournalTest, JournalOfAKilledProgramIsFoundAndReplayed) {
+  const pid_t child = journalInChild(folder, -1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  std::optional<LeftoverJournal> leftover = findLeftoverJournal(folder);
+  ASSERT_TRUE(leftover);
+  EXPECT_FALSE(findLeftoverJournal(folder)) << "held by the program that found it";
+  const std::optional<Replayed> replayed = replayJournal(leftover->path());
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(replayed->documentPath, "/list.pbl");
+  EXPECT_EQ(replayed->selectedRow, 2);
+  EXPECT_FALSE(replayed->damaged);
+
+  const std::string path = leftover->path();
+  ASSERT_TRUE(leftover->setAside());
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(path + ".aside")) << "renamed, not deleted";
+  leftover.reset();
+  EXPECT_FALSE(findLeftoverJournal(folder));
+}
+
+TEST_F(JournalTest, LeftoverNotSettledStaysForTheNextStart) {
+  const pid_t child = journalInChild(folder, -1);
+  ::waitpid(child, nullptr, 0);
+  std::optional<LeftoverJournal> leftover = findLeftoverJournal(folder);
+  ASSERT_TRUE(leftover);
+  leftover.reset();
+  std::optional<LeftoverJournal> again = findLeftoverJournal(folder);
+  ASSERT_TRUE(again);
+  const std::string path = again->path();
+  ASSERT_TRUE(again->remove());
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(filesIn(folder).empty()) << "its lock went with it";
+}
+
+TEST_F(JournalTest, JournalOfARunningProgramIsLeftAlone) {
+  int pipeFds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pipeFds), 0);
+  const pid_t child = journalInChild(folder, pipeFds[1], pipeFds[0]);
+  char ready = 0;
+  ASSERT_EQ(::read(pipeFds[0], &ready, 1), 1);
+  const std::vector<std::string> files = filesIn(folder);
+
+  EXPECT_FALSE(findLeftoverJournal(folder));
+  EXPECT_EQ(filesIn(folder), files) << "nothing renamed or removed";
+
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_TRUE(findLeftoverJournal(folder)) << "found once its program has gone";
+}
+
+TEST_F(JournalTest, FolderIsCreatedWhenMissing) {
+  Document document;
+  Journal journal(document);
+  EXPECT_EQ(journal.start(folder + "/a/b"), JournalStatus::Ok);
+  addClip(document, "a");
+  EXPECT_TRUE(fs::exists(journal.path()));
+}
+
+}  // namespace
+}  // namespace marnock
+
+#endif  // _WIN32

@@ -1,0 +1,302 @@
+// Undo and redo in the main window: the keys wherever the focus is, the grid's menu items,
+// what the window shows after a step; and the recovery of a crashed program's clips at
+// start-up.
+
+#include <document/journal.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include "app/qtext.h"
+#include "form1testcase.h"
+#include "ui/main/listview.h"
+#include "ui/main/timecodebox.h"
+
+using namespace marnock;
+using namespace marnock::testing;
+
+namespace {
+
+const QString kRecoverTitle = QString::fromUtf8("Восстановление");
+const QString kRecoverText =
+    QString::fromUtf8("Программа была закрыта аварийно. Восстановить несохранённые клипы?");
+
+ClipList makeClips(int n, const char* prefix = "a") {
+  ClipList list;
+  for (int i = 0; i < n; ++i)
+    list.append(ClipRecord("001", std::string(prefix).append(std::to_string(i + 1)), i * 100,
+                           i * 100 + 50, ""));
+  return list;
+}
+
+QStringList names(const ClipList& list) {
+  QStringList out;
+  for (int i = 0; i < list.clipCount(); ++i) out << toQt(list[i].name());
+  return out;
+}
+
+}  // namespace
+
+class TestForm1Undo : public Form1TestCase {
+  Q_OBJECT
+
+  QStringList names() { return ::names(form().document().list()); }
+  QAction* menuItem(const char* name) {
+    return form().grid()->contextMenu()->findChild<QAction*>(name);
+  }
+  /// The context menu opened over the first row; the items' enabled states as shown.
+  QPair<bool, bool> openMenu() {
+    QTest::mouseClick(form().grid()->surface(), Qt::RightButton, {}, QPoint(20, 8));
+    Form1Fixture::settle();
+    QMenu* menu = form().grid()->contextMenu();
+    QPair<bool, bool> states{menuItem("undo1")->isEnabled(), menuItem("redo1")->isEnabled()};
+    menu->hide();
+    return states;
+  }
+  /// One clip typed and committed through the panel, as the user logs it.
+  void logClip(const QString& in, const QString& out) {
+    fx->typeTimeCode(EntryPanel::kIn, in);
+    fx->key(Qt::Key_Return);
+    fx->typeTimeCode(EntryPanel::kOut, out);
+    fx->key(Qt::Key_Return);
+  }
+  /// A journal as a program killed after logging clips leaves it, in folder.
+  void leaveCrashedJournal(const std::string& folder, const ClipList& clips,
+                           const std::string& path, int selected) {
+    Document document;
+    Journal journal(document);
+    QCOMPARE(journal.start(folder), JournalStatus::Ok);
+    document.apply(Change::listReplaced(clips, path));
+    document.setSelectedRow(static_cast<int16_t>(selected));
+    document.setModified(true);
+    QFile::copy(toQt(journal.path()), toQt(folder) + "/journal-1-1.mjl");
+  }
+
+ private slots:
+  void init() { startWindow(); }
+  void cleanup() { endWindow(); }
+
+  // ---- The keys ----------------------------------------------------------------
+
+  void keysWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("IN box") << "in";
+    QTest::newRow("reel box") << "reel";
+    QTest::newRow("name box") << "name";
+    QTest::newRow("comment box") << "comment";
+    QTest::newRow("grid") << "grid";
+  }
+  void keysWhereverTheFocusIs() {
+    QFETCH(QString, focus);
+    logClip("00000100", "00000500");
+    logClip("00000500", "00001000");
+    QCOMPARE(names(), QStringList({"v001", "v002"}));
+    fx->takeTones();
+
+    panel().Check4->setChecked(true);
+    QWidget* target = focus == "in"        ? static_cast<QWidget*>(panel().edbox1[EntryPanel::kIn])
+                      : focus == "reel"    ? panel().reel1
+                      : focus == "name"    ? panel().name1
+                      : focus == "comment" ? panel().Text1
+                                           : form().grid()->surface();
+    Form1Fixture::focusOn(target);
+    auto* box = qobject_cast<QLineEdit*>(target);
+    if (box != nullptr && focus != "in") {
+      box->selectAll();
+      Form1Fixture::type("xyz");
+    }
+    const QString typed = box != nullptr ? box->text() : QString();
+
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"v001"}));
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::undo}));
+    // The box kept its typing: the key was the list's, not the box's own undo.
+    if (box != nullptr) QCOMPARE(box->text(), typed);
+    QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 1"));
+
+    fx->key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"v001", "v002"}));
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    fx->key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(names(), QStringList({"v001", "v002"}));
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::undo, beeps::undo, beeps::undo}));
+    if (box != nullptr) QCOMPARE(box->text(), typed);
+  }
+
+  void nothingToUndoDoesNothing() {
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    fx->key(Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(fx->takeTones().isEmpty());
+    QCOMPARE(form().document().list().clipCount(), 0);
+    QVERIFY(!form().document().modified());
+  }
+
+  void modifiedAndSaveButtonFollowTheSavedState() {
+    fx->window.reset();
+    const QString file = fx->writeList("list.pbl", makeClips(3));
+    fx->start(file);
+    fx->takeTones();
+    QCOMPARE(form().document().list().clipCount(), 3);
+    form().grid()->setSelectedRow(1);
+    Form1Fixture::focusOn(form().grid()->surface());
+    fx->key(Qt::Key_Delete);
+    QVERIFY(form().document().modified());
+    QVERIFY(button("save3")->isEnabled());
+    QCOMPARE(label("Label5"), toQt(form().document().totalTimeCaption()));
+
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"a1", "a2", "a3"}));
+    QCOMPARE(form().document().selectedRow(), 1);
+    QVERIFY(!form().document().modified());
+    QVERIFY(!button("save3")->isEnabled());
+    QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 3"));
+    QCOMPARE(label("Label5"), QString::fromUtf8("Общее время: 00:00:06:00"));
+
+    fx->key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"a1", "a3"}));
+    QVERIFY(form().document().modified());
+    QVERIFY(button("save3")->isEnabled());
+  }
+
+  void editModeEndsAsEscWouldBeforeTheStep() {
+    append(clip("001", "a", 0, 50));
+    append(clip("001", "b", 100, 150));
+    form().refreshGrid();
+    fx->typeTimeCode(EntryPanel::kIn, "00000100");
+    const QString panelIn = panel().edbox1[EntryPanel::kIn]->text();
+    form().document().apply(Change::rowsRemoved(1));  // a step to undo
+    load(0);
+    QVERIFY(form().session().editing());
+    fx->takeTones();
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!form().session().editing());
+    QCOMPARE(panel().edbox1[EntryPanel::kIn]->text(), panelIn);
+    QCOMPARE(shape2(), form().findChild<ShapeFrame*>("Shape2")->fillColor());
+    QVERIFY(form().grid()->isEnabled());
+    QCOMPARE(names(), QStringList({"a", "b"}));
+  }
+
+  void changedRowIsSelectedAndInView() {
+    fx->fillList(300);
+    form().grid()->setSelectedRow(250);
+    form().deleteClip();
+    form().grid()->scrollToRow(0);
+    QCOMPARE(form().grid()->vOffset(), 0);
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form().document().selectedRow(), 250);
+    const int top = 250 * 17;
+    QVERIFY2(top >= form().grid()->vOffset() && top + 17 <= form().grid()->vOffset() + 197,
+             qPrintable(QString::number(form().grid()->vOffset())));
+    QCOMPARE(form().grid()->selectionBar().top(), top + 1);
+  }
+
+  // ---- The menu ------------------------------------------------------------------
+
+  void menuItemsGreyedAsTheHistoryStands() {
+    append(clip("001", "a", 0, 50));
+    form().refreshGrid();
+    form().history().clear();
+    QCOMPARE(openMenu(), qMakePair(false, false));
+    form().deleteClip();
+    QCOMPARE(openMenu(), qMakePair(true, false));
+    fx->takeTones();
+    menuItem("undo1")->trigger();
+    Form1Fixture::settle();
+    QCOMPARE(names(), QStringList({"a"}));
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::undo}));
+    QCOMPARE(openMenu(), qMakePair(false, true));
+    menuItem("redo1")->trigger();
+    Form1Fixture::settle();
+    QCOMPARE(names(), QStringList());
+    QCOMPARE(openMenu(), qMakePair(true, false));
+  }
+
+  // ---- Recovery ----------------------------------------------------------------------
+
+  void recoveryYesRestoresAndSkipsTheCommandLine() {
+    fx->window.reset();
+    const std::string folder = fromQt(fx->dir.filePath("data"));
+    QDir().mkpath(toQt(folder));
+    const QString file = fx->writeList("old.pbl", makeClips(2, "old"));
+    leaveCrashedJournal(folder, makeClips(4, "new"), fromQt(file), 3);
+    fx->journalFolder = folder;
+    fx->prompt.expect(Answer::Yes);
+    fx->start(file);
+
+    QCOMPARE(fx->prompt.shown().size(), size_t(1));
+    const PromptMessage& asked = fx->prompt.shown().front();
+    QCOMPARE(toQt(asked.title), kRecoverTitle);
+    QCOMPARE(toQt(asked.text), kRecoverText);
+    QCOMPARE(asked.icon, PromptIcon::Warning);
+    QCOMPARE(asked.buttons, PromptButtons::YesNo);
+    QCOMPARE(asked.defaultButton, Answer::Yes);
+
+    QCOMPARE(names(), QStringList({"new1", "new2", "new3", "new4"}));
+    QCOMPARE(toQt(form().document().documentPath()), file);
+    QCOMPARE(label("Label6"), file);
+    QCOMPARE(form().document().selectedRow(), 3);
+    QVERIFY(form().document().modified());
+    QVERIFY(button("save3")->isEnabled());
+    QVERIFY(!form().history().canUndo());
+    // The crashed program's journal is gone; this program's own holds the clips now.
+    QVERIFY(!QFile::exists(toQt(folder) + "/journal-1-1.mjl"));
+    const std::optional<Replayed> own = replayJournal(form().journal().path());
+    QVERIFY(own);
+    QCOMPARE(::names(own->list), QStringList({"new1", "new2", "new3", "new4"}));
+  }
+
+  void recoveryNoSetsTheJournalAsideAndReadsTheCommandLine() {
+    fx->window.reset();
+    const std::string folder = fromQt(fx->dir.filePath("data"));
+    QDir().mkpath(toQt(folder));
+    const QString file = fx->writeList("old.pbl", makeClips(2, "old"));
+    leaveCrashedJournal(folder, makeClips(4, "new"), "", 0);
+    fx->journalFolder = folder;
+    fx->prompt.expect(Answer::No);
+    fx->start(file);
+    QCOMPARE(names(), QStringList({"old1", "old2"}));
+    QVERIFY(!form().document().modified());
+    QVERIFY(!QFile::exists(toQt(folder) + "/journal-1-1.mjl"));
+    QVERIFY(QFile::exists(toQt(folder) + "/journal-1-1.mjl.aside"));
+  }
+
+  void damagedJournalRestoresWhatItHoldsAndSaysSo() {
+    fx->window.reset();
+    const std::string folder = fromQt(fx->dir.filePath("data"));
+    QDir().mkpath(toQt(folder));
+    leaveCrashedJournal(folder, makeClips(2, "new"), "", 0);
+    QFile journal(toQt(folder) + "/journal-1-1.mjl");
+    QVERIFY(journal.open(QIODevice::Append));
+    journal.write("\x30\x00\x00\x00garbage", 11);  // a record cut short
+    journal.close();
+    fx->journalFolder = folder;
+    fx->prompt.expect(Answer::Yes);
+    fx->prompt.expect(Answer::Ok);
+    fx->start();
+    QCOMPARE(names(), QStringList({"new1", "new2"}));
+    QCOMPARE(fx->prompt.shown().size(), size_t(2));
+    QCOMPARE(toQt(fx->prompt.shown()[1].title), kRecoverTitle);
+    QVERIFY(toQt(fx->prompt.shown()[1].text).contains(QString::fromUtf8("повреждён")));
+  }
+
+  void normalEndRemovesTheJournal() {
+    fx->window.reset();
+    const std::string folder = fromQt(fx->dir.filePath("data"));
+    fx->journalFolder = folder;
+    fx->start();
+    logClip("00000100", "00000500");
+    const QString path = toQt(form().journal().path());
+    QVERIFY(QFile::exists(path));
+    fx->prompt.expect(Answer::No);
+    form().closeMainWindow();
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(QDir(toQt(folder)).entryList(QDir::Files).isEmpty());
+  }
+};
+
+QTEST_MAIN(TestForm1Undo)
+#include "tst_form1_undo.moc"
