@@ -44,7 +44,7 @@ void sortList(benchmark::State& state) {
     ClipList list = original;
     state.ResumeTiming();
     Sort(list);
-    benchmark::DoNotOptimize(list.records().data());
+    benchmark::DoNotOptimize(&list[0]);
   }
   state.SetComplexityN(state.range(0));
 }

@@ -56,25 +56,64 @@ ClipRecord::ClipRecord(std::string reel, std::string name, int32_t inPoint, int3
       outText_(timeCodeOrEmpty(outPoint_)),
       durationText_(timeCodeOrEmpty(duration_)) {}
 
+const ClipList::Slot& ClipList::blank() {
+  static const Slot record = std::make_shared<const ClipRecord>();
+  return record;
+}
+
+std::vector<ClipRecord> ClipList::records() const {
+  std::vector<ClipRecord> all;
+  all.reserve(slots_.size());
+  for (const Slot& slot : slots_) all.push_back(*slot);
+  return all;
+}
+
+bool operator==(const ClipList& a, const ClipList& b) {
+  return std::equal(a.slots_.begin(), a.slots_.end(), b.slots_.begin(), b.slots_.end(),
+                    [](const ClipList::Slot& x, const ClipList::Slot& y) { return *x == *y; });
+}
+
+namespace {
+
+/// The clips as slots that share one block of storage (shared_ptr's aliasing form):
+/// one allocation for all of them, and no record is moved again.
+template <typename Slot>
+void appendShared(std::vector<ClipRecord> clips, std::vector<Slot>& slots) {
+  const auto block = std::make_shared<const std::vector<ClipRecord>>(std::move(clips));
+  for (const ClipRecord& clip : *block) slots.emplace_back(block, &clip);
+}
+
+}  // namespace
+
 bool ClipList::assign(std::vector<ClipRecord> clips) {
   if (clips.size() > static_cast<size_t>(kMaxClips)) return false;
-  clips.emplace_back();
-  slots_ = std::move(clips);
+  std::vector<Slot> slots;
+  slots.reserve(clips.size() + 1);
+  appendShared(std::move(clips), slots);
+  slots.push_back(blank());
+  slots_ = std::move(slots);
   return true;
 }
 
 bool ClipList::insert(int i, std::vector<ClipRecord> clips) {
   if (clips.size() > static_cast<size_t>(kMaxClips - clipCount())) return false;
-  slots_.insert(slots_.begin() + i, std::make_move_iterator(clips.begin()),
-                std::make_move_iterator(clips.end()));
+  std::vector<Slot> added;
+  added.reserve(clips.size());
+  if (clips.size() == 1) {
+    added.push_back(make(std::move(clips.front())));
+  } else {
+    appendShared(std::move(clips), added);
+  }
+  slots_.insert(slots_.begin() + i, std::make_move_iterator(added.begin()),
+                std::make_move_iterator(added.end()));
   return true;
 }
 
 void ClipList::reorder(const std::vector<int>& order) {
-  std::vector<ClipRecord> sorted;
+  std::vector<Slot> sorted;
   sorted.reserve(slots_.size());
   for (const int from : order) sorted.push_back(std::move(slots_[static_cast<size_t>(from)]));
-  sorted.emplace_back();
+  sorted.push_back(blank());
   slots_ = std::move(sorted);
 }
 

@@ -51,8 +51,9 @@ bool Document::checkAndInvert(const Change& change, Change& undo) {
       return true;
     case ChangeKind::RowsRemoved: {
       if (row < 0 || count < 1 || count > clips - row) return false;
-      std::vector<ClipRecord> removed(list_.records().begin() + row,
-                                      list_.records().begin() + row + count);
+      std::vector<ClipRecord> removed;
+      removed.reserve(static_cast<size_t>(count));
+      for (int i = row; i < row + count; ++i) removed.push_back(list_[i]);
       undo = Change::rowsAdded(row, std::move(removed));
       return true;
     }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,25 +53,25 @@ inline constexpr int16_t kMaxClips = 32767;
 /// record, so the storage always has clipCount + 1 slots.
 class ClipList {
  public:
-  ClipList() : slots_(1) {}
+  ClipList() : slots_(1, blank()) {}
 
   int16_t clipCount() const noexcept { return static_cast<int16_t>(slots_.size() - 1); }
   bool empty() const noexcept { return slots_.size() == 1; }
 
   /// Slot i, 0 <= i <= clipCount (clipCount is the trailing blank record).
-  const ClipRecord& operator[](int i) const { return slots_[static_cast<size_t>(i)]; }
+  const ClipRecord& operator[](int i) const { return *slots_[static_cast<size_t>(i)]; }
   /// Puts clip in place of clip i (isClip(i)).
-  void replace(int i, ClipRecord clip) { slots_[static_cast<size_t>(i)] = std::move(clip); }
+  void replace(int i, ClipRecord clip) { slots_[static_cast<size_t>(i)] = make(std::move(clip)); }
   /// True when i names a clip (0 <= i < clipCount).
   bool isClip(int i) const noexcept { return i >= 0 && i < clipCount(); }
 
   /// Empties the list: one blank slot.
-  void reset() { slots_.assign(1, ClipRecord{}); }
+  void reset() { slots_.assign(1, blank()); }
   /// Appends a clip before the trailing blank record; false, and nothing
   /// changed, when the list already holds kMaxClips clips.
   bool append(ClipRecord clip) {
     if (full()) return false;
-    slots_.insert(slots_.end() - 1, std::move(clip));
+    slots_.insert(slots_.end() - 1, make(std::move(clip)));
     return true;
   }
   /// True when the list holds kMaxClips clips.
@@ -91,8 +92,8 @@ class ClipList {
   /// kMaxClips clips.
   bool insert(int i, std::vector<ClipRecord> clips);
 
-  /// All slots, the trailing blank record last.
-  const std::vector<ClipRecord>& records() const noexcept { return slots_; }
+  /// A copy of all slots, the trailing blank record last (O(clipCount)).
+  std::vector<ClipRecord> records() const;
   /// Replaces every clip with clips (at most kMaxClips; false, and nothing
   /// changed, beyond that). The trailing blank record is added here.
   bool assign(std::vector<ClipRecord> clips);
@@ -100,8 +101,18 @@ class ClipList {
   /// (order[k] is the index of the clip that goes to slot k).
   void reorder(const std::vector<int>& order);
 
+  /// The same clips in the same order.
+  friend bool operator==(const ClipList& a, const ClipList& b);
+
  private:
-  std::vector<ClipRecord> slots_;
+  // Each clip is an immutable value held by pointer, so inserting, removing and
+  // reordering rows moves pointers, not records, and a copy of the list (an undo
+  // step, a journal) shares the records instead of copying every text.
+  using Slot = std::shared_ptr<const ClipRecord>;
+  static Slot make(ClipRecord clip) { return std::make_shared<const ClipRecord>(std::move(clip)); }
+  static const Slot& blank();
+
+  std::vector<Slot> slots_;
 };
 
 /// Index of the first slot from 0 to clipCount (the blank record included) whose
