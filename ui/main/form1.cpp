@@ -16,12 +16,14 @@
 #include "app/windowshape.h"
 #include "ui/about/form3.h"
 #include "ui/calculator/form2.h"
+#include "ui/colours.h"
 #include "ui/main/listview.h"
+#include "ui/main/livetimecode.h"
+#include "ui/main/ltcdialog.h"
 #include "ui/main/pictures.h"
 #include "ui/main/shapes.h"
 #include "ui/main/timecodebox.h"
 #include "ui/main/toolbar.h"
-#include "ui/colours.h"
 
 namespace marnock {
 
@@ -102,6 +104,8 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
   buildGrid();
   panel_ = new EntryPanel(this, timeCodes_, beeper_, prompt_);
   QWidget::setTabOrder(panel_->tabOrder().constLast(), Pic1);
+  liveTimeCode_ = new LiveTimeCode(*this, settings_, *panel_->edbox1[EntryPanel::kIn],
+                                   *panel_->edbox1[EntryPanel::kOut]);
   connectPanel();
   connectCommands();
 
@@ -154,6 +158,7 @@ void Form1::buildGrid() {
   Pic1->setGeometry(16, 120, 513, 249);
   connect(Pic1, &ListView::deleteRequested, this, &Form1::deleteClip);
   connect(Pic1, &ListView::editRequested, this, &Form1::loadRowForEdit);
+  connect(Pic1, &ListView::liveTimeCodeRequested, this, &Form1::showLiveTimeCodeDialog);
 }
 
 void Form1::connectPanel() {
@@ -180,6 +185,7 @@ void Form1::startUp(const std::optional<QString>& commandLineList, const QString
   flags_.autoIncrement = stored.autoIncrement;
   Pic1->setColumnWidths(settings_.columnWidths());
   settings_.setProgramPath(programPath);
+  liveTimeCode_->applySettings();
   Pic1->refreshGrid();
 
   if (commandLineList) {
@@ -229,6 +235,11 @@ void Form1::closeEvent(QCloseEvent* event) {
 // ---- Grid ---------------------------------------------------------------------
 
 void Form1::refreshGrid() { Pic1->refreshGrid(); }
+
+void Form1::showLiveTimeCodeDialog() {
+  LtcDialog dialog(*liveTimeCode_, this);
+  dialog.exec();
+}
 
 void Form1::deleteClip() {
   session_.deleteClip();

@@ -77,10 +77,11 @@ class ListView : public QFrame {
   int redrawCount() const;
 
  signals:
-  void deleteRequested();  ///< Delete key on the surface or "Удалить"
-  void editRequested();    ///< double-click on the surface or "Редактировать"
-  void sortRequested();    ///< "Сортировать"
-  void aboutRequested();   ///< "О программе"
+  void deleteRequested();        ///< Delete key on the surface or "Удалить"
+  void editRequested();          ///< double-click on the surface or "Редактировать"
+  void sortRequested();          ///< "Сортировать"
+  void aboutRequested();         ///< "О программе"
+  void liveTimeCodeRequested();  ///< "Время с ленты…"
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
