@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ltcsignal.h"
+#include "player.h"
 #include "pulseserver.h"
 
 namespace marnock::ltc {
@@ -51,71 +52,6 @@ TEST(LiveInput, AServerThatIsNotThereIsAFailureNotAThread) {
   EXPECT_EQ(threadCount(), before);
 }
 
-// Plays samples into a sink in real time, and knows which of them is being
-// heard at any moment from the playback latency the server reports.
-class Player {
- public:
-  Player(const std::string& server, const std::string& sink, int rate, std::vector<int16_t> samples)
-      : rate_(rate), samples_(std::move(samples)) {
-    pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<uint32_t>(rate), 1};
-    pa_buffer_attr attributes{};
-    attributes.maxlength = static_cast<uint32_t>(-1);
-    attributes.tlength = static_cast<uint32_t>(rate / 25 * 2);  // 20 ms of samples
-    attributes.prebuf = static_cast<uint32_t>(-1);
-    attributes.minreq = static_cast<uint32_t>(-1);
-    attributes.fragsize = static_cast<uint32_t>(-1);
-    int error = 0;
-    stream_ = pa_simple_new(server.c_str(), "marnock-test", PA_STREAM_PLAYBACK, sink.c_str(), "LTC",
-                            &spec, nullptr, &attributes, &error);
-    if (stream_ != nullptr) thread_ = std::thread([this] { play(); });
-  }
-  ~Player() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (stream_ != nullptr) pa_simple_free(stream_);
-  }
-  bool ok() const { return stream_ != nullptr; }
-  bool done() const { return done_; }
-
-  /// The position of the sample being heard now, or -1 before playing began.
-  double heardNow() const {
-    const std::lock_guard lock(mutex_);
-    if (writtenAt_ == Clock::time_point{}) return -1;
-    const double since = std::chrono::duration<double>(Clock::now() - writtenAt_).count();
-    return static_cast<double>(written_) - latency_ * rate_ + since * rate_;
-  }
-
- private:
-  void play() {
-    const size_t piece = static_cast<size_t>(rate_) / 100;
-    for (size_t at = 0; at < samples_.size() && !stop_; at += piece) {
-      const size_t count = std::min(piece, samples_.size() - at);
-      int error = 0;
-      if (pa_simple_write(stream_, samples_.data() + at, count * sizeof(int16_t), &error) < 0)
-        break;
-      const pa_usec_t latency = pa_simple_get_latency(stream_, &error);
-      const std::lock_guard lock(mutex_);
-      written_ = static_cast<int64_t>(at + count);
-      latency_ = static_cast<double>(latency) / 1e6;
-      writtenAt_ = Clock::now();
-    }
-    int error = 0;
-    pa_simple_drain(stream_, &error);
-    done_ = true;
-  }
-
-  int rate_;
-  std::vector<int16_t> samples_;
-  pa_simple* stream_ = nullptr;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> done_{false};
-  mutable std::mutex mutex_;
-  int64_t written_ = 0;
-  double latency_ = 0;
-  Clock::time_point writtenAt_{};
-};
-
 // Waits up to 8 s for a condition.
 template <typename Condition>
 void waitFor(Condition condition) {
@@ -135,14 +71,7 @@ class LiveInputOnPulse : public ::testing::Test {
   }
 
   static std::vector<int16_t> ltcFrom(int32_t first, double seconds) {
-    testing::SignalOptions options;
-    options.sampleRate = kRate;
-    testing::Signal signal;
-    testing::appendLtc(signal, first, static_cast<int>(seconds * 25), options);
-    std::vector<int16_t> pcm;
-    pcm.reserve(signal.samples.size());
-    for (const float s : signal.samples) pcm.push_back(static_cast<int16_t>(s * 32767.0F));
-    return pcm;
+    return testing::ltcSamples(first, seconds, kRate);
   }
 
   CaptureOptions captureOptions() const {
@@ -161,7 +90,7 @@ TEST_F(LiveInputOnPulse, AKeyPressTakesTheFramePlayingWithinOneFrame) {
   LiveInput input;
   ASSERT_EQ(input.start(captureOptions()), StartError::None);
   EXPECT_TRUE(input.running());
-  Player player(server_->server(), kSink, kRate, ltcFrom(first, 8.0));
+  testing::Player player(server_->server(), kSink, kRate, ltcFrom(first, 8.0));
   ASSERT_TRUE(player.ok());
 
   // An idle null sink renders in long blocks: the first samples reach a new
@@ -194,7 +123,7 @@ TEST_F(LiveInputOnPulse, NoTimeCodeOnceThePlayStopsAndACleanStop) {
   LiveInput input;
   ASSERT_EQ(input.start(captureOptions()), StartError::None);
   {
-    Player player(server_->server(), kSink, kRate, ltcFrom(frameCount(1, 2, 3, 4), 3.0));
+    testing::Player player(server_->server(), kSink, kRate, ltcFrom(frameCount(1, 2, 3, 4), 3.0));
     ASSERT_TRUE(player.ok());
     waitFor([&] { return player.done(); });
   }
