@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 #include <vector>
 
 #ifdef MARNOCK_HAVE_PULSE
@@ -56,7 +57,12 @@ StartError LiveInput::start(const CaptureOptions& options) {
     const std::lock_guard lock(mutex_);
     anchor_.reset();
   }
-  thread_ = std::thread([this, rate, fragmentSamples] { run(rate, fragmentSamples); });
+  try {
+    thread_ = std::thread([this, rate, fragmentSamples] { run(rate, fragmentSamples); });
+  } catch (const std::system_error&) {
+    connection_.reset();
+    return StartError::Thread;
+  }
   return StartError::None;
 #else
   (void)options;

@@ -110,9 +110,14 @@ class TestLiveTimeCode : public Form1TestCase {
     deck.frame = tc(10, 0, 0, 0);
     QTRY_COMPARE(display()->text(), QString("10:00:00:00"));
     // Beside the counters, clear of the panel above and the total on the right.
-    QVERIFY(display()->geometry().top() >= 494);
-    QVERIFY(!display()->geometry().intersects(form().findChild<QLabel*>("Label4")->geometry()));
-    QVERIFY(!display()->geometry().intersects(form().findChild<QLabel*>("Label5")->geometry()));
+    const QRect place = display()->geometry();
+    QVERIFY(place.top() >= 494 && place.bottom() < Form1::kHeight);
+    QVERIFY(!place.intersects(form().findChild<QLabel*>("Label4")->geometry()));
+    QVERIFY(!place.intersects(form().findChild<QLabel*>("Label5")->geometry()));
+    QVERIFY(!place.intersects(button("premier3")->geometry()));
+    QVERIFY(!place.intersects(button("sortir5")->geometry()));
+    // The widest time code fits.
+    QVERIFY(display()->fontMetrics().horizontalAdvance("23:59:59:24") <= place.width());
     deck.frame.reset();
     QTRY_COMPARE(display()->text(), QString("нет ТС"));
   }

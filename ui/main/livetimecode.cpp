@@ -18,11 +18,12 @@ namespace marnock {
 
 namespace {
 
-// Beside the counters of the bottom row, where nothing else lies.
-constexpr int kDisplayX = 16;
-constexpr int kDisplayY = 500;
-constexpr int kDisplayWidth = 200;
-constexpr int kDisplayHeight = 24;
+// Beside the counters of the bottom row, where nothing else lies: between the
+// Premiere button (232, 48 wide) and the row count Label4 (368), on its line.
+constexpr int kDisplayX = 283;
+constexpr int kDisplayY = 502;
+constexpr int kDisplayWidth = 84;
+constexpr int kDisplayHeight = 20;
 // A display refresh each frame at 25 frames per second.
 constexpr int kRefreshMs = 40;
 
@@ -59,7 +60,8 @@ LiveTimeCode::LiveTimeCode(QWidget& window, Preferences& preferences, TimeCodeBo
   display_->setObjectName(QStringLiteral("ltc1"));
   display_->setTextFormat(Qt::PlainText);
   display_->setGeometry(kDisplayX, kDisplayY, kDisplayWidth, kDisplayHeight);
-  display_->setFont(msSansSerif(12, true));
+  display_->setFont(msSansSerif(9.75, true));
+  display_->setAlignment(Qt::AlignCenter);
   QPalette colours = display_->palette();
   colours.setColor(QPalette::WindowText, Qt::white);
   display_->setPalette(colours);

@@ -27,6 +27,7 @@ enum class StartError {
   Unsupported,  ///< this build has no capture path
   Connect,      ///< the server or the source could not be opened
   Running,      ///< already started
+  Thread,       ///< no thread could be started (the source is closed again)
 };
 
 /// Records mono 16-bit samples on a thread of its own while started. Nothing
