@@ -51,6 +51,25 @@ TEST(Preferences, storedFormsHaveTheirBlank) {
   EXPECT_EQ(preferences.saveFolderText(), "");
 }
 
+TEST(Preferences, liveTimeCodeIsOffUntilTurnedOnAndStoredAsAToggle) {
+  MemoryStore store;
+  Preferences preferences(store);
+  EXPECT_FALSE(preferences.liveTimeCodeOn());
+  EXPECT_EQ(preferences.liveTimeCodeDevice(), "");
+  EXPECT_TRUE(store.values.empty()) << "reading writes nothing";
+
+  preferences.setLiveTimeCodeOn(true);
+  preferences.setLiveTimeCodeDevice("alsa_input.usb-Дека.analog-stereo");
+  EXPECT_EQ(store.values["ltc"], " 1");
+  EXPECT_EQ(store.values["ltcdev"], "alsa_input.usb-Дека.analog-stereo");
+  EXPECT_TRUE(preferences.liveTimeCodeOn());
+  preferences.setLiveTimeCodeOn(false);
+  EXPECT_EQ(store.values["ltc"], " 0");
+
+  store.values["ltc"] = "junk";
+  EXPECT_FALSE(preferences.liveTimeCodeOn()) << "an unreadable flag reads as its default, off";
+}
+
 TEST(Preferences, widthBeyondTheStoredLimitReadsAsDefault) {
   MemoryStore store;
   store.values["NAMECOL"] = "32768";

@@ -269,7 +269,7 @@ void TestListView::menuItems() {
     captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
   }
   QCOMPARE(captions, QStringList({"Отменить", "Повторить", "-", "О программе", "-", "Сортировать",
-                                  "Редактировать", "-", "Удалить"}));
+                                  "Редактировать", "-", "Удалить", "-", "Время с ленты…"}));
 }
 
 void TestListView::menuItemRequests_data() {
@@ -283,6 +283,8 @@ void TestListView::menuItemRequests_data() {
                         << "editRequested";
   QTest::newRow("delete") << "Удалить"
                           << "deleteRequested";
+  QTest::newRow("liveTimeCode") << "Время с ленты…"
+                                << "liveTimeCodeRequested";
 }
 
 void TestListView::menuItemRequests() {
@@ -293,6 +295,7 @@ void TestListView::menuItemRequests() {
   QSignalSpy sort(grid.view.get(), &ListView::sortRequested);
   QSignalSpy edit(grid.view.get(), &ListView::editRequested);
   QSignalSpy remove(grid.view.get(), &ListView::deleteRequested);
+  QSignalSpy liveTimeCode(grid.view.get(), &ListView::liveTimeCodeRequested);
   QMenu* menu = grid.view->contextMenu();
   QTest::mouseClick(grid.view->surface(), Qt::RightButton, {}, QPoint(30, 20));
   QTRY_VERIFY(menu->isVisible());
@@ -306,7 +309,8 @@ void TestListView::menuItemRequests() {
   const QMap<QString, int> counts{{"aboutRequested", int(about.count())},
                                   {"sortRequested", int(sort.count())},
                                   {"editRequested", int(edit.count())},
-                                  {"deleteRequested", int(remove.count())}};
+                                  {"deleteRequested", int(remove.count())},
+                                  {"liveTimeCodeRequested", int(liveTimeCode.count())}};
   for (auto it = counts.begin(); it != counts.end(); ++it) {
     QCOMPARE(it.value(), it.key() == request ? 1 : 0);
   }

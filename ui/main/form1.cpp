@@ -21,6 +21,8 @@
 #include "ui/calculator/form2.h"
 #include "ui/colours.h"
 #include "ui/main/listview.h"
+#include "ui/main/livetimecode.h"
+#include "ui/main/ltcdialog.h"
 #include "ui/main/pictures.h"
 #include "ui/main/shapes.h"
 #include "ui/main/timecodebox.h"
@@ -116,6 +118,8 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
   buildGrid();
   panel_ = new EntryPanel(this, timeCodes_, beeper_, prompt_);
   QWidget::setTabOrder(panel_->tabOrder().constLast(), Pic1);
+  liveTimeCode_ = new LiveTimeCode(*this, settings_, *panel_->edbox1[EntryPanel::kIn],
+                                   *panel_->edbox1[EntryPanel::kOut]);
   connectPanel();
   connectCommands();
 
@@ -173,6 +177,7 @@ void Form1::buildGrid() {
   // Greyed as the history stands when the menu opens.
   connect(Pic1->contextMenu(), &QMenu::aboutToShow, this,
           [this] { Pic1->setUndoRedoEnabled(history_.canUndo(), history_.canRedo()); });
+  connect(Pic1, &ListView::liveTimeCodeRequested, this, &Form1::showLiveTimeCodeDialog);
 }
 
 void Form1::connectPanel() {
@@ -199,6 +204,7 @@ void Form1::startUp(const std::optional<QString>& commandLineList, const QString
   flags_.autoIncrement = stored.autoIncrement;
   Pic1->setColumnWidths(settings_.columnWidths());
   settings_.setProgramPath(programPath);
+  liveTimeCode_->applySettings();
   Pic1->refreshGrid();
 
   // A crashed program's clips come before the list named on the command line.
@@ -288,6 +294,11 @@ bool Form1::recoverJournal(std::optional<LeftoverJournal>& leftover) {
 // ---- Grid ---------------------------------------------------------------------
 
 void Form1::refreshGrid() { Pic1->refreshGrid(); }
+
+void Form1::showLiveTimeCodeDialog() {
+  LtcDialog dialog(*liveTimeCode_, this);
+  dialog.exec();
+}
 
 void Form1::deleteClip() {
   session_.deleteClip();

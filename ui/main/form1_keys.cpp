@@ -10,6 +10,7 @@
 #include "app/qtext.h"
 #include "ui/keys.h"
 #include "ui/main/form1.h"
+#include "ui/main/livetimecode.h"
 #include "ui/main/timecodebox.h"
 
 namespace marnock {
@@ -58,7 +59,9 @@ int typedCharacter(const QKeyEvent& key) {
 //  2. routeKey takes the key at its first arrival, which is at the control that has the
 //     focus, or at this window when none of its controls has it. A key Qt sends to some
 //     other control is that control's alone.
-//  3. windowShortcut: Ctrl+A, Ctrl+D, Ctrl+Enter, Ctrl+N, Ctrl+O, Ctrl+Q, Ctrl+S, Esc and
+//  3. With the live time code input on, F5 and F6 anywhere and Insert in a time code box
+//     take the live time code (liveTimeCodeKey) and go no further.
+//  3a. windowShortcut: Ctrl+A, Ctrl+D, Ctrl+Enter, Ctrl+N, Ctrl+O, Ctrl+Q, Ctrl+S, Esc and
 //     the undo keys Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z run their command. Ctrl+D, the undo
 //     keys, and Ctrl+Q once the program is ending, stop there; every other key goes on to
 //     the control, as the window always lets it.
@@ -96,6 +99,7 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
       receiver == focus || (receiver == this && (focus == nullptr || focus->window() != this));
   if (!first) return false;
 
+  if (liveTimeCodeKey(receiver, *key)) return true;
   const Shortcut shortcut = windowShortcut(*key);
   if (shortcut == Shortcut::Stop) return true;
   const bool enter = isEnterKey(*key);
@@ -116,6 +120,37 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
   if (timeCodeEnter && control != nullptr) enterIn(control);
   // The key has been wherever it goes: it must not climb the parents a second time.
   key->accept();
+  return true;
+}
+
+bool Form1::liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key) {
+  // With the input off these keys do what they always did.
+  if (!liveTimeCode_->on() || key.modifiers() != Qt::NoModifier) return false;
+  TimeCodeBox* target = nullptr;
+  switch (key.key()) {
+    case Qt::Key_F5:
+      target = panel_->edbox1[EntryPanel::kIn];
+      break;
+    case Qt::Key_F6:
+      target = panel_->edbox1[EntryPanel::kOut];
+      break;
+    case Qt::Key_Insert:
+      target = qobject_cast<TimeCodeBox*>(receiver);
+      if (target == nullptr) return false;
+      break;
+    default:
+      return false;
+  }
+  // Read first: the time is that of the key press.
+  const std::optional<int32_t> frame = liveTimeCode_->frameNow();
+  const std::optional<std::string> text = frame ? framesToTimeCode(*frame) : std::nullopt;
+  if (!text) {
+    beeper_.playBeepPattern(beeps::noTimeCode);
+    return true;
+  }
+  target->setTimeCode(toQt(*text));
+  // F5 and F6 leave the focus in OUT, where the next Enter commits the clip.
+  if (key.key() != Qt::Key_Insert) giveFocus(panel_->edbox1[EntryPanel::kOut]);
   return true;
 }
 

@@ -389,6 +389,10 @@ void ListView::Private::build() {
   menu->addSeparator()->setObjectName(QStringLiteral("ddd5"));
   QAction* remove = menu->addAction(QStringLiteral("Удалить"));
   remove->setObjectName(QStringLiteral("delit1"));
+  menu->addSeparator()->setObjectName(QStringLiteral("ddd6"));
+  QAction* liveTimeCode = menu->addAction(QStringLiteral("Время с ленты…"));
+  liveTimeCode->setObjectName(QStringLiteral("ltc5"));
+  QObject::connect(liveTimeCode, &QAction::triggered, q, &ListView::liveTimeCodeRequested);
   QObject::connect(about, &QAction::triggered, q, &ListView::aboutRequested);
   QObject::connect(sort, &QAction::triggered, q, &ListView::sortRequested);
   QObject::connect(edit, &QAction::triggered, q, &ListView::editRequested);

@@ -33,6 +33,8 @@ inline constexpr BeepPattern refusedDigit{4500, 30, 1};  ///< a digit that canno
 inline constexpr BeepPattern saveCurrent{4500, 10, 1};   ///< saving to the current file
 inline constexpr BeepPattern enter{6000, 30, 1};         ///< Enter in an entry field
 inline constexpr BeepPattern undo{2000, 30, 1};          ///< an undo or a redo of a list change
+inline constexpr BeepPattern noTimeCode{4500, 30,
+                                        1};  ///< a live time code key with no time code arriving
 }  // namespace beeps
 
 /// The tones of a pattern in playing order: for count > 1 each step tone is

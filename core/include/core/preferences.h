@@ -53,6 +53,10 @@ inline constexpr SettingKey dir{"dir", ""};
 // its separator. The document commands fall back to their own start folder.
 inline constexpr SettingKey openpach{"openpach", ""};
 inline constexpr SettingKey savepach{"savepach", ""};
+// The live time code input: a flag stored like the toggles, off unless turned on,
+// and the name of the sound input to record from (empty: the default input).
+inline constexpr SettingKey ltc{"ltc", "0"};
+inline constexpr SettingKey ltcdev{"ltcdev", ""};
 }  // namespace settingkeys
 
 /// A setting text read as a flag byte: 0 off, 1 on. A text that is not a number
@@ -97,6 +101,13 @@ class Preferences {
   void setOpenFolderText(const std::string& folder) { setText(settingkeys::openpach, folder); }
   std::string saveFolderText() const { return text(settingkeys::savepach); }
   void setSaveFolderText(const std::string& folder) { setText(settingkeys::savepach, folder); }
+
+  /// "ltc": the live time code input on; stored " 0" or " 1".
+  bool liveTimeCodeOn() const { return flag(settingkeys::ltc) != 0; }
+  void setLiveTimeCodeOn(bool on) { setFlag(settingkeys::ltc, on ? 1 : 0); }
+  /// "ltcdev": the sound input's name (UTF-8), empty for the default input.
+  std::string liveTimeCodeDevice() const { return text(settingkeys::ltcdev); }
+  void setLiveTimeCodeDevice(const std::string& device) { setText(settingkeys::ltcdev, device); }
 
   /// The store of texts behind the typed access.
   SettingStore& settingStore() const { return *store_; }

@@ -31,6 +31,7 @@ namespace marnock {
 
 class Form2;
 class ListView;
+class LiveTimeCode;
 class PictureButton;
 class Settings;
 class ShapeFrame;
@@ -147,6 +148,11 @@ class Form1 : public QWidget {
   /// now), stores " 0" or " 1". The button's picture stays as it was.
   void toggleFlag(const QString& button);
 
+  /// The live time code input, its display and its keys (off unless "ltc" is on).
+  LiveTimeCode& liveTimeCode() const { return *liveTimeCode_; }
+  /// "Время с ленты…": the dialog that turns the input on or off and names its device.
+  void showLiveTimeCodeDialog();
+
   /// The calculator and the about box while they are open, else null.
   Form2* calculatorWindow() const;
   form3* aboutWindow() const;
@@ -190,6 +196,9 @@ class Form1 : public QWidget {
   };
   /// The window's shortcuts.
   Shortcut windowShortcut(const QKeyEvent& key);
+  /// With the live time code input on: F5, F6, and Insert in a time code box. True
+  /// when the key was one of them (it then goes no further).
+  bool liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key);
   /// Hands the key to the control; what the control leaves goes up its parents.
   void deliverKey(QWidget* receiver, QKeyEvent* key);
   /// Enter in an entry control: the focus moves on, or the panel is committed.
@@ -245,6 +254,7 @@ class Form1 : public QWidget {
   ListView* Pic1 = nullptr;
   EntryPanel* panel_ = nullptr;
   Toolbar* toolbar_ = nullptr;
+  LiveTimeCode* liveTimeCode_ = nullptr;
 
   // The other windows, loaded on demand and deleted when they close.
   QPointer<Form2> calculator_;

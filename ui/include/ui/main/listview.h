@@ -81,12 +81,13 @@ class ListView : public QFrame {
   int redrawCount() const;
 
  signals:
-  void deleteRequested();  ///< Delete key on the surface or "Удалить"
-  void editRequested();    ///< double-click on the surface or "Редактировать"
-  void sortRequested();    ///< "Сортировать"
-  void aboutRequested();   ///< "О программе"
-  void undoRequested();    ///< "Отменить"
-  void redoRequested();    ///< "Повторить"
+  void deleteRequested();        ///< Delete key on the surface or "Удалить"
+  void editRequested();          ///< double-click on the surface or "Редактировать"
+  void sortRequested();          ///< "Сортировать"
+  void aboutRequested();         ///< "О программе"
+  void undoRequested();          ///< "Отменить"
+  void redoRequested();          ///< "Повторить"
+  void liveTimeCodeRequested();  ///< "Время с ленты…"
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

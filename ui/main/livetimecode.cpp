@@ -1,0 +1,127 @@
+#include "ui/main/livetimecode.h"
+
+#include <core/timecode.h>
+
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/fonts.h"
+#include "app/qtext.h"
+#include "ui/main/timecodebox.h"
+
+#ifdef MARNOCK_HAVE_LTC
+#include <ltc/liveinput.h>
+#endif
+
+namespace marnock {
+
+namespace {
+
+// Beside the counters of the bottom row, where nothing else lies: between the
+// Premiere button (232, 48 wide) and the row count Label4 (368), on its line.
+constexpr int kDisplayX = 283;
+constexpr int kDisplayY = 502;
+constexpr int kDisplayWidth = 84;
+constexpr int kDisplayHeight = 20;
+// A display refresh each frame at 25 frames per second.
+constexpr int kRefreshMs = 40;
+
+const char* const kNoTimeCode = "нет ТС";
+const char* const kInKeys = " (F5, Insert: время с ленты)";
+const char* const kOutKeys = " (F6, Insert: время с ленты)";
+
+std::unique_ptr<ltc::TimeSource> openSoundInput(const std::string& device) {
+#ifdef MARNOCK_HAVE_LTC
+  auto input = std::make_unique<ltc::LiveInput>();
+  ltc::CaptureOptions options;
+  options.device = device;
+  if (input->start(options) != ltc::StartError::None) return nullptr;
+  return input;
+#else
+  (void)device;
+  return nullptr;
+#endif
+}
+
+LiveTimeCode::SourceFactory& sourceFactory() {
+  static LiveTimeCode::SourceFactory factory = openSoundInput;
+  return factory;
+}
+
+}  // namespace
+
+LiveTimeCode::LiveTimeCode(QWidget& window, Preferences& preferences, TimeCodeBox& in,
+                           TimeCodeBox& out)
+    : QObject(&window), preferences_(preferences), in_(&in), out_(&out) {
+  inTooltip_ = in.toolTip();
+  outTooltip_ = out.toolTip();
+  display_ = new QLabel(&window);
+  display_->setObjectName(QStringLiteral("ltc1"));
+  display_->setTextFormat(Qt::PlainText);
+  display_->setGeometry(kDisplayX, kDisplayY, kDisplayWidth, kDisplayHeight);
+  display_->setFont(msSansSerif(9.75, true));
+  display_->setAlignment(Qt::AlignCenter);
+  QPalette colours = display_->palette();
+  colours.setColor(QPalette::WindowText, Qt::white);
+  display_->setPalette(colours);
+  display_->setAttribute(Qt::WA_TranslucentBackground);
+  display_->hide();
+  timer_ = new QTimer(this);
+  timer_->setInterval(kRefreshMs);
+  connect(timer_, &QTimer::timeout, this, &LiveTimeCode::refreshDisplay);
+}
+
+LiveTimeCode::~LiveTimeCode() = default;
+
+void LiveTimeCode::setSourceFactory(SourceFactory factory) { sourceFactory() = std::move(factory); }
+
+void LiveTimeCode::applySettings() {
+  apply(preferences_.liveTimeCodeOn(), preferences_.liveTimeCodeDevice());
+}
+
+void LiveTimeCode::store(bool on, const std::string& device) {
+  preferences_.setLiveTimeCodeOn(on);
+  preferences_.setLiveTimeCodeDevice(device);
+  apply(on, device);
+}
+
+void LiveTimeCode::apply(bool on, const std::string& device) {
+  if (on == on_ && device == device_ && (open() || !on)) return;
+  // The old capture ends before a new one opens the same device.
+  source_.reset();
+  on_ = on;
+  device_ = device;
+  if (on_) source_ = sourceFactory()(device_);
+  display_->setVisible(on_);
+  if (on_) {
+    timer_->start();
+  } else {
+    timer_->stop();
+  }
+  if (in_) in_->setToolTip(on_ ? inTooltip_ + QString::fromUtf8(kInKeys) : inTooltip_);
+  if (out_) out_->setToolTip(on_ ? outTooltip_ + QString::fromUtf8(kOutKeys) : outTooltip_);
+  refreshDisplay();
+  emit applied();
+}
+
+std::optional<int32_t> LiveTimeCode::frameNow() const {
+  if (source_ == nullptr) return std::nullopt;
+  return source_->frameNow();
+}
+
+QString LiveTimeCode::caption() const {
+  if (const std::optional<int32_t> frame = frameNow())
+    if (const std::optional<std::string> text = framesToTimeCode(*frame)) return toQt(*text);
+  return QString::fromUtf8(kNoTimeCode);
+}
+
+float LiveTimeCode::level() const { return source_ != nullptr ? source_->level() : 0.0F; }
+
+void LiveTimeCode::refreshDisplay() {
+  if (!on_) return;
+  const QString text = caption();
+  if (display_->text() != text) display_->setText(text);
+}
+
+}  // namespace marnock
