@@ -600,6 +600,24 @@ ReadResult readBatchList(const std::string& path) {
 
 std::optional<std::string> formatBatchList(const ClipList& list) { return formatOrFail(list); }
 
+FileReadStatus readFileBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  switch (loadFile(path, bytes)) {
+    case Load::Ok:
+      return FileReadStatus::Read;
+    case Load::CannotOpen:
+      return FileReadStatus::CannotOpen;
+    case Load::ReadFailed:
+      break;
+  }
+  bytes.clear();
+  return FileReadStatus::ReadFailed;
+}
+
+WriteResult writeFileBytes(const std::string& path, std::string_view bytes) {
+  return replaceFile(path, bytes);
+}
+
 WriteResult writeBatchList(const std::string& path, ClipList& list, bool sortOnSave) {
   if (sortOnSave) sortir(list);
   return writeBatchList(path, list);

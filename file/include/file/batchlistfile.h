@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace marnock {
 
@@ -64,6 +65,18 @@ WriteResult writeBatchList(const std::string& path, const ClipList& list);
 /// character Windows-1251 lacks, invalid UTF-8, or a line break inside a text,
 /// which would split its line and corrupt the file).
 std::optional<std::string> formatBatchList(const ClipList& list);
+
+/// What readFileBytes found.
+enum class FileReadStatus { Read, CannotOpen, ReadFailed };
+
+/// Reads the whole file at path (UTF-8) into bytes, as readBatchList reads a list (a named
+/// pipe without a writer reads as empty; at most 256 MB). Throws nothing.
+FileReadStatus readFileBytes(const std::string& path, std::string& bytes);
+
+/// Writes bytes to path (UTF-8) with the same safe replace as writeBatchList: a temporary
+/// file in the same folder, flushed and renamed over the target. Status is Written or
+/// CannotWrite with its reason. Throws nothing.
+WriteResult writeFileBytes(const std::string& path, std::string_view bytes);
 
 /// The folder part of a path: up to and including its last separator ("/" and,
 /// on Windows, also "\"); empty when it has none.
