@@ -65,7 +65,7 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
 }
 
 std::string excerpt(std::string_view s) {
-  s = trim(s);
+  s = trim(s.substr(0, s.find_first_of("\r\n")));
   if (s.size() <= 40) return std::string(s);
   std::size_t cut = 40;
   while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;

@@ -33,8 +33,8 @@ std::optional<std::int64_t> parseInteger(std::string_view text);
 /// Removes spaces and tabs at both ends.
 std::string_view trim(std::string_view s);
 
-/// The start of s (spaces around it removed) for a report: at most 40 bytes, cut between
-/// characters, "…" added where it was cut.
+/// The start of the first line of s (spaces around it removed) for a report: at most 40 bytes, cut
+/// between characters, "…" added where it was cut.
 std::string excerpt(std::string_view s);
 
 /// True when a and b are equal without regard to ASCII case.
