@@ -30,8 +30,8 @@ int columnNamed(std::string_view name) {
   return kColumns;
 }
 
-std::vector<std::string_view> splitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
+void splitTabs(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
   std::size_t from = 0;
   for (;;) {
     const std::size_t tab = line.find('\t', from);
@@ -39,6 +39,11 @@ std::vector<std::string_view> splitTabs(std::string_view line) {
     if (tab == std::string_view::npos) break;
     from = tab + 1;
   }
+}
+
+std::vector<std::string_view> splitTabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  splitTabs(line, fields);
   return fields;
 }
 
@@ -76,7 +81,8 @@ class AvidAle final : public ClipFormat {
   }
 
   ImportResult importBytes(std::string_view bytes) const override {
-    const std::string text = decodeFileText(bytes);
+    std::string storage;
+    const std::string_view text = decodeFileText(bytes, storage);
     ClipAdmission admission;
     enum class Section { None, Heading, Column, Data } section = Section::None;
     std::array<int, kColumns> at;
@@ -86,6 +92,7 @@ class AvidAle final : public ClipFormat {
     Lines lines(text);
     std::string_view line;
     int number = 0;
+    std::vector<std::string_view> f;
     auto wholeFile = [&](int n, ImportFault fault, std::string detail) {
       ImportResult r;
       r.problems.push_back({n, fault, std::move(detail)});
@@ -140,7 +147,7 @@ class AvidAle final : public ClipFormat {
           break;
         }
         case Section::Data: {
-          const std::vector<std::string_view> f = splitTabs(line);
+          splitTabs(line, f);
           auto field = [&](Column c) -> std::string_view {
             const int i = at[static_cast<std::size_t>(c)];
             return i >= 0 && static_cast<std::size_t>(i) < f.size() ? f[static_cast<std::size_t>(i)]

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace marnock::interchange {
@@ -92,6 +93,14 @@ bool validUtf8(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
+    // Eight bytes at a time while they are all ASCII.
+    while (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if (word & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= n) break;
     const unsigned c = p[i];
     if (c < 0x80) {
       ++i;
@@ -123,17 +132,20 @@ bool validUtf8(std::string_view bytes) {
 
 }  // namespace
 
-std::string decodeFileText(std::string_view bytes) {
+std::string_view decodeFileText(std::string_view bytes, std::string& storage) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (validUtf8(bytes)) return std::string(bytes);
-  return decodeCp1251(bytes);
+  if (validUtf8(bytes)) return bytes;
+  storage = decodeCp1251(bytes);
+  return storage;
 }
 
 bool Lines::next(std::string_view& line, int& number) {
   const std::size_t size = text_.size();
   if (pos_ >= size) return false;
-  std::size_t i = text_.find_first_of("\r\n", pos_);
-  if (i == std::string_view::npos) i = size;
+  // A plain loop: find_first_of with a set searches the set for every character.
+  const char* p = text_.data();
+  std::size_t i = pos_;
+  while (i < size && p[i] != '\n' && p[i] != '\r') ++i;
   line = text_.substr(pos_, i - pos_);
   if (i < size) {
     if (text_[i] == '\r' && i + 1 < size && text_[i + 1] == '\n') ++i;
@@ -161,6 +173,11 @@ std::string oneLine(std::string_view text, Warnings& warnings) {
   return s;
 }
 
+ClipAdmission::ClipAdmission() {
+  clips_.reserve(static_cast<std::size_t>(kMaxClips));
+  names_.reserve(static_cast<std::size_t>(kMaxClips));
+}
+
 void ClipAdmission::offer(int line, std::string reel, std::string name, std::int32_t inPoint,
                           std::int32_t outPoint, std::string comment) {
   if (outPoint < inPoint) return refuse(line, ImportFault::InAfterOut, name);
@@ -168,12 +185,12 @@ void ClipAdmission::offer(int line, std::string reel, std::string name, std::int
     return refuse(line, ImportFault::OutOfRange, name);
   // The typed clip's name check: an empty name clashes with the list's trailing blank
   // record once the list holds a clip.
-  if (!clips_.empty() && (name.empty() || names_.count(name) != 0))
+  if (!clips_.empty() && (name.empty() || names_.count(std::string_view(name)) != 0))
     return refuse(line, ImportFault::NameExists, name);
   if (clips_.size() >= static_cast<std::size_t>(kMaxClips))
     return refuse(line, ImportFault::ListFull, name);
-  names_.insert(name);
   clips_.emplace_back(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
+  names_.insert(clips_.back().name());
 }
 
 void ClipAdmission::refuse(int line, ImportFault fault, std::string detail) {

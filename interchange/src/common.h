@@ -41,8 +41,8 @@ std::string excerpt(std::string_view s);
 bool equalsNoCase(std::string_view a, std::string_view b);
 
 /// The text of a file as UTF-8: a UTF-8 byte order mark is dropped; bytes that are not
-/// valid UTF-8 are read as Windows-1251.
-std::string decodeFileText(std::string_view bytes);
+/// valid UTF-8 are read as Windows-1251 into storage. The view is into bytes or storage.
+std::string_view decodeFileText(std::string_view bytes, std::string& storage);
 
 /// Splits text into lines at CR LF, LF or CR; a last line without an end counts.
 class Lines {
@@ -86,9 +86,13 @@ class ClipAdmission {
   bool hasClips() const { return !clips_.empty(); }
   ImportResult finish();
 
+  ClipAdmission();
+
  private:
   std::vector<ClipRecord> clips_;
-  std::unordered_set<std::string> names_;
+  // Views of the names in clips_, whose storage never moves: it is reserved for the
+  // largest list at the start (only the pages used are ever touched).
+  std::unordered_set<std::string_view> names_;
   std::vector<ImportProblem> problems_;
 };
 

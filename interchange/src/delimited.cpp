@@ -35,14 +35,20 @@ void appendField(std::string& out, std::string_view field, char delimiter) {
 }
 
 struct Field {
-  std::string text;
+  std::string_view view;  ///< the text, when it is a run of the file's text
+  std::string owned;      ///< the text, when a doubled quote made it differ from the file
+  bool usesOwned = false;
   bool quoted = false;
+  std::string_view text() const { return usesOwned ? std::string_view(owned) : view; }
 };
 
 struct Record {
   int line = 0;
-  std::vector<Field> fields;
+  std::vector<Field> fields;  ///< the first count are this record's; the rest are kept for reuse
+  std::size_t count = 0;
   bool broken = false;  ///< a quote that never closes
+  const Field& operator[](std::size_t i) const { return fields[i]; }
+  std::size_t size() const { return count; }
 };
 
 /// Cuts text into records of fields; quoted fields may hold delimiters and line breaks.
@@ -52,61 +58,80 @@ class RecordReader {
 
   bool next(Record& record) {
     if (pos_ >= text_.size()) return false;
-    record.fields.clear();
+    record.count = 0;
     record.broken = false;
     record.line = line_;
     const std::size_t n = text_.size();
-    Field field;
+    const char* p = text_.data();
     for (;;) {
-      if (pos_ < n && text_[pos_] == '"' && trim(field.text).empty() && !field.quoted) {
-        field.text.clear();
+      Field& field = take(record);
+      std::size_t start = pos_;
+      // Blanks before an opening quote belong to the layout.
+      while (start < n && (p[start] == ' ' || p[start] == '\t') && p[start] != delimiter_) ++start;
+      if (start < n && p[start] == '"') {
         field.quoted = true;
-        ++pos_;
+        pos_ = start + 1;
+        const std::size_t from = pos_;
         bool closed = false;
+        bool doubled = false;
         while (pos_ < n) {
-          const char c = text_[pos_++];
+          const char c = p[pos_++];
           if (c == '"') {
-            if (pos_ < n && text_[pos_] == '"') {
-              field.text += '"';
+            if (pos_ < n && p[pos_] == '"') {
+              if (!doubled)
+                field.owned.assign(p + from, pos_ - from);
+              else
+                field.owned += '"';
+              doubled = true;
               ++pos_;
               continue;
             }
             closed = true;
             break;
           }
-          if (c == '\n' || (c == '\r' && !(pos_ < n && text_[pos_] == '\n'))) ++line_;
-          field.text += c;
+          if (c == '\n' || (c == '\r' && !(pos_ < n && p[pos_] == '\n'))) ++line_;
+          if (doubled) field.owned += c;
         }
+        if (doubled)
+          field.usesOwned = true;
+        else
+          field.view = text_.substr(from, (closed ? pos_ - 1 : pos_) - from);
         if (!closed) {
           record.broken = true;
-          record.fields.push_back(std::move(field));
           return true;
         }
+        // After the closing quote only blanks are expected up to the delimiter.
+        while (pos_ < n && p[pos_] != delimiter_ && p[pos_] != '\r' && p[pos_] != '\n') ++pos_;
+      } else {
+        std::size_t i = pos_;
+        while (i < n && p[i] != delimiter_ && p[i] != '\r' && p[i] != '\n') ++i;
+        field.view = text_.substr(pos_, i - pos_);
+        pos_ = i;
+      }
+      if (pos_ < n && p[pos_] == delimiter_) {
+        ++pos_;
         continue;
       }
-      if (pos_ >= n) break;
-      const char c = text_[pos_];
-      if (c == delimiter_) {
+      if (pos_ < n) {
+        if (p[pos_] == '\r' && pos_ + 1 < n && p[pos_ + 1] == '\n') ++pos_;
         ++pos_;
-        record.fields.push_back(std::move(field));
-        field = Field{};
-        continue;
-      }
-      if (c == '\r' || c == '\n') {
-        ++pos_;
-        if (c == '\r' && pos_ < n && text_[pos_] == '\n') ++pos_;
         ++line_;
-        break;
       }
-      // After a closing quote only blanks are expected; anything else is kept.
-      if (!(field.quoted && (c == ' ' || c == '\t'))) field.text += c;
-      ++pos_;
+      return true;
     }
-    record.fields.push_back(std::move(field));
-    return true;
   }
 
  private:
+  static Field& take(Record& record) {
+    if (record.count == record.fields.size()) record.fields.emplace_back();
+    Field& f = record.fields[record.count++];
+    f.view = {};
+    f.owned.clear();
+    f.usesOwned = false;
+    f.quoted = false;
+    return f;
+  }
+
   std::string_view text_;
   char delimiter_;
   std::size_t pos_ = 0;
@@ -166,14 +191,14 @@ int columnOfHeading(std::string_view heading) {
 }
 
 bool holdsTimeCode(const Record& r) {
-  for (const Field& f : r.fields)
-    if (parseTimeCode(f.text)) return true;
+  for (std::size_t i = 0; i < r.size(); ++i)
+    if (parseTimeCode(r[i].text())) return true;
   return false;
 }
 
 bool blank(const Record& r) {
-  for (const Field& f : r.fields)
-    if (f.quoted || !trim(f.text).empty()) return false;
+  for (std::size_t i = 0; i < r.size(); ++i)
+    if (r[i].quoted || !trim(r[i].text()).empty()) return false;
   return true;
 }
 
@@ -207,7 +232,8 @@ ExportResult DelimitedList::exportList(const ClipList& list, std::string_view) c
 }
 
 ImportResult DelimitedList::importBytes(std::string_view bytes) const {
-  const std::string text = decodeFileText(bytes);
+  std::string storage;
+  const std::string_view text = decodeFileText(bytes, storage);
   const char delimiter = detectDelimiter(text, delimiter_);
   std::array<int, kColumns> at = {0, 1, 2, 3, 4, -1};
   bool headed = false;
@@ -217,7 +243,7 @@ ImportResult DelimitedList::importBytes(std::string_view bytes) const {
   Record r;
   while (reader.next(r)) {
     if (r.broken) {
-      admission.refuse(r.line, ImportFault::UnreadableLine, excerpt(r.fields.back().text));
+      admission.refuse(r.line, ImportFault::UnreadableLine, excerpt(r[r.size() - 1].text()));
       continue;
     }
     if (blank(r)) continue;
@@ -225,8 +251,8 @@ ImportResult DelimitedList::importBytes(std::string_view bytes) const {
       if (headed) continue;
       std::array<int, kColumns> named;
       named.fill(-1);
-      for (std::size_t i = 0; i < r.fields.size(); ++i) {
-        const int col = columnOfHeading(r.fields[i].text);
+      for (std::size_t i = 0; i < r.size(); ++i) {
+        const int col = columnOfHeading(r[i].text());
         if (col != kColumns && named[static_cast<std::size_t>(col)] < 0)
           named[static_cast<std::size_t>(col)] = static_cast<int>(i);
       }
@@ -239,14 +265,13 @@ ImportResult DelimitedList::importBytes(std::string_view bytes) const {
     dataSeen = true;
     auto field = [&](Column c) -> const Field* {
       const int i = at[static_cast<std::size_t>(c)];
-      return i >= 0 && static_cast<std::size_t>(i) < r.fields.size()
-                 ? &r.fields[static_cast<std::size_t>(i)]
-                 : nullptr;
+      return i >= 0 && static_cast<std::size_t>(i) < r.size() ? &r[static_cast<std::size_t>(i)]
+                                                              : nullptr;
     };
     auto textOf = [&](Column c) {
       const Field* f = field(c);
       if (!f) return std::string();
-      return f->quoted ? f->text : std::string(trim(f->text));
+      return std::string(f->quoted ? f->text() : trim(f->text()));
     };
     const Field* inField = field(kIn);
     const Field* outField = field(kOut);
@@ -255,23 +280,23 @@ ImportResult DelimitedList::importBytes(std::string_view bytes) const {
       admission.refuse(r.line, ImportFault::MissingField, !inField ? "In" : "Out");
       continue;
     }
-    const std::optional<std::int32_t> in = parseTimeCode(inField->text);
+    const std::optional<std::int32_t> in = parseTimeCode(inField->text());
     if (!in) {
-      admission.refuse(r.line, ImportFault::BadTimeCode, std::string(trim(inField->text)));
+      admission.refuse(r.line, ImportFault::BadTimeCode, std::string(trim(inField->text())));
       continue;
     }
     std::int32_t out = 0;
     if (outField) {
-      const std::optional<std::int32_t> last = parseTimeCode(outField->text);
+      const std::optional<std::int32_t> last = parseTimeCode(outField->text());
       if (!last) {
-        admission.refuse(r.line, ImportFault::BadTimeCode, std::string(trim(outField->text)));
+        admission.refuse(r.line, ImportFault::BadTimeCode, std::string(trim(outField->text())));
         continue;
       }
       out = *last + 1;
     } else {
-      const std::optional<std::int32_t> dur = parseTimeCode(durField->text);
+      const std::optional<std::int32_t> dur = parseTimeCode(durField->text());
       if (!dur) {
-        admission.refuse(r.line, ImportFault::BadTimeCode, std::string(trim(durField->text)));
+        admission.refuse(r.line, ImportFault::BadTimeCode, std::string(trim(durField->text())));
         continue;
       }
       out = *in + *dur;

@@ -123,7 +123,8 @@ class CmxEdl final : public ClipFormat {
   }
 
   ImportResult importBytes(std::string_view bytes) const override {
-    const std::string text = decodeFileText(bytes);
+    std::string storage;
+    const std::string_view text = decodeFileText(bytes, storage);
     ClipAdmission admission;
     struct Event {
       int line = 0;

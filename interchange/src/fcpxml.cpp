@@ -6,6 +6,7 @@
 #include <core/timecode.h>
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,13 +32,18 @@ void appendText(std::string& out, std::string_view text, Warnings& warnings) {
   appendEscaped(out, s);
 }
 
-void appendNumber(std::string& out, std::int64_t n) { out += std::to_string(n); }
+void appendNumber(std::string& out, std::int64_t n) {
+  char buf[24];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+  (void)ec;
+  out.append(buf, end);
+}
 
+/// A time code element: rate (when given), text and frame count of frames, NDF, the reel.
 void appendTimecode(std::string& out, std::int64_t frames, const std::string* reel,
-                    Warnings& warnings, std::string_view indent) {
-  out += indent;
+                    Warnings& warnings, bool withRate) {
   out += "<timecode>";
-  out += kRate;
+  if (withRate) out += kRate;
   out += "<string>";
   appendTimeCode(out, frames);
   out += "</string><frame>";
@@ -48,7 +54,7 @@ void appendTimecode(std::string& out, std::int64_t frames, const std::string* re
     appendText(out, *reel, warnings);
     out += "</name></reel>";
   }
-  out += "</timecode>\n";
+  out += "</timecode>";
 }
 
 class FinalCutXml final : public ClipFormat {
@@ -57,12 +63,14 @@ class FinalCutXml final : public ClipFormat {
   std::string_view name() const override { return "Final Cut Pro 7 XML"; }
   std::string_view extension() const override { return "xml"; }
 
+  /// One line per master clip and per sequence item; the items and their files take the
+  /// sequence's rate, as the format's inheritance gives it.
   ExportResult exportList(const ClipList& list, std::string_view title) const override {
     Warnings warnings;
     ExportResult result;
     std::string& out = result.bytes;
     const int n = list.clipCount();
-    out.reserve(1024 + static_cast<std::size_t>(n) * 1100);
+    out.reserve(1024 + static_cast<std::size_t>(n) * 900);
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">\n"
         "  <bin>\n    <name>";
@@ -71,20 +79,21 @@ class FinalCutXml final : public ClipFormat {
     std::int64_t total = 0;
     for (int i = 0; i < n; ++i) {
       const ClipRecord& c = list[i];
-      const std::string number = std::to_string(i + 1);
-      out += "      <clip id=\"masterclip-" + number + "\">\n        <name>";
+      out += "      <clip id=\"masterclip-";
+      appendNumber(out, i + 1);
+      out += "\"><name>";
       appendText(out, c.name(), warnings);
-      out += "</name>\n        <duration>";
+      out += "</name><duration>";
       appendNumber(out, c.duration());
-      out += "</duration>\n        ";
+      out += "</duration>";
       out += kRate;
-      out += "\n        <in>0</in>\n        <out>";
+      out += "<in>0</in><out>";
       appendNumber(out, c.duration());
-      out += "</out>\n        <ismasterclip>TRUE</ismasterclip>\n        <logginginfo><lognote>";
+      out += "</out><ismasterclip>TRUE</ismasterclip><logginginfo><lognote>";
       appendText(out, c.comment(), warnings);
-      out += "</lognote></logginginfo>\n";
-      appendTimecode(out, c.inPoint(), &c.reel(), warnings, "        ");
-      out += "      </clip>\n";
+      out += "</lognote></logginginfo>";
+      appendTimecode(out, c.inPoint(), &c.reel(), warnings, true);
+      out += "</clip>\n";
       warnings.checkDay(c.inPoint());
       warnings.checkDay(c.outPoint());
       total += c.duration();
@@ -95,38 +104,34 @@ class FinalCutXml final : public ClipFormat {
     appendNumber(out, total);
     out += "</duration>\n    ";
     out += kRate;
-    out += "\n";
-    appendTimecode(out, kRecordStart, nullptr, warnings, "    ");
+    out += "\n    ";
+    appendTimecode(out, kRecordStart, nullptr, warnings, true);
     warnings.checkDay(kRecordStart + total);
-    out += "    <media>\n      <video>\n        <track>\n";
+    out += "\n    <media>\n      <video>\n        <track>\n";
     std::int64_t start = 0;
     for (int i = 0; i < n; ++i) {
       const ClipRecord& c = list[i];
-      const std::string number = std::to_string(i + 1);
-      out += "          <clipitem id=\"clipitem-" + number + "\">\n            <name>";
+      out += "          <clipitem id=\"clipitem-";
+      appendNumber(out, i + 1);
+      out += "\"><name>";
       appendText(out, c.name(), warnings);
-      out += "</name>\n            <duration>";
+      out += "</name><duration>";
       appendNumber(out, c.duration());
-      out += "</duration>\n            ";
-      out += kRate;
-      out += "\n            <start>";
+      out += "</duration><start>";
       appendNumber(out, start);
       out += "</start><end>";
       appendNumber(out, start + c.duration());
       out += "</end><in>0</in><out>";
       appendNumber(out, c.duration());
-      out += "</out>\n            <masterclipid>masterclip-" + number +
-             "</masterclipid>\n            <file id=\"file-" + number + "\">\n              <name>";
-      appendText(out, c.name(), warnings);
-      out += "</name>\n              ";
-      out += kRate;
-      out += "<duration>";
+      out += "</out><masterclipid>masterclip-";
+      appendNumber(out, i + 1);
+      out += "</masterclipid><file id=\"file-";
+      appendNumber(out, i + 1);
+      out += "\"><duration>";
       appendNumber(out, c.duration());
-      out += "</duration>\n";
-      appendTimecode(out, c.inPoint(), &c.reel(), warnings, "              ");
-      out +=
-          "              <media><video/><audio><channelcount>2</channelcount></audio></media>\n"
-          "            </file>\n          </clipitem>\n";
+      out += "</duration>";
+      appendTimecode(out, c.inPoint(), &c.reel(), warnings, false);
+      out += "<media><video/><audio/></media></file></clipitem>\n";
       start += c.duration();
     }
     out += "        </track>\n      </video>\n    </media>\n  </sequence>\n</xmeml>\n";
@@ -135,30 +140,30 @@ class FinalCutXml final : public ClipFormat {
   }
 
   ImportResult importBytes(std::string_view bytes) const override {
-    const std::string text = decodeFileText(bytes);
+    std::string storage;
+    const std::string_view text = decodeFileText(bytes, storage);
     XmlTree xml;
     ImportResult refused;
     if (!xml.parse(text)) {
       refused.problems.push_back({xml.errorLine(), ImportFault::NotThisFormat, {}});
       return refused;
     }
-    if (xml.at(0).tag != "xmeml") {
+    if (xml.tag(0) != "xmeml") {
       refused.problems.push_back(
-          {xml.at(0).line, ImportFault::NotThisFormat, std::string(xml.at(0).tag)});
+          {xml.line(0), ImportFault::NotThisFormat, std::string(xml.tag(0))});
       return refused;
     }
-    const std::vector<XmlTree::Element>& all = xml.elements();
     // Files given once in full and then by their id alone.
     std::unordered_map<std::string, int> files;
     std::vector<int> masterClips, timelineClips;
-    for (int i = 0; i < static_cast<int>(all.size()); ++i) {
-      const XmlTree::Element& e = all[static_cast<std::size_t>(i)];
-      if (e.tag == "file" && e.firstChild >= 0) {
+    for (int i = 0; i < xml.size(); ++i) {
+      const std::string_view tag = xml.tag(i);
+      if (tag == "file" && xml.firstChild(i) >= 0) {
         if (auto id = xml.attribute(i, "id")) files.emplace(*id, i);
-      } else if (e.tag == "clip" && !insideTag(xml, i, "sequence")) {
+      } else if (tag == "clip" && !insideTag(xml, i, "sequence")) {
         masterClips.push_back(i);
-      } else if (e.tag == "clipitem" && insideTag(xml, i, "video") &&
-                 insideTag(xml, i, "sequence") && !insideTag(xml, i, "clip")) {
+      } else if (tag == "clipitem" && insideTag(xml, i, "video") && insideTag(xml, i, "sequence") &&
+                 !insideTag(xml, i, "clip")) {
         timelineClips.push_back(i);
       }
     }
@@ -170,15 +175,15 @@ class FinalCutXml final : public ClipFormat {
 
  private:
   static bool insideTag(const XmlTree& xml, int i, std::string_view tag) {
-    for (int p = xml.at(i).parent; p >= 0; p = xml.at(p).parent)
-      if (xml.at(p).tag == tag) return true;
+    for (int p = xml.parent(i); p >= 0; p = xml.parent(p))
+      if (xml.tag(p) == tag) return true;
     return false;
   }
 
   /// The rate nearest to i (its own, else its parents'), as the format inherits it: true
   /// when it is 25 frames, not NTSC, or none is given.
   static bool at25(const XmlTree& xml, int i) {
-    for (int e = i; e >= 0; e = xml.at(e).parent) {
+    for (int e = i; e >= 0; e = xml.parent(e)) {
       const int rate = xml.child(e, "rate");
       if (rate < 0) continue;
       const int base = xml.child(rate, "timebase");
@@ -191,14 +196,14 @@ class FinalCutXml final : public ClipFormat {
 
   static void readClip(const XmlTree& xml, int i, const std::unordered_map<std::string, int>& files,
                        ClipAdmission& admission) {
-    const int line = xml.at(i).line;
+    const int line = xml.line(i);
     const int nameAt = xml.child(i, "name");
     std::string name = nameAt >= 0 ? xml.text(nameAt) : std::string();
     if (!at25(xml, i)) return admission.refuse(line, ImportFault::OtherFrameRate, name);
     int timecode = xml.child(i, "timecode");
     int file = xml.child(i, "file");
     if (file < 0) file = xml.path(i, {"media", "video", "track", "clipitem", "file"});
-    if (file >= 0 && xml.at(file).firstChild < 0) {
+    if (file >= 0 && xml.firstChild(file) < 0) {
       const std::optional<std::string> id = xml.attribute(file, "id");
       const auto found = id ? files.find(*id) : files.end();
       file = found == files.end() ? -1 : found->second;
@@ -209,20 +214,19 @@ class FinalCutXml final : public ClipFormat {
     if (timecode >= 0) {
       const int format = xml.child(timecode, "displayformat");
       if ((format >= 0 && equalsNoCase(trim(xml.text(format)), "DF")) || !at25(xml, timecode))
-        return admission.refuse(xml.at(timecode).line, ImportFault::OtherFrameRate, name);
+        return admission.refuse(xml.line(timecode), ImportFault::OtherFrameRate, name);
       const int frame = xml.child(timecode, "frame");
       const int str = xml.child(timecode, "string");
       if (frame >= 0) {
         const std::optional<std::int64_t> f = parseInteger(xml.text(frame));
         if (!f || *f < 0)
-          return admission.refuse(xml.at(frame).line, ImportFault::BadTimeCode,
+          return admission.refuse(xml.line(frame), ImportFault::BadTimeCode,
                                   excerpt(xml.text(frame)));
         start = *f;
       } else if (str >= 0) {
         const std::optional<std::int32_t> f = parseTimeCode(xml.text(str));
         if (!f)
-          return admission.refuse(xml.at(str).line, ImportFault::BadTimeCode,
-                                  excerpt(xml.text(str)));
+          return admission.refuse(xml.line(str), ImportFault::BadTimeCode, excerpt(xml.text(str)));
         start = *f;
       }
       const int reelName = xml.path(timecode, {"reel", "name"});
@@ -237,17 +241,17 @@ class FinalCutXml final : public ClipFormat {
     const std::optional<std::int64_t> duration = number("duration");
     std::optional<std::int64_t> in = number("in"), out = number("out");
     if (xml.child(i, "in") >= 0 && !in)
-      return admission.refuse(xml.at(xml.child(i, "in")).line, ImportFault::BadTimeCode,
+      return admission.refuse(xml.line(xml.child(i, "in")), ImportFault::BadTimeCode,
                               excerpt(xml.text(xml.child(i, "in"))));
     if (xml.child(i, "out") >= 0 && !out)
-      return admission.refuse(xml.at(xml.child(i, "out")).line, ImportFault::BadTimeCode,
+      return admission.refuse(xml.line(xml.child(i, "out")), ImportFault::BadTimeCode,
                               excerpt(xml.text(xml.child(i, "out"))));
     // -1 marks no in or out point: the clip then runs from the start or to the end of its media.
     if (!in || *in < 0) in = 0;
     if (!out || *out < 0) {
       if (!duration) {
         if (durationAt >= 0)
-          return admission.refuse(xml.at(durationAt).line, ImportFault::BadTimeCode,
+          return admission.refuse(xml.line(durationAt), ImportFault::BadTimeCode,
                                   excerpt(xml.text(durationAt)));
         return admission.refuse(line, ImportFault::MissingField, "out");
       }

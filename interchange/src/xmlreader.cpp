@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "common.h"
 
@@ -89,72 +90,72 @@ void appendDecoded(std::string& out, std::string_view raw) {
 }  // namespace
 
 bool XmlTree::parse(std::string_view s) {
+  text_ = s;
   elements_.clear();
-  elements_.reserve(s.size() / 24);
+  lineStarts_.clear();
+  errorLine_ = 0;
+  // Offsets are 32 bits; the files read are far smaller.
+  if (s.size() >= 0xFFFFFFF0u) {
+    errorLine_ = 1;
+    return false;
+  }
+  elements_.reserve(s.size() / 28);
   std::vector<int> open;
-  int line = 1;
-  std::size_t counted = 0;  // line is the line of s[counted]
-  auto lineAt = [&](std::size_t pos) {
-    if (pos <= counted) return line;
-    line += static_cast<int>(std::count(s.begin() + static_cast<std::ptrdiff_t>(counted),
-                                        s.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
-    counted = pos;
-    return line;
-  };
+  std::vector<int> lastChildOf;
+  int lastChild = -1;  // the last child so far of the innermost open element
   auto fail = [&](std::size_t pos) {
-    errorLine_ = lineAt(std::min(pos, s.size()));
+    errorLine_ = lineOf(std::min(pos, s.size()));
     return false;
   };
-  int lastChild = -1;  // the last child of the innermost open element, to link siblings
-  std::vector<int> lastChildOf;
+  const char* p = s.data();
+  const std::size_t n = s.size();
   std::size_t pos = 0;
   while (true) {
-    const std::size_t lt = s.find('<', pos);
-    if (lt == std::string_view::npos) break;
-    if (s.compare(lt, 4, "<!--") == 0) {
-      const std::size_t end = s.find("-->", lt + 4);
-      if (end == std::string_view::npos) return fail(lt);
-      pos = end + 3;
-      continue;
-    }
-    if (s.compare(lt, 9, "<![CDATA[") == 0) {
-      const std::size_t end = s.find("]]>", lt + 9);
-      if (end == std::string_view::npos) return fail(lt);
-      pos = end + 3;
-      continue;
-    }
-    if (s.compare(lt, 2, "<?") == 0) {
-      const std::size_t end = s.find("?>", lt + 2);
-      if (end == std::string_view::npos) return fail(lt);
-      pos = end + 2;
-      continue;
-    }
-    if (s.compare(lt, 2, "<!") == 0) {
-      // A declaration such as DOCTYPE, with an internal subset in brackets.
-      std::size_t i = lt + 2;
-      int depth = 0;
-      for (; i < s.size(); ++i) {
-        if (s[i] == '[')
-          ++depth;
-        else if (s[i] == ']')
-          --depth;
-        else if (s[i] == '>' && depth <= 0)
-          break;
+    const void* found = pos < n ? std::memchr(p + pos, '<', n - pos) : nullptr;
+    if (!found) break;
+    const std::size_t lt = static_cast<std::size_t>(static_cast<const char*>(found) - p);
+    const char next = lt + 1 < n ? p[lt + 1] : '\0';
+    if (next == '!' || next == '?') {
+      if (s.compare(lt, 4, "<!--") == 0) {
+        const std::size_t end = s.find("-->", lt + 4);
+        if (end == std::string_view::npos) return fail(lt);
+        pos = end + 3;
+      } else if (s.compare(lt, 9, "<![CDATA[") == 0) {
+        const std::size_t end = s.find("]]>", lt + 9);
+        if (end == std::string_view::npos) return fail(lt);
+        pos = end + 3;
+      } else if (next == '?') {
+        const std::size_t end = s.find("?>", lt + 2);
+        if (end == std::string_view::npos) return fail(lt);
+        pos = end + 2;
+      } else {
+        // A declaration such as DOCTYPE, with an internal subset in brackets.
+        std::size_t i = lt + 2;
+        int depth = 0;
+        for (; i < n; ++i) {
+          if (p[i] == '[')
+            ++depth;
+          else if (p[i] == ']')
+            --depth;
+          else if (p[i] == '>' && depth <= 0)
+            break;
+        }
+        if (i >= n) return fail(lt);
+        pos = i + 1;
       }
-      if (i >= s.size()) return fail(lt);
-      pos = i + 1;
       continue;
     }
-    const std::size_t gt = s.find('>', lt + 1);
-    if (gt == std::string_view::npos) return fail(lt);
-    if (s[lt + 1] == '/') {
-      std::string_view tag = trim(s.substr(lt + 2, gt - lt - 2));
-      while (!tag.empty() && (tag.back() == '\r' || tag.back() == '\n')) tag.remove_suffix(1);
-      if (open.empty() || elements_[static_cast<std::size_t>(open.back())].tag != tag)
-        return fail(lt);
+    const void* close = std::memchr(p + lt + 1, '>', n - lt - 1);
+    if (!close) return fail(lt);
+    const std::size_t gt = static_cast<std::size_t>(static_cast<const char*>(close) - p);
+    if (next == '/') {
+      std::string_view name = s.substr(lt + 2, gt - lt - 2);
+      while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' ||
+                               name.back() == '\n'))
+        name.remove_suffix(1);
+      if (open.empty() || tag(open.back()) != name) return fail(lt);
       Element& e = elements_[static_cast<std::size_t>(open.back())];
-      const std::size_t begin = static_cast<std::size_t>(e.content.data() - s.data());
-      e.content = s.substr(begin, lt - begin);
+      e.contentLength = static_cast<std::uint32_t>(lt - e.contentBegin);
       open.pop_back();
       lastChild = lastChildOf.back();
       lastChildOf.pop_back();
@@ -162,15 +163,17 @@ bool XmlTree::parse(std::string_view s) {
       continue;
     }
     std::size_t nameEnd = lt + 1;
-    while (nameEnd < gt && !isNameEnd(s[nameEnd])) ++nameEnd;
-    const bool selfClosing = s[gt - 1] == '/';
-    Element e;
-    e.tag = s.substr(lt + 1, nameEnd - lt - 1);
-    if (e.tag.empty()) return fail(lt);
+    while (nameEnd < gt && !isNameEnd(p[nameEnd])) ++nameEnd;
+    const bool selfClosing = p[gt - 1] == '/';
+    if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF) return fail(lt);
     const std::size_t attrEnd = selfClosing ? gt - 1 : gt;
-    e.attributes = s.substr(nameEnd, attrEnd > nameEnd ? attrEnd - nameEnd : 0);
-    e.content = s.substr(gt + 1, 0);
-    e.line = lineAt(lt);
+    Element e;
+    e.tagBegin = static_cast<std::uint32_t>(lt + 1);
+    e.tagLength = static_cast<std::uint16_t>(nameEnd - lt - 1);
+    e.attributesBegin = static_cast<std::uint32_t>(nameEnd);
+    e.attributesLength = static_cast<std::uint16_t>(
+        std::min<std::size_t>(attrEnd > nameEnd ? attrEnd - nameEnd : 0, 0xFFFF));
+    e.contentBegin = static_cast<std::uint32_t>(gt + 1);
     e.parent = open.empty() ? -1 : open.back();
     const int index = static_cast<int>(elements_.size());
     if (lastChild >= 0)
@@ -186,14 +189,26 @@ bool XmlTree::parse(std::string_view s) {
     }
     pos = gt + 1;
   }
-  if (!open.empty()) return fail(s.size());
+  if (!open.empty()) return fail(n);
   if (elements_.empty()) return fail(0);
   return true;
 }
 
-int XmlTree::child(int i, std::string_view tag) const {
+int XmlTree::lineOf(std::size_t offset) const {
+  if (lineStarts_.empty()) {
+    lineStarts_.push_back(0);
+    for (std::size_t i = 0; i < text_.size(); ++i)
+      if (text_[i] == '\n') lineStarts_.push_back(static_cast<std::uint32_t>(i + 1));
+  }
+  const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+  return static_cast<int>(it - lineStarts_.begin());
+}
+
+int XmlTree::line(int i) const { return lineOf(at(i).tagBegin); }
+
+int XmlTree::child(int i, std::string_view name) const {
   for (int c = at(i).firstChild; c >= 0; c = at(c).nextSibling)
-    if (at(c).tag == tag) return c;
+    if (tag(c) == name) return c;
   return -1;
 }
 
@@ -206,7 +221,7 @@ int XmlTree::path(int i, std::initializer_list<std::string_view> tags) const {
 }
 
 std::string XmlTree::text(int i) const {
-  const std::string_view raw = at(i).content;
+  const std::string_view raw = content(i);
   std::string out;
   std::size_t pos = 0;
   while (pos < raw.size()) {
@@ -226,7 +241,7 @@ std::string XmlTree::text(int i) const {
 }
 
 std::optional<std::string> XmlTree::attribute(int i, std::string_view name) const {
-  const std::string_view a = at(i).attributes;
+  const std::string_view a = text_.substr(at(i).attributesBegin, at(i).attributesLength);
   std::size_t pos = 0;
   while (pos < a.size()) {
     const std::size_t eq = a.find('=', pos);
@@ -250,7 +265,14 @@ std::optional<std::string> XmlTree::attribute(int i, std::string_view name) cons
 }
 
 void appendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
+  std::size_t plain = 0;
+  while (plain < text.size()) {
+    const char c = text[plain];
+    if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\r' || c == '\t') break;
+    ++plain;
+  }
+  out.append(text.substr(0, plain));
+  for (char c : text.substr(plain)) {
     switch (c) {
       case '&':
         out += "&amp;";

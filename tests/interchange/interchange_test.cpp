@@ -195,9 +195,8 @@ TEST(FinalCutXml, writesMasterClipsInABinAndASequenceOfTheSameName) {
   for (const char* part : {
            "<xmeml version=\"5\">",
            "<bin>\n    <name>Съёмка</name>",
-           "<clip id=\"masterclip-1\">\n        <name>A &amp; B</name>\n        "
-           "<duration>125</duration>",
-           "<in>0</in>\n        <out>125</out>",
+           "<clip id=\"masterclip-1\"><name>A &amp; B</name><duration>125</duration>",
+           "<in>0</in><out>125</out>",
            "<lognote>&lt;заметка&gt;</lognote>",
            "<string>00:00:10:00</string><frame>250</frame><displayformat>NDF</displayformat>"
            "<reel><name>Кассета</name></reel>",
