@@ -86,7 +86,19 @@ class ScriptedChooser final : public FileChooser {
     std::string initialLocation;
   };
   /// The dialog's next result; nothing means cancelled.
-  void expect(std::optional<std::string> result) { results_.push_back(std::move(result)); }
+  void expect(std::optional<std::string> result, const ClipFormat* type = nullptr) {
+    results_.push_back(std::move(result));
+    types_.push_back(type);
+  }
+  /// The dialog's file type is the one queued with its result, when one was.
+  std::optional<ChosenFile> chooseFile(FileDialogKind kind,
+                                       const std::string& initialLocation) override {
+    const ClipFormat* type = types_.empty() ? nullptr : types_.front();
+    if (!types_.empty()) types_.pop_front();
+    std::optional<ChosenFile> chosen = FileChooser::chooseFile(kind, initialLocation);
+    if (chosen && type) chosen->format = type;
+    return chosen;
+  }
   std::optional<std::string> choose(bool openMode, const std::string& initialLocation) override {
     log_.push_back(std::string(openMode ? "open dialog " : "save dialog ") + initialLocation);
     calls.push_back({openMode, initialLocation});
@@ -105,6 +117,7 @@ class ScriptedChooser final : public FileChooser {
  private:
   EventLog& log_;
   std::deque<std::optional<std::string>> results_;
+  std::deque<const ClipFormat*> types_;
 };
 
 class FakeDesktop final : public Desktop {
@@ -1158,8 +1171,9 @@ TEST_F(DocumentCommandsTest, SaveAsAnotherTypeExportsACopyAndLeavesTheDocumentAs
   fillList();
   document.setDocumentPath(clipsFolder() + "day1.pbl");
   clearRecords();
+  // The type chosen in the dialog; the typed name gets its extension.
   const std::string path = clipsFolder() + "day1.ale";
-  chooser.expect(path);
+  chooser.expect(clipsFolder() + "day1", clipFormatById("ale"));
 
   commands.saveAs();
 
@@ -1168,6 +1182,17 @@ TEST_F(DocumentCommandsTest, SaveAsAnotherTypeExportsACopyAndLeavesTheDocumentAs
   EXPECT_TRUE(document.modified());
   EXPECT_FALSE(std::filesystem::exists(clipsFolder() + "day1.pbl"));
   EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(DocumentCommandsTest, SaveAsWithTheBatchListTypeKeepsItsNameRuleForAnyExtension) {
+  fillList();
+  clearRecords();
+  chooser.expect(clipsFolder() + "day1.csv");
+
+  commands.saveAs();
+
+  EXPECT_EQ(readBytes(clipsFolder() + "day1.csv.pbl"), formatBatchList(list).value());
+  EXPECT_EQ(document.documentPath(), clipsFolder() + "day1.csv.pbl");
 }
 
 TEST_F(DocumentCommandsTest, ExportTellsTheFormatsWarningsOnceInOneMessage) {
