@@ -1236,7 +1236,7 @@ TEST_F(DocumentCommandsTest, OpenOfAnInterchangeFileMakesANewModifiedDocumentWit
   const std::string path = clipsFolder() + "log.csv";
   writeBytes(path, "A001,00:00:10:00,00:00:14:24,Первый,\r\nA002,00:01:00:00,00:01:00:00,x,y\r\n");
   clearRecords();
-  chooser.expect(path);
+  chooser.expect(clipsFolder() + "log", clipFormatById("csv"));
 
   commands.open();
 

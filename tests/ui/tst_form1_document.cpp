@@ -514,14 +514,14 @@ class TestForm1Document : public Form1TestCase {
     QTest::newRow("of several files only the first counts")
         << QStringList{"d.pbl", "e.pbl"} << false << "d.pbl";
     QTest::newRow("a first file that is no batch list ignores the rest")
-        << QStringList{"d.txt", "e.pbl"} << false << "";
+        << QStringList{"d.doc", "e.pbl"} << false << "";
     QTest::newRow("a web address is no file list") << QStringList{"http:"} << false << "";
   }
   void drop() {
     QFETCH(QStringList, files);
     QFETCH(bool, asText);
     QFETCH(QString, opened);
-    for (const char* name : {"d.pbl", "e.pbl", "d.PBL", "d.txt"})
+    for (const char* name : {"d.pbl", "e.pbl", "d.PBL", "d.doc"})
       fx->writeList(name, makeClips(name[0] == 'd' ? 4 : 5, name));
     editedList(2, path("mine.pbl"));
     form().document().setModified(false);

@@ -269,7 +269,8 @@ void TestListView::menuItems() {
     captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
   }
   QCOMPARE(captions,
-           QStringList({"О программе", "-", "Сортировать", "Редактировать", "-", "Удалить"}));
+           QStringList({"О программе", "-", "Сортировать", "Редактировать", "Экспорт…", "-",
+                        "Удалить"}));
 }
 
 void TestListView::menuItemRequests_data() {
@@ -283,6 +284,8 @@ void TestListView::menuItemRequests_data() {
                         << "editRequested";
   QTest::newRow("delete") << "Удалить"
                           << "deleteRequested";
+  QTest::newRow("export") << "Экспорт…"
+                          << "exportRequested";
 }
 
 void TestListView::menuItemRequests() {
@@ -293,6 +296,7 @@ void TestListView::menuItemRequests() {
   QSignalSpy sort(grid.view.get(), &ListView::sortRequested);
   QSignalSpy edit(grid.view.get(), &ListView::editRequested);
   QSignalSpy remove(grid.view.get(), &ListView::deleteRequested);
+  QSignalSpy exportCopy(grid.view.get(), &ListView::exportRequested);
   QMenu* menu = grid.view->contextMenu();
   QTest::mouseClick(grid.view->surface(), Qt::RightButton, {}, QPoint(30, 20));
   QTRY_VERIFY(menu->isVisible());
@@ -306,7 +310,8 @@ void TestListView::menuItemRequests() {
   const QMap<QString, int> counts{{"aboutRequested", int(about.count())},
                                   {"sortRequested", int(sort.count())},
                                   {"editRequested", int(edit.count())},
-                                  {"deleteRequested", int(remove.count())}};
+                                  {"deleteRequested", int(remove.count())},
+                                  {"exportRequested", int(exportCopy.count())}};
   for (auto it = counts.begin(); it != counts.end(); ++it) {
     QCOMPARE(it.value(), it.key() == request ? 1 : 0);
   }

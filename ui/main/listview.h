@@ -81,6 +81,7 @@ class ListView : public QFrame {
   void editRequested();    ///< double-click on the surface or "Редактировать"
   void sortRequested();    ///< "Сортировать"
   void aboutRequested();   ///< "О программе"
+  void exportRequested();  ///< "Экспорт…"
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

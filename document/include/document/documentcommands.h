@@ -34,14 +34,14 @@ class FileChooser {
  public:
   virtual ~FileChooser() = default;
   /// Shows the dialog of kind at initialLocation (as choose does) with its file types. This
-  /// default shows choose's dialog; Save As then means the batch list (a type is chosen, not
-  /// typed), Open and Export take the type from the chosen path's extension (Export the first
-  /// format when the extension is no format's).
+  /// default shows choose's dialog; Open and Save As then mean the batch list (a type is
+  /// chosen, not typed, so "a.txt" is still read or written as "a.txt.pbl"); Export takes the
+  /// type from the chosen path's extension, or the first format.
   virtual std::optional<ChosenFile> chooseFile(FileDialogKind kind,
                                                const std::string& initialLocation) {
     std::optional<std::string> path = choose(kind == FileDialogKind::Open, initialLocation);
     if (!path) return std::nullopt;
-    const ClipFormat* format = kind == FileDialogKind::SaveAs ? nullptr : clipFormatForPath(*path);
+    const ClipFormat* format = kind == FileDialogKind::Export ? clipFormatForPath(*path) : nullptr;
     if (!format && kind == FileDialogKind::Export) format = clipFormats().front();
     return ChosenFile{std::move(*path), format};
   }
