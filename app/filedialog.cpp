@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
-
 #include <utility>
 #include <vector>
 
@@ -22,8 +21,7 @@ QString filterOf(const ClipFormat& format) {
 }
 
 /// Shows the dialog with the filters; the chosen path and the index of the filter chosen.
-std::optional<std::pair<std::string, int>> run(QWidget* owner, bool openMode,
-                                               const QString& title,
+std::optional<std::pair<std::string, int>> run(QWidget* owner, bool openMode, const QString& title,
                                                const std::string& initialLocation,
                                                const QStringList& filters) {
   QFileDialog dialog(owner, title);
@@ -64,10 +62,10 @@ std::optional<std::pair<std::string, int>> run(QWidget* owner, bool openMode,
 
 std::optional<std::string> QtFileChooser::choose(bool openMode,
                                                  const std::string& initialLocation) {
-  const auto chosen = run(owner_, openMode,
-                          openMode ? QStringLiteral("Open - Marnock v1.3")
-                                   : QStringLiteral("Save As - Marnock v1.3"),
-                          initialLocation, QStringList{kBatchListFilter});
+  const auto chosen = run(
+      owner_, openMode,
+      openMode ? QStringLiteral("Open - Marnock v1.3") : QStringLiteral("Save As - Marnock v1.3"),
+      initialLocation, QStringList{kBatchListFilter});
   if (!chosen) return std::nullopt;
   return chosen->first;
 }
@@ -88,13 +86,12 @@ std::optional<ChosenFile> QtFileChooser::chooseFile(FileDialogKind kind,
   const QString title = kind == FileDialogKind::Open     ? QStringLiteral("Open - Marnock v1.3")
                         : kind == FileDialogKind::SaveAs ? QStringLiteral("Save As - Marnock v1.3")
                                                          : QStringLiteral("Экспорт - Marnock v1.3");
-  const auto chosen =
-      run(owner_, kind == FileDialogKind::Open, title, initialLocation, filters);
+  const auto chosen = run(owner_, kind == FileDialogKind::Open, title, initialLocation, filters);
   if (!chosen) return std::nullopt;
   const int index = chosen->second;
-  const ClipFormat* type =
-      index >= 0 && static_cast<std::size_t>(index) < types.size() ? types[static_cast<std::size_t>(index)]
-                                                                    : types.front();
+  const ClipFormat* type = index >= 0 && static_cast<std::size_t>(index) < types.size()
+                               ? types[static_cast<std::size_t>(index)]
+                               : types.front();
   return ChosenFile{chosen->first, type};
 }
 

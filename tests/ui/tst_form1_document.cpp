@@ -7,12 +7,14 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
 
 #include "app/qtext.h"
 #include "form1testcase.h"
+#include "interchange/formats.h"
 #include "ui/main/listview.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/timecodebox.h"
@@ -570,6 +572,65 @@ class TestForm1Document : public Form1TestCase {
       }
     }
     QVERIFY(form().acceptDrops());
+  }
+
+  // ---- Interchange formats --------------------------------------------------------
+
+  // "Экспорт…" in the grid's menu writes a copy in the format of the chosen file and leaves
+  // the window showing the same document.
+  void exportFromTheMenuWritesACopy_data() {
+    QTest::addColumn<QString>("file");
+    for (const ClipFormat* f : clipFormats()) {
+      const QString name = QStringLiteral("cut.") + toQt(std::string(f->extension()));
+      QTest::newRow(qPrintable(name)) << name;
+    }
+  }
+  void exportFromTheMenuWritesACopy() {
+    QFETCH(QString, file);
+    editedList(3, path("mine.pbl"));
+    fx->chooser.answers.push_back(fromQt(path(file)));
+    QWidget* surface = form().grid()->surface();
+    QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(20, 8));
+    Form1Fixture::settle();
+    QMenu* menu = form().grid()->contextMenu();
+    QVERIFY(menu->isVisible());
+    QAction* item = menu->findChild<QAction*>(QStringLiteral("export1"));
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(), QString::fromUtf8("Экспорт…"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    Form1Fixture::settle();
+
+    QCOMPARE(fx->chooser.asked.size(), size_t(1));
+    QVERIFY(!fx->chooser.asked[0].openMode);
+    const ClipFormat* format = clipFormatForPath(fromQt(file));
+    QCOMPARE(bytesOf(path(file)),
+             QByteArray::fromStdString(format->exportList(makeClips(3), "mine").bytes));
+    QCOMPARE(label("Label6"), path("mine.pbl"));
+    QVERIFY(form().document().modified());
+    QVERIFY(fx->takeMessages().isEmpty());
+  }
+
+  void dropOfAnInterchangeFileImportsIt() {
+    QFile ale(path("log.ale"));
+    QVERIFY(ale.open(QIODevice::WriteOnly));
+    ale.write(QString::fromUtf8("Heading\r\nFPS\t25\r\n\r\nColumn\r\nName\tStart\tEnd\tTape\r\n\r\n"
+                                "Data\r\nПервый\t10:00:00:00\t10:00:05:00\tКассета\r\n")
+                  .toUtf8());
+    ale.close();
+    editedList(2, path("mine.pbl"));
+    form().document().setModified(false);
+    form().refreshChrome();
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path("log.ale"))});
+    QVERIFY(fx->drop(data));
+
+    QCOMPARE(form().document().list().clipCount(), 1);
+    QCOMPARE(toQt(form().document().list()[0].reel()), QString::fromUtf8("Кассета"));
+    QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 1"));
+    QCOMPARE(label("Label6"), QString());
+    QVERIFY(form().document().modified());
+    QVERIFY(button("save3")->isEnabled());
+    QVERIFY(fx->takeMessages().isEmpty());
   }
 
   void dropAsksAboutUnsavedData_data() {

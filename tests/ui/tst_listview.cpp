@@ -268,9 +268,8 @@ void TestListView::menuItems() {
   for (QAction* action : grid.view->contextMenu()->actions()) {
     captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
   }
-  QCOMPARE(captions,
-           QStringList({"О программе", "-", "Сортировать", "Редактировать", "Экспорт…", "-",
-                        "Удалить"}));
+  QCOMPARE(captions, QStringList({"О программе", "-", "Сортировать", "Редактировать", "Экспорт…",
+                                  "-", "Удалить"}));
 }
 
 void TestListView::menuItemRequests_data() {
