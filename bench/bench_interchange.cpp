@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "batchlist/cliplist.h"
 #include "file/batchlistfile.h"
@@ -37,16 +38,26 @@ const ClipList& theList() {
   return list;
 }
 
-/// A scratch folder, in memory (/dev/shm) where there is one.
-const std::string& folder() {
-  static const std::string path = [] {
-    std::string base = std::filesystem::is_directory("/dev/shm")
-                           ? std::string("/dev/shm")
-                           : std::filesystem::temp_directory_path().string();
+/// A scratch folder, in memory (/dev/shm) where there is one, removed at exit.
+class Scratch {
+ public:
+  Scratch() {
+    const std::string base = std::filesystem::is_directory("/dev/shm")
+                                 ? std::string("/dev/shm")
+                                 : std::filesystem::temp_directory_path().string();
     std::string tmpl = base + "/marnock-bench-XXXXXX";
-    return ::mkdtemp(tmpl.data()) == nullptr ? base : tmpl;
-  }();
-  return path;
+    if (::mkdtemp(tmpl.data()) != nullptr) path = tmpl;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+const std::string& folder() {
+  static const Scratch scratch;
+  return scratch.path;
 }
 
 const ClipFormat& formatAt(const benchmark::State& state) {

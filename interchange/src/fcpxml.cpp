@@ -70,7 +70,10 @@ class FinalCutXml final : public ClipFormat {
     ExportResult result;
     std::string& out = result.bytes;
     const int n = list.clipCount();
-    out.reserve(1024 + static_cast<std::size_t>(n) * 900);
+    std::size_t texts = 0;
+    for (int i = 0; i < n; ++i)
+      texts += 2 * list[i].name().size() + 2 * list[i].reel().size() + list[i].comment().size();
+    out.reserve(1024 + static_cast<std::size_t>(n) * 720 + texts + texts / 8);
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">\n"
         "  <bin>\n    <name>";
@@ -144,7 +147,9 @@ class FinalCutXml final : public ClipFormat {
     const std::string_view text = decodeFileText(bytes, storage);
     XmlTree xml;
     ImportResult refused;
-    if (!xml.parse(text)) {
+    // The sequence repeats the master clips: read without it first, and again with it only
+    // for a file that has no master clips.
+    if (!xml.parse(text, "sequence")) {
       refused.problems.push_back({xml.errorLine(), ImportFault::NotThisFormat, {}});
       return refused;
     }
@@ -165,6 +170,19 @@ class FinalCutXml final : public ClipFormat {
       } else if (tag == "clipitem" && insideTag(xml, i, "video") && insideTag(xml, i, "sequence") &&
                  !insideTag(xml, i, "clip")) {
         timelineClips.push_back(i);
+      }
+    }
+    if (masterClips.empty()) {
+      xml.parse(text);
+      files.clear();
+      for (int i = 0; i < xml.size(); ++i) {
+        const std::string_view tag = xml.tag(i);
+        if (tag == "file" && xml.firstChild(i) >= 0) {
+          if (auto id = xml.attribute(i, "id")) files.emplace(*id, i);
+        } else if (tag == "clipitem" && insideTag(xml, i, "video") &&
+                   insideTag(xml, i, "sequence") && !insideTag(xml, i, "clip")) {
+          timelineClips.push_back(i);
+        }
       }
     }
     ClipAdmission admission;

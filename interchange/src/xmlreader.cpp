@@ -89,7 +89,7 @@ void appendDecoded(std::string& out, std::string_view raw) {
 
 }  // namespace
 
-bool XmlTree::parse(std::string_view s) {
+bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
   text_ = s;
   elements_.clear();
   lineStarts_.clear();
@@ -102,6 +102,9 @@ bool XmlTree::parse(std::string_view s) {
   elements_.reserve(s.size() / 28);
   std::vector<int> open;
   std::vector<int> lastChildOf;
+  // The open tags inside a skipped element, checked for their matching end tags only.
+  std::vector<std::string_view> skipped;
+  bool skipping = false;
   int lastChild = -1;  // the last child so far of the innermost open element
   auto fail = [&](std::size_t pos) {
     errorLine_ = lineOf(std::min(pos, s.size()));
@@ -153,7 +156,14 @@ bool XmlTree::parse(std::string_view s) {
       while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' ||
                                name.back() == '\n'))
         name.remove_suffix(1);
+      if (!skipped.empty()) {
+        if (skipped.back() != name) return fail(lt);
+        skipped.pop_back();
+        pos = gt + 1;
+        continue;
+      }
       if (open.empty() || tag(open.back()) != name) return fail(lt);
+      if (skipping && name == skipInside) skipping = false;
       Element& e = elements_[static_cast<std::size_t>(open.back())];
       e.contentLength = static_cast<std::uint32_t>(lt - e.contentBegin);
       open.pop_back();
@@ -166,6 +176,11 @@ bool XmlTree::parse(std::string_view s) {
     while (nameEnd < gt && !isNameEnd(p[nameEnd])) ++nameEnd;
     const bool selfClosing = p[gt - 1] == '/';
     if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF) return fail(lt);
+    if (skipping) {
+      if (!selfClosing) skipped.push_back(s.substr(lt + 1, nameEnd - lt - 1));
+      pos = gt + 1;
+      continue;
+    }
     const std::size_t attrEnd = selfClosing ? gt - 1 : gt;
     Element e;
     e.tagBegin = static_cast<std::uint32_t>(lt + 1);
@@ -186,19 +201,26 @@ bool XmlTree::parse(std::string_view s) {
       open.push_back(index);
       lastChildOf.push_back(lastChild);
       lastChild = -1;
+      if (!skipInside.empty() && tag(index) == skipInside) skipping = true;
     }
     pos = gt + 1;
   }
-  if (!open.empty()) return fail(n);
+  if (!open.empty() || !skipped.empty()) return fail(n);
   if (elements_.empty()) return fail(0);
   return true;
 }
 
 int XmlTree::lineOf(std::size_t offset) const {
   if (lineStarts_.empty()) {
+    lineStarts_.reserve(text_.size() / 64 + 1);
     lineStarts_.push_back(0);
-    for (std::size_t i = 0; i < text_.size(); ++i)
-      if (text_[i] == '\n') lineStarts_.push_back(static_cast<std::uint32_t>(i + 1));
+    const char* p = text_.data();
+    const char* end = p + text_.size();
+    while (const void* nl =
+               p < end ? std::memchr(p, '\n', static_cast<std::size_t>(end - p)) : nullptr) {
+      p = static_cast<const char*>(nl) + 1;
+      lineStarts_.push_back(static_cast<std::uint32_t>(p - text_.data()));
+    }
   }
   const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
   return static_cast<int>(it - lineStarts_.begin());

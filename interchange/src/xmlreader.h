@@ -16,7 +16,9 @@ class XmlTree {
   /// Reads text (UTF-8), which must outlive the tree. False when it is not well-formed as
   /// far as this reader looks (tags that do not match, a tag or comment never closed); then
   /// errorLine says where.
-  bool parse(std::string_view text);
+  /// Elements inside an element tagged skipInside are checked but not kept (the element
+  /// itself is kept, without children).
+  bool parse(std::string_view text, std::string_view skipInside = {});
   int errorLine() const { return errorLine_; }
 
   int size() const { return static_cast<int>(elements_.size()); }
