@@ -4,15 +4,27 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 #include "app/qtext.h"
 
 namespace marnock {
 
-std::optional<std::string> QtFileChooser::choose(bool openMode,
-                                                 const std::string& initialLocation) {
-  QFileDialog dialog(owner_, openMode ? QStringLiteral("Open - Marnock v1.3")
-                                      : QStringLiteral("Save As - Marnock v1.3"));
+namespace {
+
+const QString kBatchListFilter = QStringLiteral("Adobe Premiere Batchlist (*.pbl)");
+
+QString filterOf(const ClipFormat& format) {
+  return toQt(std::string(format.name())) + QStringLiteral(" (*.") +
+         toQt(std::string(format.extension())) + QLatin1Char(')');
+}
+
+/// Shows the dialog with the filters; the chosen path and the index of the filter chosen.
+std::optional<std::pair<std::string, int>> run(QWidget* owner, bool openMode, const QString& title,
+                                               const std::string& initialLocation,
+                                               const QStringList& filters) {
+  QFileDialog dialog(owner, title);
   // Qt's own dialog looks the same on every desktop and speaks Russian through
   // the translations main loads; the native one would do neither reliably.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -22,7 +34,7 @@ std::optional<std::string> QtFileChooser::choose(bool openMode,
   dialog.setAcceptMode(openMode ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QString());
-  dialog.setNameFilter(QStringLiteral("Adobe Premiere Batchlist (*.pbl)"));
+  dialog.setNameFilters(filters);
   // Names in columns, as the classic system dialogs open; the detail view is a
   // click away.
   dialog.setViewMode(QFileDialog::List);
@@ -42,7 +54,45 @@ std::optional<std::string> QtFileChooser::choose(bool openMode,
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
-  return fromQt(QDir::toNativeSeparators(files.constFirst()));
+  return std::make_pair(fromQt(QDir::toNativeSeparators(files.constFirst())),
+                        static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+}
+
+}  // namespace
+
+std::optional<std::string> QtFileChooser::choose(bool openMode,
+                                                 const std::string& initialLocation) {
+  const auto chosen = run(
+      owner_, openMode,
+      openMode ? QStringLiteral("Open - Marnock v1.3") : QStringLiteral("Save As - Marnock v1.3"),
+      initialLocation, QStringList{kBatchListFilter});
+  if (!chosen) return std::nullopt;
+  return chosen->first;
+}
+
+std::optional<ChosenFile> QtFileChooser::chooseFile(FileDialogKind kind,
+                                                    const std::string& initialLocation) {
+  const std::vector<const ClipFormat*>& formats = clipFormats();
+  QStringList filters;
+  std::vector<const ClipFormat*> types;
+  if (kind != FileDialogKind::Export) {
+    filters << kBatchListFilter;
+    types.push_back(nullptr);
+  }
+  for (const ClipFormat* f : formats) {
+    filters << filterOf(*f);
+    types.push_back(f);
+  }
+  const QString title = kind == FileDialogKind::Open     ? QStringLiteral("Open - Marnock v1.3")
+                        : kind == FileDialogKind::SaveAs ? QStringLiteral("Save As - Marnock v1.3")
+                                                         : QStringLiteral("Экспорт - Marnock v1.3");
+  const auto chosen = run(owner_, kind == FileDialogKind::Open, title, initialLocation, filters);
+  if (!chosen) return std::nullopt;
+  const int index = chosen->second;
+  const ClipFormat* type = index >= 0 && static_cast<std::size_t>(index) < types.size()
+                               ? types[static_cast<std::size_t>(index)]
+                               : types.front();
+  return ChosenFile{chosen->first, type};
 }
 
 }  // namespace marnock

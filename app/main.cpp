@@ -30,6 +30,10 @@ class MainWindowChooser final : public marnock::FileChooser {
   std::optional<std::string> choose(bool openMode, const std::string& initialLocation) override {
     return marnock::QtFileChooser(owner).choose(openMode, initialLocation);
   }
+  std::optional<marnock::ChosenFile> chooseFile(marnock::FileDialogKind kind,
+                                                const std::string& initialLocation) override {
+    return marnock::QtFileChooser(owner).chooseFile(kind, initialLocation);
+  }
   QWidget* owner = nullptr;
 };
 

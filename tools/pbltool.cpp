@@ -9,6 +9,7 @@
 
 #include "batchlist/cliplist.h"
 #include "file/batchlistfile.h"
+#include "interchange/formats.h"
 #include "messages/failuretexts.h"
 
 #ifdef _WIN32
@@ -41,7 +42,13 @@ constexpr const char* kUsage =
     "                                     (через табуляцию), затем число клипов\n"
     "                                     и общее время\n"
     "  pbltool rewrite ВХОД ВЫХОД [--sort] прочитать список и записать его заново\n"
-    "                                     (--sort: сначала отсортировать по катушке и IN)\n";
+    "                                     (--sort: сначала отсортировать по катушке и IN)\n"
+    "  pbltool export ФОРМАТ ВХОД.pbl ВЫХОД записать список в другом формате:\n"
+    "                                     csv, txt (Premiere Pro), ale (Avid),\n"
+    "                                     edl (CMX 3600), xml (Final Cut Pro 7)\n"
+    "  pbltool import ВХОД ВЫХОД.pbl [--format ФОРМАТ]\n"
+    "                                     прочитать список другого формата (по\n"
+    "                                     расширению ВХОДА или --format) и записать .pbl\n";
 
 void put(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
 
@@ -103,6 +110,51 @@ int rewrite(const std::string& in, const std::string& out, bool sort) {
   return kExitFailed;
 }
 
+void putLine(std::string_view text) {
+  put(stderr, text);
+  put(stderr, "\n");
+}
+
+int exportList(const std::string& formatId, const std::string& in, const std::string& out) {
+  const marnock::ClipFormat* format = marnock::clipFormatById(formatId);
+  if (!format) return usage("неизвестный формат " + formatId);
+  ReadResult r;
+  if (!readOrComplain(in, r)) return kExitFailed;
+  const marnock::ExportResult e = format->exportList(r.list, marnock::titleOfPath(in));
+  const marnock::WriteResult w = marnock::writeFileBytes(out, e.bytes);
+  if (w.status != marnock::WriteStatus::Written) {
+    putLine(marnock::writeFailureText(w.failure));
+    return kExitFailed;
+  }
+  for (marnock::ExportWarning warning : e.warnings)
+    putLine(marnock::describeExportWarning(warning));
+  return kExitOk;
+}
+
+int importList(const std::string& in, const std::string& out, const std::string& formatId) {
+  const marnock::ClipFormat* format =
+      formatId.empty() ? marnock::clipFormatForPath(in) : marnock::clipFormatById(formatId);
+  if (!format)
+    return usage(formatId.empty() ? "формат не узнать по расширению " + in + ", укажите --format"
+                                  : "неизвестный формат " + formatId);
+  std::string bytes;
+  if (marnock::readFileBytes(in, bytes) != marnock::FileReadStatus::Read) {
+    putLine("Не удалось прочитать файл " + in);
+    return kExitFailed;
+  }
+  const marnock::ImportResult result = format->importBytes(bytes);
+  for (const marnock::ImportProblem& problem : result.problems)
+    putLine(marnock::describeImportProblem(problem));
+  if (result.list.empty()) {
+    putLine("В файле нет ни одного клипа, который можно прочитать.");
+    return kExitFailed;
+  }
+  const marnock::WriteResult w = marnock::writeBatchList(out, result.list);
+  if (w.status == marnock::WriteStatus::Written) return kExitOk;
+  putLine(marnock::writeFailureText(w.failure));
+  return kExitFailed;
+}
+
 int run(const std::vector<std::string>& args) {
   if (args.empty()) return usage("");
   const std::string& command = args[0];
@@ -112,10 +164,14 @@ int run(const std::vector<std::string>& args) {
   }
   std::vector<std::string> operands;
   bool sort = false;
+  std::string formatId;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--sort" && command == "rewrite")
       sort = true;
-    else if (args[i].size() > 1 && args[i][0] == '-' && args[i] != "-")
+    else if (args[i] == "--format" && command == "import") {
+      if (i + 1 >= args.size()) return usage("--format ждёт формат");
+      formatId = args[++i];
+    } else if (args[i].size() > 1 && args[i][0] == '-' && args[i] != "-")
       return usage("неизвестный ключ " + args[i]);
     else
       operands.push_back(args[i]);
@@ -127,6 +183,14 @@ int run(const std::vector<std::string>& args) {
   if (command == "rewrite") {
     if (operands.size() != 2) return usage("rewrite ждёт входной и выходной файлы");
     return rewrite(operands[0], operands[1], sort);
+  }
+  if (command == "export") {
+    if (operands.size() != 3) return usage("export ждёт формат, входной и выходной файлы");
+    return exportList(operands[0], operands[1], operands[2]);
+  }
+  if (command == "import") {
+    if (operands.size() != 2) return usage("import ждёт входной и выходной файлы");
+    return importList(operands[0], operands[1], formatId);
   }
   return usage("неизвестная команда " + command);
 }

@@ -61,13 +61,6 @@ const ClipList::Slot& ClipList::blank() {
   return record;
 }
 
-std::vector<ClipRecord> ClipList::records() const {
-  std::vector<ClipRecord> all;
-  all.reserve(slots_.size());
-  for (const Slot& slot : slots_) all.push_back(*slot);
-  return all;
-}
-
 bool operator==(const ClipList& a, const ClipList& b) {
   return std::equal(a.slots_.begin(), a.slots_.end(), b.slots_.begin(), b.slots_.end(),
                     [](const ClipList::Slot& x, const ClipList::Slot& y) { return *x == *y; });

@@ -121,14 +121,16 @@ void DocumentCommands::open() {
     view_.refreshChrome();
     return;
   }
-  const std::optional<std::string> chosen =
-      comdial(rememberedFolder(settings_.openFolderText()), true);
+  const std::optional<ChosenFile> chosen =
+      comdialFile(rememberedFolder(settings_.openFolderText()), FileDialogKind::Open);
   if (chosen) {
-    if (fileExists(*chosen)) {
-      openPath(*chosen);
-    } else {
+    if (!fileExists(chosen->path)) {
       beeper_.playBeepPattern(beeps::command);
-      prompt_.error("Такого файла нет", *chosen);
+      prompt_.error("Такого файла нет", chosen->path);
+    } else if (chosen->format) {
+      importPath(chosen->path, *chosen->format);
+    } else {
+      openPath(chosen->path);
     }
   }
   view_.refreshChrome();
@@ -154,18 +156,16 @@ void DocumentCommands::saveAs() {
   const std::string& current = document_.documentPath();
   const std::string start =
       current.empty() ? rememberedFolder(settings_.saveFolderText()) : current;
-  const std::optional<std::string> chosen = comdial(start, false);
-  if (!chosen) return;
+  const std::optional<ChosenFile> chosenFile = comdialFile(start, FileDialogKind::SaveAs);
+  if (!chosenFile) return;
+  const std::string* chosen = &chosenFile->path;
 
   // Remembered before the overwrite question: a No still keeps the folder.
   settings_.setSaveFolderText(folderOfPath(*chosen));
-
-  if (fileExists(*chosen)) {
-    beeper_.playBeepPattern(beeps::command);
-    const Answer answer =
-        prompt_.ask(PromptMessage{*chosen, "Фаил с таким именем уже существует. Заменить его?",
-                                  PromptIcon::Warning, PromptButtons::YesNo, Answer::No});
-    if (answer != Answer::Yes) return;
+  if (!mayReplace(*chosen)) return;
+  if (chosenFile->format) {
+    exportTo(*chosen, *chosenFile->format);
+    return;
   }
 
   const std::string previousPath = document_.documentPath();
@@ -173,6 +173,15 @@ void DocumentCommands::saveAs() {
   document_.setDocumentPath(*chosen);
   view_.refreshChrome();
   writeTo(*chosen, previousPath);
+}
+
+bool DocumentCommands::mayReplace(const std::string& path) {
+  if (!fileExists(path)) return true;
+  beeper_.playBeepPattern(beeps::command);
+  const Answer answer =
+      prompt_.ask(PromptMessage{path, "Фаил с таким именем уже существует. Заменить его?",
+                                PromptIcon::Warning, PromptButtons::YesNo, Answer::No});
+  return answer == Answer::Yes;
 }
 
 bool DocumentCommands::writeTo(const std::string& path, const std::string& previousPath) {
@@ -211,10 +220,14 @@ void DocumentCommands::handOff() {
 void DocumentCommands::drop(const std::vector<std::string>& paths, bool allEffectsOffered) {
   if (!acceptsDropEffects(allEffectsOffered) || paths.empty()) return;
   const std::string& path = paths.front();
-  if (!endsWithPbl(path)) return;
+  const ClipFormat* format = endsWithPbl(path) ? nullptr : clipFormatForPath(path);
+  if (!endsWithPbl(path) && !format) return;
   beeper_.playBeepPattern(beeps::command);
   if (!askUnsavedData()) return;
-  openPath(path);
+  if (format)
+    importPath(path, *format);
+  else
+    openPath(path);
 }
 
 void DocumentCommands::openPath(const std::string& path) { applyRead(path, readBatchList(path)); }
@@ -243,7 +256,20 @@ void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
 
 std::optional<std::string> DocumentCommands::comdial(const std::string& initialLocation,
                                                      bool openMode) {
-  const std::optional<std::string> raw = chooser_.choose(openMode, initialLocation);
+  return checkedPath(chooser_.choose(openMode, initialLocation), nullptr);
+}
+
+std::optional<ChosenFile> DocumentCommands::comdialFile(const std::string& initialLocation,
+                                                        FileDialogKind kind) {
+  std::optional<ChosenFile> chosen = chooser_.chooseFile(kind, initialLocation);
+  if (!chosen) return std::nullopt;
+  std::optional<std::string> path = checkedPath(std::move(chosen->path), chosen->format);
+  if (!path) return std::nullopt;
+  return ChosenFile{std::move(*path), chosen->format};
+}
+
+std::optional<std::string> DocumentCommands::checkedPath(std::optional<std::string> raw,
+                                                         const ClipFormat* format) {
   if (!raw) return std::nullopt;
   if (utf8Length(*raw) > kMaxChosenPath) {
     prompt_.error("Слишком длинный путь к файлу: больше 254 символов.");
@@ -251,7 +277,11 @@ std::optional<std::string> DocumentCommands::comdial(const std::string& initialL
   }
   std::string path = trimBlanks(*raw);
   if (utf8Length(path) <= 3) return std::nullopt;
-  if (!endsWithPbl(path)) path += ".pbl";
+  if (format) {
+    if (clipFormatForPath(path) != format) path.append(".").append(format->extension());
+  } else if (!endsWithPbl(path)) {
+    path += ".pbl";
+  }
   return path;
 }
 

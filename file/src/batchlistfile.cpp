@@ -447,6 +447,30 @@ std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fa
   return std::string(bytes->view());
 }
 
+FileReadStatus readFileBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  FileBytes loaded;
+  switch (loadFile(path, loaded, ReadOptions{})) {
+    case Load::Ok:
+      bytes.assign(loaded.view());
+      return FileReadStatus::Read;
+    case Load::CannotOpen:
+      return FileReadStatus::CannotOpen;
+    case Load::ReadFailed:
+      break;
+  }
+  return FileReadStatus::ReadFailed;
+}
+
+WriteResult writeFileBytes(const std::string& path, std::string_view bytes) {
+  WriteResult result;
+  result.failure.path = path;
+  result.failure.replace = replaceFileContents(path, bytes);
+  result.status = result.failure.status =
+      result.failure.replace.ok() ? WriteStatus::Written : WriteStatus::CannotWrite;
+  return result;
+}
+
 WriteResult writeBatchList(const std::string& path, ClipList& list, bool sortOnSave) {
   if (sortOnSave) sortir(list);
   return writeBatchList(path, static_cast<const ClipList&>(list));

@@ -87,7 +87,19 @@ class ScriptedChooser final : public FileChooser {
     std::string initialLocation;
   };
   /// The dialog's next result; nothing means cancelled.
-  void expect(std::optional<std::string> result) { results_.push_back(std::move(result)); }
+  void expect(std::optional<std::string> result, const ClipFormat* type = nullptr) {
+    results_.push_back(std::move(result));
+    types_.push_back(type);
+  }
+  /// The dialog's file type is the one queued with its result, when one was.
+  std::optional<ChosenFile> chooseFile(FileDialogKind kind,
+                                       const std::string& initialLocation) override {
+    const ClipFormat* type = types_.empty() ? nullptr : types_.front();
+    if (!types_.empty()) types_.pop_front();
+    std::optional<ChosenFile> chosen = FileChooser::chooseFile(kind, initialLocation);
+    if (chosen && type) chosen->format = type;
+    return chosen;
+  }
   std::optional<std::string> choose(bool openMode, const std::string& initialLocation) override {
     log_.push_back(std::string(openMode ? "open dialog " : "save dialog ") + initialLocation);
     calls.push_back({openMode, initialLocation});
@@ -106,6 +118,7 @@ class ScriptedChooser final : public FileChooser {
  private:
   EventLog& log_;
   std::deque<std::optional<std::string>> results_;
+  std::deque<const ClipFormat*> types_;
 };
 
 class FakeDesktop final : public Desktop {
@@ -1139,7 +1152,7 @@ struct DropCase {
 class Drop : public DocumentCommandsTest, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(Drop, ReadsOnlyAFirstFileEndingInPbl) {
-  for (const char* name : {"a.pbl", "b.pbl", "a.PBL", "notes.txt"})
+  for (const char* name : {"a.pbl", "b.pbl", "a.PBL", "notes.doc"})
     writeBytes(dir.file(name), kTwoClips);
   DocumentCommands dropTarget = make(GetParam().needsAllEffects);
   std::vector<std::string> paths;
@@ -1163,10 +1176,10 @@ INSTANTIATE_TEST_SUITE_P(
     DocumentCommands, Drop,
     ::testing::Values(DropCase{"batchList", {"a.pbl"}, true, false, true},
                       DropCase{"upperCaseExtensionIgnored", {"a.PBL"}, true, false, false},
-                      DropCase{"otherFileIgnored", {"notes.txt"}, true, false, false},
+                      DropCase{"otherFileIgnored", {"notes.doc"}, true, false, false},
                       DropCase{"noFileListIgnored", {}, true, false, false},
                       DropCase{"firstOfSeveralRead", {"a.pbl", "b.pbl"}, true, false, true},
-                      DropCase{"onlyTheFirstCounts", {"notes.txt", "a.pbl"}, true, false, false},
+                      DropCase{"onlyTheFirstCounts", {"notes.doc", "a.pbl"}, true, false, false},
                       DropCase{"fewerEffectsAcceptedHere", {"a.pbl"}, false, false, true},
                       DropCase{"windowsNeedsAllEffects", {"a.pbl"}, false, true, false},
                       DropCase{"windowsWithAllEffects", {"a.pbl"}, true, true, true}),
@@ -1195,6 +1208,145 @@ TEST_F(DocumentCommandsTest, WithSoundOffTheCommandsGoOnSilently) {
   EXPECT_TRUE(tones().empty());
   EXPECT_EQ(document.documentPath(), path);
   EXPECT_FALSE(document.modified());
+}
+
+// ------------------------------------------------------------------ interchange formats
+
+TEST_F(DocumentCommandsTest, SaveAsAnotherTypeExportsACopyAndLeavesTheDocumentAsItWas) {
+  fillList();
+  document.setDocumentPath(clipsFolder() + "day1.pbl");
+  clearRecords();
+  // The type chosen in the dialog; the typed name gets its extension.
+  const std::string path = clipsFolder() + "day1.ale";
+  chooser.expect(clipsFolder() + "day1", clipFormatById("ale"));
+
+  commands.saveAs();
+
+  EXPECT_EQ(readBytes(path), clipFormatById("ale")->exportList(list, "day1").bytes);
+  EXPECT_EQ(document.documentPath(), clipsFolder() + "day1.pbl");
+  EXPECT_TRUE(document.modified());
+  EXPECT_FALSE(std::filesystem::exists(clipsFolder() + "day1.pbl"));
+  EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(DocumentCommandsTest, SaveAsWithTheBatchListTypeKeepsItsNameRuleForAnyExtension) {
+  fillList();
+  clearRecords();
+  chooser.expect(clipsFolder() + "day1.csv");
+
+  commands.saveAs();
+
+  EXPECT_EQ(readBytes(clipsFolder() + "day1.csv.pbl"), formatBatchList(list).value());
+  EXPECT_EQ(document.documentPath(), clipsFolder() + "day1.csv.pbl");
+}
+
+TEST_F(DocumentCommandsTest, ExportTellsTheFormatsWarningsOnceInOneMessage) {
+  add(clip("Кассета", "a", 0, 100));
+  add(clip("Кассета", "b", 100, 200));
+  clearRecords();
+  const std::string path = clipsFolder() + "cut.edl";
+  chooser.expect(path);
+  prompt.script.expect(Answer::Ok);
+
+  commands.exportCopy();
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].title, path);
+  EXPECT_EQ(shown()[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(shown()[0].text, "Файл записан, но не всё в нём точно так, как в списке:\n" +
+                                 describeExportWarning(ExportWarning::ReelShortened));
+  EXPECT_EQ(clipFormatById("edl")->importBytes(readBytes(path)).list.records(), list.records());
+  EXPECT_EQ(document.documentPath(), "");
+}
+
+TEST_F(DocumentCommandsTest, ExportOntoAnExistingFileAnsweredNoWritesNothing) {
+  add(clip("001", "a", 0, 100));
+  const std::string path = clipsFolder() + "cut.xml";
+  writeBytes(path, "old");
+  clearRecords();
+  chooser.expect(path);
+  prompt.script.expect(Answer::No);
+
+  commands.exportCopy();
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, kReplaceText);
+  EXPECT_EQ(readBytes(path), "old");
+}
+
+TEST_F(DocumentCommandsTest, OpenOfAnInterchangeFileMakesANewModifiedDocumentWithoutAPath) {
+  add(clip("001", "old", 0, 100));
+  document.setDocumentPath(clipsFolder() + "old.pbl");
+  document.setModified(false);
+  const std::string path = clipsFolder() + "log.csv";
+  writeBytes(path, "A001,00:00:10:00,00:00:14:24,Первый,\r\nA002,00:01:00:00,00:01:00:00,x,y\r\n");
+  clearRecords();
+  chooser.expect(clipsFolder() + "log", clipFormatById("csv"));
+
+  commands.open();
+
+  EXPECT_TRUE(shown().empty());
+  ASSERT_EQ(list.clipCount(), 2);
+  EXPECT_EQ(list[0], clip("A001", "Первый", 250, 375));
+  EXPECT_EQ(list[1], clip("A002", "x", 1500, 1501, "y"));
+  EXPECT_EQ(document.documentPath(), "");
+  EXPECT_TRUE(document.modified());
+  EXPECT_EQ(store.values["openpach"], clipsFolder());
+}
+
+TEST_F(DocumentCommandsTest, ImportListsTheRefusedLinesAndKeepsTheRest) {
+  const std::string path = clipsFolder() + "log.txt";
+  writeBytes(path, "A\t00:00:01:00\t00:00:01:24\ta\nB\t00:00:02:00\t00:00:01:00\tb\n");
+  prompt.script.expect(Answer::Ok);
+
+  commands.importPath(path, *clipFormatById("txt"));
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(shown()[0].text,
+            "Прочитаны не все строки файла, эти клипы не взяты в список:\n"
+            "Строка 2: Неправильная длина клипа «b»");
+  EXPECT_EQ(list.clipCount(), 1);
+}
+
+TEST_F(DocumentCommandsTest, ImportOfAFileWithoutClipsChangesNothing) {
+  add(clip("001", "old", 0, 100));
+  document.setDocumentPath(clipsFolder() + "old.pbl");
+  document.setModified(false);
+  const std::string path = clipsFolder() + "log.ale";
+  writeBytes(path, "Heading\nFPS\t30\n");
+  prompt.script.expect(Answer::Ok);
+
+  commands.importPath(path, *clipFormatById("ale"));
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].icon, PromptIcon::Error);
+  EXPECT_EQ(shown()[0].text,
+            "В файле нет ни одного клипа, который можно прочитать.\n"
+            "Строка 2: не 25 кадров в секунду без пропуска кадров «30»");
+  EXPECT_EQ(list.clipCount(), 1);
+  EXPECT_EQ(document.documentPath(), clipsFolder() + "old.pbl");
+  EXPECT_FALSE(document.modified());
+}
+
+TEST_F(DocumentCommandsTest, DroppedInterchangeFileIsImportedAfterTheUnsavedQuestion) {
+  fillList();
+  const std::string path = clipsFolder() + "cut.XML";
+  writeBytes(path, clipFormatById("xml")->exportList(list, "cut").bytes);
+  const std::vector<ClipRecord> before(list.records().begin(), list.records().end());
+  document.apply(Change::listEmptied());
+  add(clip("009", "other", 0, 10));
+  document.setModified(true);
+  clearRecords();
+  prompt.script.expect(Answer::No);
+
+  commands.drop({path}, true);
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, kUnsavedText);
+  EXPECT_EQ(list.records(), before);
+  EXPECT_EQ(document.documentPath(), "");
+  EXPECT_TRUE(document.modified());
 }
 
 }  // namespace

@@ -435,15 +435,106 @@ TEST_P(PbltoolUsage, WrongUsageShowsTheUsage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Args, PbltoolUsage,
-    ::testing::Values(Usage{"NoCommand", {}}, Usage{"ListWithoutFile", {"list"}},
-                      Usage{"ListOfTwoFiles", {"list", "FILE", "FILE"}},
-                      Usage{"ListWithSort", {"list", "FILE", "--sort"}},
-                      Usage{"ListWithUnknownOption", {"list", "--all", "FILE"}},
-                      Usage{"RewriteWithoutOutput", {"rewrite", "FILE"}},
-                      Usage{"RewriteWithExtraOperand", {"rewrite", "FILE", "out.pbl", "extra"}},
-                      Usage{"RewriteWithUnknownOption", {"rewrite", "FILE", "out.pbl", "--sorted"}},
-                      Usage{"UnknownCommand", {"show", "FILE"}}),
+    ::testing::Values(
+        Usage{"NoCommand", {}}, Usage{"ListWithoutFile", {"list"}},
+        Usage{"ListOfTwoFiles", {"list", "FILE", "FILE"}},
+        Usage{"ListWithSort", {"list", "FILE", "--sort"}},
+        Usage{"ListWithUnknownOption", {"list", "--all", "FILE"}},
+        Usage{"RewriteWithoutOutput", {"rewrite", "FILE"}},
+        Usage{"RewriteWithExtraOperand", {"rewrite", "FILE", "out.pbl", "extra"}},
+        Usage{"RewriteWithUnknownOption", {"rewrite", "FILE", "out.pbl", "--sorted"}},
+        Usage{"UnknownCommand", {"show", "FILE"}},
+        Usage{"ExportToAnUnknownFormat", {"export", "doc", "FILE", "out.pbl"}},
+        Usage{"ExportWithoutOutput", {"export", "csv", "FILE"}},
+        Usage{"ImportWithoutOutput", {"import", "FILE"}},
+        Usage{"ImportOfAnExtensionNoFormatHas", {"import", "FILE", "out.pbl"}},
+        Usage{"ImportWithFormatWithoutName", {"import", "FILE", "out.pbl", "--format"}},
+        Usage{"ImportWithUnknownFormat", {"import", "FILE", "out.pbl", "--format", "doc"}},
+        Usage{"ExportWithFormatOption", {"export", "FILE", "out.csv", "--format", "csv"}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// ---------------------------------------------------------------- export and import
+
+class PbltoolFormat : public Pbltool, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PbltoolFormat, ExportedListImportsBackToTheSameBatchList) {
+  const std::string exported = dir.file(std::string("list.") + GetParam());
+  const Outcome e = run({"export", GetParam(), file("two.pbl", kExample), exported});
+  EXPECT_EQ(e.exit, 0);
+  EXPECT_EQ(e.out, "");
+  EXPECT_EQ(e.err, "");
+  const Outcome i = run({"import", exported, dir.file("back.pbl")});
+  EXPECT_EQ(i.exit, 0);
+  EXPECT_EQ(i.err, "");
+  EXPECT_EQ(readBytes(dir.file("back.pbl")), kExample);
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, PbltoolFormat, ::testing::Values("csv", "txt", "ale", "edl", "xml"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(Pbltool, ExportWritesPremiereOrderWithTheLastFrameAsOut) {
+  EXPECT_EQ(run({"export", "csv", file("two.pbl", kExample), dir.file("out.csv")}).exit, 0);
+  EXPECT_EQ(readBytes(dir.file("out.csv")),
+            "\xEF\xBB\xBF"
+            "001,00:00:10:00,00:00:19:24,v001,Интервью\r\n"
+            "001,00:01:00:00,00:01:05:11,v002,\r\n");
+}
+
+TEST_F(Pbltool, ExportWarningGoesToStandardErrorOnceAndTheFileIsWritten) {
+  const std::string list = head() + cmnt("a") + cmnt("b") + brec("0", "10", "\xCA\xE0\xF1", "x") +
+                           brec("10", "20", "\xCA\xE0\xF1", "y") + tail();
+  const Outcome r = run({"export", "edl", file("in.pbl", list), dir.file("out.edl")});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.err,
+            "Поле катушки EDL вмещает до 8 знаков A–Z, 0–9 и _: названия катушек там изменены, "
+            "полные названия записаны в строках «* REEL:».\n");
+  EXPECT_NE(readBytes(dir.file("out.edl")).find("* REEL: Кас\r\n"), std::string::npos);
+}
+
+TEST_F(Pbltool, ExportOfADamagedListCreatesNothing) {
+  const Outcome r = run({"export", "xml", file("bad.pbl", head()), dir.file("out.xml")});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.err, kDamaged + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.xml")));
+}
+
+TEST_F(Pbltool, ImportListsEachRefusedLineAndStillSucceeds) {
+  const Outcome r = run({"import",
+                         file("log.csv",
+                              "A,00:00:01:00,00:00:01:24,a\r\nB,00:00:02:00,2:00,b\r\n"
+                              "C,00:00:03:00,00:00:03:24,a\r\n"),
+                         dir.file("out.pbl")});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.err,
+            "Строка 2: неверный тайм-код «2:00» (нужен ЧЧ:ММ:СС:КК, 25 кадров, без пропуска "
+            "кадров)\nСтрока 3: Такое имя клипа уже сушествует «a»\n");
+  EXPECT_EQ(run({"list", dir.file("out.pbl")}).out,
+            "A\ta\t00:00:01:00\t00:00:02:00\t00:00:01:00\t\nВсего: 1\nОбщее время: 00:00:01:00\n");
+}
+
+TEST_F(Pbltool, ImportThatGivesNoClipFailsAndCreatesNothing) {
+  const Outcome r = run({"import", file("log.ale", "Heading\nFPS\t30\n"), dir.file("out.pbl")});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.err,
+            "Строка 2: не 25 кадров в секунду без пропуска кадров «30»\n"
+            "В файле нет ни одного клипа, который можно прочитать.\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
+}
+
+TEST_F(Pbltool, ImportTakesTheFormatFromTheOptionWhateverTheExtension) {
+  const std::string ale =
+      "Heading\nFPS\t25\nColumn\nName\tStart\tEnd\tTape\nData\nv1\t00:00:10:00\t00:00:20:00\tR\n";
+  EXPECT_EQ(run({"import", file("log.dat", ale), dir.file("out.pbl"), "--format", "ale"}).exit, 0);
+  EXPECT_EQ(run({"list", dir.file("out.pbl")}).out,
+            "R\tv1\t00:00:10:00\t00:00:20:00\t00:00:10:00\t\nВсего: 1\nОбщее время: 00:00:10:00\n");
+}
+
+TEST_F(Pbltool, ImportOfAMissingFileFails) {
+  const Outcome r = run({"import", dir.file("missing.csv"), dir.file("out.pbl")});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.err.find("Не удалось прочитать файл"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
+}
 
 TEST_F(Pbltool, HelpGoesToStandardOutput) {
   const Outcome r = run({"--help"});

@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -14,6 +15,7 @@
 
 #include "app/qtext.h"
 #include "form1testcase.h"
+#include "interchange/formats.h"
 #include "ui/main/listview.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/timecodebox.h"
@@ -519,14 +521,14 @@ class TestForm1Document : public Form1TestCase {
     QTest::newRow("of several files only the first counts")
         << QStringList{"d.pbl", "e.pbl"} << false << "d.pbl";
     QTest::newRow("a first file that is no batch list ignores the rest")
-        << QStringList{"d.txt", "e.pbl"} << false << "";
+        << QStringList{"d.doc", "e.pbl"} << false << "";
     QTest::newRow("a web address is no file list") << QStringList{"http:"} << false << "";
   }
   void drop() {
     QFETCH(QStringList, files);
     QFETCH(bool, asText);
     QFETCH(QString, opened);
-    for (const char* name : {"d.pbl", "e.pbl", "d.PBL", "d.txt"})
+    for (const char* name : {"d.pbl", "e.pbl", "d.PBL", "d.doc"})
       fx->writeList(name, makeClips(name[0] == 'd' ? 4 : 5, name));
     editedList(2, path("mine.pbl"));
     form().document().setModified(false);
@@ -575,6 +577,65 @@ class TestForm1Document : public Form1TestCase {
       }
     }
     QVERIFY(form().acceptDrops());
+  }
+
+  // ---- Interchange formats --------------------------------------------------------
+
+  // "Экспорт…" in the grid's menu writes a copy in the format of the chosen file and leaves
+  // the window showing the same document.
+  void exportFromTheMenuWritesACopy_data() {
+    QTest::addColumn<QString>("file");
+    for (const ClipFormat* f : clipFormats()) {
+      const QString name = QStringLiteral("cut.") + toQt(std::string(f->extension()));
+      QTest::newRow(qPrintable(name)) << name;
+    }
+  }
+  void exportFromTheMenuWritesACopy() {
+    QFETCH(QString, file);
+    editedList(3, path("mine.pbl"));
+    fx->chooser.answers.push_back(fromQt(path(file)));
+    QWidget* surface = form().grid()->surface();
+    QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(20, 8));
+    Form1Fixture::settle();
+    QMenu* menu = form().grid()->contextMenu();
+    QVERIFY(menu->isVisible());
+    QAction* item = menu->findChild<QAction*>(QStringLiteral("export1"));
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(), QString::fromUtf8("Экспорт…"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    Form1Fixture::settle();
+
+    QCOMPARE(fx->chooser.asked.size(), size_t(1));
+    QVERIFY(!fx->chooser.asked[0].openMode);
+    const ClipFormat* format = clipFormatForPath(fromQt(file));
+    QCOMPARE(bytesOf(path(file)),
+             QByteArray::fromStdString(format->exportList(makeClips(3), "mine").bytes));
+    QCOMPARE(label("Label6"), path("mine.pbl"));
+    QVERIFY(form().document().modified());
+    QVERIFY(fx->takeMessages().isEmpty());
+  }
+
+  void dropOfAnInterchangeFileImportsIt() {
+    QFile ale(path("log.ale"));
+    QVERIFY(ale.open(QIODevice::WriteOnly));
+    ale.write(QString::fromUtf8("Heading\r\nFPS\t25\r\n\r\nColumn\r\nName\tStart\tEnd\tTape\r\n\r\n"
+                                "Data\r\nПервый\t10:00:00:00\t10:00:05:00\tКассета\r\n")
+                  .toUtf8());
+    ale.close();
+    editedList(2, path("mine.pbl"));
+    form().document().setModified(false);
+    form().refreshChrome();
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path("log.ale"))});
+    QVERIFY(fx->drop(data));
+
+    QCOMPARE(form().document().list().clipCount(), 1);
+    QCOMPARE(toQt(form().document().list()[0].reel()), QString::fromUtf8("Кассета"));
+    QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 1"));
+    QCOMPARE(label("Label6"), QString());
+    QVERIFY(form().document().modified());
+    QVERIFY(button("save3")->isEnabled());
+    QVERIFY(fx->takeMessages().isEmpty());
   }
 
   void dropAsksAboutUnsavedData_data() {

@@ -268,8 +268,9 @@ void TestListView::menuItems() {
   for (QAction* action : grid.view->contextMenu()->actions()) {
     captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
   }
-  QCOMPARE(captions, QStringList({"Отменить", "Повторить", "-", "О программе", "-", "Сортировать",
-                                  "Редактировать", "-", "Удалить", "-", "Время с ленты…"}));
+  QCOMPARE(captions,
+           QStringList({"Отменить", "Повторить", "-", "О программе", "-", "Сортировать",
+                        "Редактировать", "Экспорт…", "-", "Удалить", "-", "Время с ленты…"}));
 }
 
 void TestListView::menuItemRequests_data() {
@@ -285,6 +286,8 @@ void TestListView::menuItemRequests_data() {
                           << "deleteRequested";
   QTest::newRow("liveTimeCode") << "Время с ленты…"
                                 << "liveTimeCodeRequested";
+  QTest::newRow("export") << "Экспорт…"
+                          << "exportRequested";
 }
 
 void TestListView::menuItemRequests() {
@@ -296,6 +299,7 @@ void TestListView::menuItemRequests() {
   QSignalSpy edit(grid.view.get(), &ListView::editRequested);
   QSignalSpy remove(grid.view.get(), &ListView::deleteRequested);
   QSignalSpy liveTimeCode(grid.view.get(), &ListView::liveTimeCodeRequested);
+  QSignalSpy exportCopy(grid.view.get(), &ListView::exportRequested);
   QMenu* menu = grid.view->contextMenu();
   QTest::mouseClick(grid.view->surface(), Qt::RightButton, {}, QPoint(30, 20));
   QTRY_VERIFY(menu->isVisible());
@@ -310,7 +314,8 @@ void TestListView::menuItemRequests() {
                                   {"sortRequested", int(sort.count())},
                                   {"editRequested", int(edit.count())},
                                   {"deleteRequested", int(remove.count())},
-                                  {"liveTimeCodeRequested", int(liveTimeCode.count())}};
+                                  {"liveTimeCodeRequested", int(liveTimeCode.count())},
+                                  {"exportRequested", int(exportCopy.count())}};
   for (auto it = counts.begin(); it != counts.end(); ++it) {
     QCOMPARE(it.value(), it.key() == request ? 1 : 0);
   }

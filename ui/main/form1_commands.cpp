@@ -53,6 +53,7 @@ void Form1::connectCommands() {
   connect(toolbar_, &Toolbar::pointerOverButton, this, &Form1::pointerOverButton);
   connect(Pic1, &ListView::sortRequested, this, &Form1::sortCommand);
   connect(Pic1, &ListView::aboutRequested, this, &Form1::showAbout);
+  connect(Pic1, &ListView::exportRequested, this, [this] { commands_.exportCopy(); });
 
   // A pointer move over the background or the caption strip puts the pictures
   // back; the strip passes its moves on to the window.

@@ -386,6 +386,8 @@ void ListView::Private::build() {
   sort->setObjectName(QStringLiteral("sort1"));
   QAction* edit = menu->addAction(QStringLiteral("Редактировать"));
   edit->setObjectName(QStringLiteral("edit1"));
+  QAction* exportCopy = menu->addAction(QStringLiteral("Экспорт…"));
+  exportCopy->setObjectName(QStringLiteral("export1"));
   menu->addSeparator()->setObjectName(QStringLiteral("ddd5"));
   QAction* remove = menu->addAction(QStringLiteral("Удалить"));
   remove->setObjectName(QStringLiteral("delit1"));
@@ -397,6 +399,7 @@ void ListView::Private::build() {
   QObject::connect(sort, &QAction::triggered, q, &ListView::sortRequested);
   QObject::connect(edit, &QAction::triggered, q, &ListView::editRequested);
   QObject::connect(remove, &QAction::triggered, q, &ListView::deleteRequested);
+  QObject::connect(exportCopy, &QAction::triggered, q, &ListView::exportRequested);
 }
 
 // ---- painting -------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 #pragma once
-// The Open and Save As dialogs of the document commands, on Qt's own file dialog.
+// The Open, Save As and Export dialogs of the document commands, on Qt's own file dialog.
 
 #include <document/documentcommands.h>
 
@@ -12,6 +12,10 @@ class QtFileChooser final : public FileChooser {
   /// owner: the main window, over which the dialog is modal.
   explicit QtFileChooser(QWidget* owner) : owner_(owner) {}
   std::optional<std::string> choose(bool openMode, const std::string& initialLocation) override;
+  /// The dialogs with their file types: "Adobe Premiere Batchlist (*.pbl)" first, then the
+  /// interchange formats (Export: those alone); the answer carries the type chosen.
+  std::optional<ChosenFile> chooseFile(FileDialogKind kind,
+                                       const std::string& initialLocation) override;
 
  private:
   QWidget* owner_;

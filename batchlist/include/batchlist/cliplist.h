@@ -1,8 +1,12 @@
 #pragma once
 // The clip list: the document the main window edits.
 
+#include <algorithm>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,8 +96,76 @@ class ClipList {
   /// kMaxClips clips.
   bool insert(int i, std::vector<ClipRecord> clips);
 
-  /// A copy of all slots, the trailing blank record last (O(clipCount)).
-  std::vector<ClipRecord> records() const;
+  using Slot = std::shared_ptr<const ClipRecord>;
+
+  /// All slots seen as records, the trailing blank record last: a view of the list
+  /// (valid while the list is unchanged), with random-access iterators.
+  class Records {
+   public:
+    class iterator {
+     public:
+      using iterator_category = std::random_access_iterator_tag;
+      using value_type = ClipRecord;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const ClipRecord*;
+      using reference = const ClipRecord&;
+      iterator() = default;
+      explicit iterator(std::vector<Slot>::const_iterator at) : at_(at) {}
+      reference operator*() const { return **at_; }
+      pointer operator->() const { return at_->get(); }
+      reference operator[](difference_type n) const { return *at_[n]; }
+      iterator& operator++() {
+        ++at_;
+        return *this;
+      }
+      iterator operator++(int) { return iterator(at_++); }
+      iterator& operator--() {
+        --at_;
+        return *this;
+      }
+      iterator operator--(int) { return iterator(at_--); }
+      iterator& operator+=(difference_type n) {
+        at_ += n;
+        return *this;
+      }
+      iterator& operator-=(difference_type n) {
+        at_ -= n;
+        return *this;
+      }
+      friend iterator operator+(iterator i, difference_type n) { return i += n; }
+      friend iterator operator+(difference_type n, iterator i) { return i += n; }
+      friend iterator operator-(iterator i, difference_type n) { return i -= n; }
+      friend difference_type operator-(const iterator& a, const iterator& b) {
+        return a.at_ - b.at_;
+      }
+      friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
+      friend auto operator<=>(const iterator& a, const iterator& b) { return a.at_ <=> b.at_; }
+
+     private:
+      std::vector<Slot>::const_iterator at_;
+    };
+    using const_iterator = iterator;
+    using value_type = ClipRecord;
+
+    explicit Records(const std::vector<Slot>& all) : slots_(&all) {}
+    iterator begin() const { return iterator(slots_->begin()); }
+    iterator end() const { return iterator(slots_->end()); }
+    std::size_t size() const { return slots_->size(); }
+    const ClipRecord& operator[](std::size_t i) const { return *(*slots_)[i]; }
+    const ClipRecord& back() const { return *slots_->back(); }
+    friend bool operator==(const Records& a, const Records& b) {
+      return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const Records& a, const std::vector<ClipRecord>& b) {
+      return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+   private:
+    const std::vector<Slot>* slots_;
+  };
+
+  /// All slots, the trailing blank record last.
+  Records records() const { return Records(slots_); }
   /// Replaces every clip with clips (at most kMaxClips; false, and nothing
   /// changed, beyond that). The trailing blank record is added here.
   bool assign(std::vector<ClipRecord> clips);
@@ -108,7 +180,6 @@ class ClipList {
   // Each clip is an immutable value held by pointer, so inserting, removing and
   // reordering rows moves pointers, not records, and a copy of the list (an undo
   // step, a journal) shares the records instead of copying every text.
-  using Slot = std::shared_ptr<const ClipRecord>;
   static Slot make(ClipRecord clip) { return std::make_shared<const ClipRecord>(std::move(clip)); }
   static const Slot& blank();
 

@@ -10,6 +10,7 @@
 #include <core/userprompt.h>
 #include <document/document.h>
 #include <file/batchlistfile.h>
+#include <interchange/formats.h>
 
 #include <cstdint>
 #include <functional>
@@ -19,10 +20,32 @@
 
 namespace marnock {
 
+/// Which dialog: Open and Save As offer the batch list and the interchange formats;
+/// Export offers the interchange formats only.
+enum class FileDialogKind { Open, SaveAs, Export };
+
+/// A path chosen in a dialog with the file type chosen there.
+struct ChosenFile {
+  std::string path;                    ///< as chosen (UTF-8), untouched
+  const ClipFormat* format = nullptr;  ///< the interchange format; nullptr: the batch list
+};
+
 /// The platform's modal file dialogs.
 class FileChooser {
  public:
   virtual ~FileChooser() = default;
+  /// Shows the dialog of kind at initialLocation (as choose does) with its file types. This
+  /// default shows choose's dialog; Open and Save As then mean the batch list (a type is
+  /// chosen, not typed, so "a.txt" is still read or written as "a.txt.pbl"); Export takes the
+  /// type from the chosen path's extension, or the first format.
+  virtual std::optional<ChosenFile> chooseFile(FileDialogKind kind,
+                                               const std::string& initialLocation) {
+    std::optional<std::string> path = choose(kind == FileDialogKind::Open, initialLocation);
+    if (!path) return std::nullopt;
+    const ClipFormat* format = kind == FileDialogKind::Export ? clipFormatForPath(*path) : nullptr;
+    if (!format && kind == FileDialogKind::Export) format = clipFormats().front();
+    return ChosenFile{std::move(*path), format};
+  }
   /// Shows the Open dialog (openMode) or the Save As dialog, starting at
   /// initialLocation: a folder, or a file's full path (Save As of a named
   /// document), which opens its folder with its name preselected. Returns the
@@ -93,13 +116,18 @@ class DocumentCommands {
   /// Save (save3): writes to documentPath, or runs Save As when there is none.
   void save();
   /// Save As (saveas3): the Save As dialog, the overwrite question, the write.
-  /// An empty list is not saved under a new name.
+  /// An empty list is not saved under a new name. A type other than the batch list
+  /// exports a copy (exportCopy's work) and leaves the document as it was.
   void saveAs();
+  /// Export (the grid's "Экспорт…"): the Export dialog, the overwrite question and the
+  /// copy in the chosen format; documentPath and modified stay as they were. Warnings of
+  /// the format are told in one message. An empty list is not exported.
+  void exportCopy();
   /// Hand-off (premier3): offers to save, then asks the desktop to open the file.
   void handOff();
   /// A drop on the main window: paths are the dropped local files in order
   /// (empty when the drop carried none); only the first counts, and only when it
-  /// ends in ".pbl" exactly.
+  /// ends in ".pbl" exactly or in an interchange format's extension (imported).
   void drop(const std::vector<std::string>& paths, bool allEffectsOffered);
   /// Whether a drag offering these effects may be dropped (for the window's
   /// drag-enter handling).
@@ -114,6 +142,10 @@ class DocumentCommands {
 
   /// Reads the file and applies the outcome (start-up, Open, drop).
   void openPath(const std::string& path);
+  /// Imports the file in format as a new document without a path, marked modified; the
+  /// lines and clips refused are listed in one message. A file that gives no clip, or
+  /// cannot be read, changes nothing.
+  void importPath(const std::string& path, const ClipFormat& format);
   /// Applies a reader outcome for path: the list, documentPath, the entry names,
   /// modified, "openpach", and the damaged-file message.
   void applyRead(const std::string& path, ReadResult result);
@@ -123,6 +155,9 @@ class DocumentCommands {
   /// missing; nothing when cancelled, 3 characters or shorter, or longer than
   /// kMaxChosenPath characters (refused with a message).
   std::optional<std::string> comdial(const std::string& initialLocation, bool openMode);
+  /// comdial for a dialog with file types: for an interchange format the path gets the
+  /// format's extension (compared without regard to case) instead of ".pbl".
+  std::optional<ChosenFile> comdialFile(const std::string& initialLocation, FileDialogKind kind);
 
  private:
   /// folder as remembered ("openpach" or "savepach"), or the default folder
@@ -135,6 +170,12 @@ class DocumentCommands {
   bool writeTo(const std::string& path, const std::string& previousPath);
   /// The list emptied, documentPath becoming path with it, modified clear.
   void emptyDocument(const std::string& path);
+  /// comdial's checks of a chosen path: format's extension, or ".pbl" for none.
+  std::optional<std::string> checkedPath(std::optional<std::string> raw, const ClipFormat* format);
+  /// The overwrite question for path when a file is there; true when it may be written.
+  bool mayReplace(const std::string& path);
+  /// Writes the list to path in format and tells its warnings or its failure.
+  void exportTo(const std::string& path, const ClipFormat& format);
 
   Document& document_;
   const Flags& flags_;

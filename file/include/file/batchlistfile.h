@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace marnock {
 
@@ -113,6 +114,18 @@ WriteResult writeBatchList(const std::string& path, const ClipList& list);
 /// which would split its line and corrupt the file), and then, when fault is
 /// given, the first clip that cannot be written and why.
 std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fault = nullptr);
+
+/// What readFileBytes found.
+enum class FileReadStatus { Read, CannotOpen, ReadFailed };
+
+/// Reads the whole file at path (UTF-8) into bytes, as readBatchList reads a list (only a
+/// regular file, never blocking on a pipe; at most 256 MB). Throws nothing.
+FileReadStatus readFileBytes(const std::string& path, std::string& bytes);
+
+/// Writes bytes to path (UTF-8) with the same safe replace as writeBatchList: a temporary
+/// file in the same folder, flushed and renamed over the target. Status is Written or
+/// CannotWrite with what failed. Throws nothing.
+WriteResult writeFileBytes(const std::string& path, std::string_view bytes);
 
 /// The folder part of a path: up to and including its last separator ("/" and,
 /// on Windows, also "\"); empty when it has none.

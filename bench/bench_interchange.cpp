@@ -1,0 +1,119 @@
+// Export and import of a full list (32,767 clips with Cyrillic texts) in every interchange
+// format, beside writing and reading the same list as a batch list file. Each export or
+// import, file included, should take no more than 3 times the batch list's write or read.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "batchlist/cliplist.h"
+#include "file/batchlistfile.h"
+#include "interchange/formats.h"
+
+namespace {
+
+using namespace marnock;
+
+ClipList fullList() {
+  ClipList list;
+  for (int i = 0; i < kMaxClips; ++i) {
+    // Built by append: GCC 12 at -O3 warns falsely about literal + string.
+    std::string reel, name, comment;
+    reel.append("Катушка ").append(std::to_string(i % 40));
+    name.append("v").append(std::to_string(100000 + i));
+    comment.append("Интервью с режиссёром, дубль ")
+        .append(std::to_string(i % 9 + 1))
+        .append(", план общий");
+    list.append(ClipRecord(std::move(reel), std::move(name), i * 50, i * 50 + 25 + i % 500,
+                           std::move(comment)));
+  }
+  return list;
+}
+
+const ClipList& theList() {
+  static const ClipList list = fullList();
+  return list;
+}
+
+/// A scratch folder, in memory (/dev/shm) where there is one, removed at exit.
+class Scratch {
+ public:
+  Scratch() {
+    const std::string base = std::filesystem::is_directory("/dev/shm")
+                                 ? std::string("/dev/shm")
+                                 : std::filesystem::temp_directory_path().string();
+    std::string tmpl = base + "/marnock-bench-XXXXXX";
+    if (::mkdtemp(tmpl.data()) != nullptr) path = tmpl;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+const std::string& folder() {
+  static const Scratch scratch;
+  return scratch.path;
+}
+
+const ClipFormat& formatAt(const benchmark::State& state) {
+  return *clipFormats()[static_cast<std::size_t>(state.range(0))];
+}
+
+void BM_WriteBatchList(benchmark::State& state) {
+  const std::string path = folder() + "/full.pbl";
+  for (auto _ : state) {
+    const WriteResult w = writeBatchList(path, theList());
+    if (w.status != WriteStatus::Written) state.SkipWithError("write failed");
+  }
+}
+BENCHMARK(BM_WriteBatchList)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBatchList(benchmark::State& state) {
+  const std::string path = folder() + "/full.pbl";
+  (void)writeBatchList(path, theList());
+  for (auto _ : state) {
+    ReadResult r = readBatchList(path);
+    if (r.list.clipCount() != kMaxClips) state.SkipWithError("not read");
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_ReadBatchList)->Unit(benchmark::kMillisecond);
+
+void BM_Export(benchmark::State& state) {
+  const ClipFormat& format = formatAt(state);
+  const std::string path = folder() + "/full." + std::string(format.extension());
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const ExportResult e = format.exportList(theList(), "full");
+    bytes = e.bytes.size();
+    const WriteResult w = writeFileBytes(path, e.bytes);
+    if (w.status != WriteStatus::Written) state.SkipWithError("write failed");
+  }
+  state.SetLabel(std::string(format.id()));
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_Export)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_Import(benchmark::State& state) {
+  const ClipFormat& format = formatAt(state);
+  const std::string path = folder() + "/full." + std::string(format.extension());
+  (void)writeFileBytes(path, format.exportList(theList(), "full").bytes);
+  for (auto _ : state) {
+    std::string bytes;
+    if (readFileBytes(path, bytes) != FileReadStatus::Read) state.SkipWithError("not read");
+    ImportResult r = format.importBytes(bytes);
+    if (r.list.clipCount() != kMaxClips) state.SkipWithError("clips lost");
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetLabel(std::string(format.id()));
+}
+BENCHMARK(BM_Import)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

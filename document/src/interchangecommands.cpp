@@ -1,0 +1,87 @@
+// The document commands' side of the interchange formats: the import of a file as a new
+// document and the export of a copy.
+
+#include <document/documentcommands.h>
+
+#include <string>
+
+namespace marnock {
+namespace {
+
+/// At most this many refused lines are named in the message; the rest are counted.
+constexpr std::size_t kListedProblems = 20;
+
+std::string problemLines(const std::vector<ImportProblem>& problems) {
+  std::string text;
+  for (std::size_t i = 0; i < problems.size() && i < kListedProblems; ++i)
+    text.append("\n").append(describeImportProblem(problems[i]));
+  if (problems.size() > kListedProblems)
+    text.append("\n… и ещё ").append(std::to_string(problems.size() - kListedProblems));
+  return text;
+}
+
+}  // namespace
+
+void DocumentCommands::importPath(const std::string& path, const ClipFormat& format) {
+  std::string bytes;
+  const FileReadStatus read = readFileBytes(path, bytes);
+  if (read != FileReadStatus::CannotOpen) settings_.setOpenFolderText(folderOfPath(path));
+  if (read != FileReadStatus::Read) {
+    prompt_.error("Указанный файл поврежден или имеет неправильный формат.", path);
+    view_.refreshChrome();
+    return;
+  }
+  ImportResult result = format.importBytes(bytes);
+  if (result.list.empty()) {
+    prompt_.error(
+        "В файле нет ни одного клипа, который можно прочитать." + problemLines(result.problems),
+        path);
+    view_.refreshChrome();
+    return;
+  }
+  // A new document: saving it must ask for a name, so the imported file is never replaced
+  // by a batch list.
+  document_.setDocumentPath("");
+  document_.apply(Change::listReplaced(std::move(result.list)));
+  document_.setModified(true);
+  view_.refreshChrome();
+  if (!result.problems.empty())
+    prompt_.ask(PromptMessage{path,
+                              "Прочитаны не все строки файла, эти клипы не взяты в список:" +
+                                  problemLines(result.problems),
+                              PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
+}
+
+void DocumentCommands::exportCopy() {
+  beeper_.playBeepPattern(beeps::command);
+  view_.refreshChrome();
+  if (document_.list().clipCount() == 0) return;
+  const std::string& current = document_.documentPath();
+  const std::optional<ChosenFile> chosen = comdialFile(
+      current.empty() ? rememberedFolder(settings_.saveFolderText()) : folderOfPath(current),
+      FileDialogKind::Export);
+  if (!chosen || !chosen->format) return;
+  settings_.setSaveFolderText(folderOfPath(chosen->path));
+  if (!mayReplace(chosen->path)) return;
+  exportTo(chosen->path, *chosen->format);
+}
+
+void DocumentCommands::exportTo(const std::string& path, const ClipFormat& format) {
+  const std::string& current = document_.documentPath();
+  const ExportResult result =
+      format.exportList(document_.list(), titleOfPath(current.empty() ? path : current));
+  const WriteResult written = writeFileBytes(path, result.bytes);
+  view_.refreshChrome();
+  if (written.status != WriteStatus::Written) {
+    const std::string text =
+        config_.writeFailureText ? config_.writeFailureText(written.failure) : std::string();
+    prompt_.error(text.empty() ? "Не удалось сохранить файл." : text, path);
+    return;
+  }
+  if (result.warnings.empty()) return;
+  std::string text = "Файл записан, но не всё в нём точно так, как в списке:";
+  for (ExportWarning w : result.warnings) text.append("\n").append(describeExportWarning(w));
+  prompt_.ask(PromptMessage{path, text, PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
+}
+
+}  // namespace marnock

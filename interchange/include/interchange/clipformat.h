@@ -1,0 +1,86 @@
+#pragma once
+// One interface for every interchange format the clip list is written to and read from.
+
+#include <batchlist/cliplist.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marnock {
+
+/// Something an export could not write exactly. The bytes are written all the same; the
+/// caller tells the user. Each kind is reported at most once per export.
+enum class ExportWarning : std::uint8_t {
+  /// The EDL's reel field holds at most 8 of A-Z, 0-9 and _: some reels were changed there;
+  /// the full reel names are in the "* REEL:" comment lines.
+  ReelShortened,
+  /// A tab or a line break in a text the format keeps on one line was written as a space.
+  CharacterReplaced,
+  /// A time code from 24:00:00:00 on (frames >= 2,160,000), which SMPTE time codes do not
+  /// have and other systems wrap at 24 hours; it is written as it is.
+  TimeFromDay,
+  /// A clip of no frames at 00:00:00:00 cannot have its last frame written (Premiere Pro's
+  /// Out point is the last frame included); it was written with an Out of 00:00:00:00.
+  EmptyClipAtZero,
+  /// More than 999 events: CMX 3600 numbers only 3 digits; the numbers go on with 4 and 5.
+  EventNumbersBeyond999,
+};
+
+/// What exportList wrote.
+struct ExportResult {
+  std::string bytes;                    ///< the whole file
+  std::vector<ExportWarning> warnings;  ///< each kind once, in the order first met
+};
+
+/// Why an import refused a line or a clip.
+enum class ImportFault : std::uint8_t {
+  NotThisFormat,   ///< the file is not of this format at all (or not well-formed)
+  UnreadableLine,  ///< a line that is none of the format's lines
+  BadTimeCode,     ///< a time code that is not HH:MM:SS:FF at 25 frames, non-drop
+  MissingField,    ///< a field or column the clip needs is not there
+  OtherFrameRate,  ///< the file or clip is not at 25 frames per second, non-drop
+  NotCut,          ///< an EDL event that is a transition, not a cut
+  InAfterOut,      ///< the clip ends before it begins
+  OutOfRange,      ///< IN or OUT beyond 25:00:00:00
+  NameExists,      ///< the clip's name repeats one read before it
+  ListFull,        ///< beyond the 32,767th clip
+};
+
+/// One refused line or clip of an import.
+struct ImportProblem {
+  int line = 0;  ///< 1-based line of the file where it was met; 0 for the whole file
+  ImportFault fault = ImportFault::UnreadableLine;
+  std::string detail;  ///< what was read there (a time code, a name, a word), UTF-8
+  friend bool operator==(const ImportProblem&, const ImportProblem&) = default;
+};
+
+/// What importBytes read: the clips that passed every check, in file order, and the lines
+/// and clips refused. A file that gives no clip gives an empty list.
+struct ImportResult {
+  ClipList list;
+  std::vector<ImportProblem> problems;
+};
+
+/// One interchange format. Times are frames at 25 per second; a clip covers the frames
+/// IN ... OUT - 1, and each format writes its own out-point convention for the same frames.
+class ClipFormat {
+ public:
+  virtual ~ClipFormat() = default;
+  /// The short name pbltool takes: "csv", "txt", "ale", "edl", "xml".
+  virtual std::string_view id() const = 0;
+  /// The name shown in a file dialog, e.g. "Avid ALE".
+  virtual std::string_view name() const = 0;
+  /// The file name extension without its dot, lower case.
+  virtual std::string_view extension() const = 0;
+  /// The file for list; title (UTF-8) names the list where the format has room for it.
+  /// Never fails: what the format cannot hold exactly is told in the warnings.
+  virtual ExportResult exportList(const ClipList& list, std::string_view title) const = 0;
+  /// Reads a whole file (UTF-8 with or without a byte order mark, or Windows-1251). The
+  /// clips pass the checks a typed clip passes: IN not after OUT, IN and OUT from 0 to
+  /// 2,250,000 frames, a name not repeated, at most 32,767 clips.
+  virtual ImportResult importBytes(std::string_view bytes) const = 0;
+};
+
+}  // namespace marnock

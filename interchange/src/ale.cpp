@@ -1,0 +1,195 @@
+// Avid Log Exchange (.ale): a Heading of settings, a Column line naming the fields and the
+// Data lines, all split by tabs. End is the first frame after the clip (OUT). Texts are
+// taken between the tabs exactly as they stand.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common.h"
+
+namespace marnock::interchange {
+namespace {
+
+constexpr std::string_view kHeading =
+    "Heading\r\nFIELD_DELIM\tTABS\r\nVIDEO_FORMAT\tPAL\r\nAUDIO_FORMAT\t48khz\r\nFPS\t25\r\n\r\n"
+    "Column\r\nName\tTracks\tStart\tEnd\tTape\tComments\r\n\r\nData\r\n";
+// The clips carry no tracks of their own: each is logged with its picture and two sound tracks.
+constexpr std::string_view kTracks = "VA1A2";
+
+enum Column { kName, kStart, kEnd, kTape, kComments, kDuration, kColumns };
+
+int columnNamed(std::string_view name) {
+  name = trim(name);
+  if (equalsNoCase(name, "Name")) return kName;
+  if (equalsNoCase(name, "Start")) return kStart;
+  if (equalsNoCase(name, "End")) return kEnd;
+  if (equalsNoCase(name, "Tape") || equalsNoCase(name, "Reel")) return kTape;
+  if (equalsNoCase(name, "Comments") || equalsNoCase(name, "Comment")) return kComments;
+  if (equalsNoCase(name, "Duration")) return kDuration;
+  return kColumns;
+}
+
+void splitTabs(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', from);
+    fields.push_back(line.substr(from, tab == std::string_view::npos ? line.npos : tab - from));
+    if (tab == std::string_view::npos) break;
+    from = tab + 1;
+  }
+}
+
+std::vector<std::string_view> splitTabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  splitTabs(line, fields);
+  return fields;
+}
+
+class AvidAle final : public ClipFormat {
+ public:
+  std::string_view id() const override { return "ale"; }
+  std::string_view name() const override { return "Avid ALE"; }
+  std::string_view extension() const override { return "ale"; }
+
+  ExportResult exportList(const ClipList& list, std::string_view) const override {
+    Warnings warnings;
+    ExportResult result;
+    std::string& out = result.bytes;
+    out.reserve(kHeading.size() + static_cast<std::size_t>(list.clipCount()) * 64);
+    out += kHeading;
+    for (int i = 0; i < list.clipCount(); ++i) {
+      const ClipRecord& c = list[i];
+      out += oneLine(c.name(), warnings);
+      out += '\t';
+      out += kTracks;
+      out += '\t';
+      appendTimeCode(out, c.inPoint());
+      out += '\t';
+      appendTimeCode(out, c.outPoint());
+      out += '\t';
+      out += oneLine(c.reel(), warnings);
+      out += '\t';
+      out += oneLine(c.comment(), warnings);
+      out += "\r\n";
+      warnings.checkDay(c.inPoint());
+      warnings.checkDay(c.outPoint());
+    }
+    result.warnings = warnings.take();
+    return result;
+  }
+
+  ImportResult importBytes(std::string_view bytes) const override {
+    std::string storage;
+    const std::string_view text = decodeFileText(bytes, storage);
+    ClipAdmission admission;
+    enum class Section { None, Heading, Column, Data } section = Section::None;
+    std::array<int, kColumns> at;
+    at.fill(-1);
+    bool columnsRead = false;
+    bool headingSeen = false;
+    Lines lines(text);
+    std::string_view line;
+    int number = 0;
+    std::vector<std::string_view> f;
+    auto wholeFile = [&](int n, ImportFault fault, std::string detail) {
+      ImportResult r;
+      r.problems.push_back({n, fault, std::move(detail)});
+      return r;
+    };
+    while (lines.next(line, number)) {
+      const std::string_view t = trim(line);
+      if (t.empty()) continue;
+      if (equalsNoCase(t, "Heading")) {
+        section = Section::Heading;
+        headingSeen = true;
+        continue;
+      }
+      if (equalsNoCase(t, "Column")) {
+        section = Section::Column;
+        continue;
+      }
+      if (equalsNoCase(t, "Data")) {
+        if (!columnsRead) return wholeFile(number, ImportFault::MissingField, "Column");
+        section = Section::Data;
+        continue;
+      }
+      switch (section) {
+        case Section::None:
+          return wholeFile(number, ImportFault::NotThisFormat, excerpt(t));
+        case Section::Heading: {
+          const std::vector<std::string_view> kv = splitTabs(t);
+          const std::string_view key = trim(kv[0]);
+          const std::string_view value = kv.size() > 1 ? trim(kv[1]) : std::string_view();
+          if (equalsNoCase(key, "FIELD_DELIM") && !equalsNoCase(value, "TABS"))
+            return wholeFile(number, ImportFault::NotThisFormat, std::string(value));
+          if (equalsNoCase(key, "FPS") && value != "25" && value != "25.00" && value != "25.0")
+            return wholeFile(number, ImportFault::OtherFrameRate, std::string(value));
+          if (equalsNoCase(key, "VIDEO_FORMAT") &&
+              (equalsNoCase(value, "NTSC") || equalsNoCase(value, "1080P") ||
+               equalsNoCase(value, "720P")))
+            return wholeFile(number, ImportFault::OtherFrameRate, std::string(value));
+          break;
+        }
+        case Section::Column: {
+          if (columnsRead) return wholeFile(number, ImportFault::UnreadableLine, excerpt(t));
+          const std::vector<std::string_view> names = splitTabs(line);
+          for (std::size_t i = 0; i < names.size(); ++i) {
+            const int c = columnNamed(names[i]);
+            if (c != kColumns && at[static_cast<std::size_t>(c)] < 0)
+              at[static_cast<std::size_t>(c)] = static_cast<int>(i);
+          }
+          if (at[kStart] < 0) return wholeFile(number, ImportFault::MissingField, "Start");
+          if (at[kEnd] < 0 && at[kDuration] < 0)
+            return wholeFile(number, ImportFault::MissingField, "End");
+          columnsRead = true;
+          break;
+        }
+        case Section::Data: {
+          splitTabs(line, f);
+          auto field = [&](Column c) -> std::string_view {
+            const int i = at[static_cast<std::size_t>(c)];
+            return i >= 0 && static_cast<std::size_t>(i) < f.size() ? f[static_cast<std::size_t>(i)]
+                                                                    : std::string_view();
+          };
+          const std::optional<std::int32_t> start = parseTimeCode(field(kStart));
+          if (!start) {
+            admission.refuse(number, ImportFault::BadTimeCode, excerpt(field(kStart)));
+            break;
+          }
+          std::int32_t end = 0;
+          if (at[kEnd] >= 0) {
+            const std::optional<std::int32_t> e = parseTimeCode(field(kEnd));
+            if (!e) {
+              admission.refuse(number, ImportFault::BadTimeCode, excerpt(field(kEnd)));
+              break;
+            }
+            end = *e;
+          } else {
+            const std::optional<std::int32_t> d = parseTimeCode(field(kDuration));
+            if (!d) {
+              admission.refuse(number, ImportFault::BadTimeCode, excerpt(field(kDuration)));
+              break;
+            }
+            end = *start + *d;
+          }
+          admission.offer(number, std::string(field(kTape)), std::string(field(kName)), *start, end,
+                          std::string(field(kComments)));
+          break;
+        }
+      }
+    }
+    if (!headingSeen && !columnsRead) return wholeFile(0, ImportFault::NotThisFormat, {});
+    return admission.finish();
+  }
+};
+
+}  // namespace
+
+const ClipFormat& avidAle() {
+  static const AvidAle format;
+  return format;
+}
+
+}  // namespace marnock::interchange

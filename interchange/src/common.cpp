@@ -1,0 +1,207 @@
+#include "common.h"
+
+#include <core/timecode.h>
+#include <file/cp1251.h>
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+namespace marnock::interchange {
+
+void appendTimeCode(std::string& out, std::int64_t frames) {
+  if (frames < 0) frames = 0;
+  const std::int64_t hours = frames / 90000;
+  const int rest = static_cast<int>(frames % 90000);
+  const int fields[3] = {rest / 1500, rest % 1500 / 25, rest % 25};
+  std::array<char, 24> buf{};
+  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), hours);
+  (void)ec;
+  if (end - buf.data() < 2) out += '0';
+  out.append(buf.data(), end);
+  for (int f : fields) {
+    out += ':';
+    out += static_cast<char>('0' + f / 10);
+    out += static_cast<char>('0' + f % 10);
+  }
+}
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<std::int32_t> parseTimeCode(std::string_view text) {
+  text = trim(text);
+  std::size_t h = 0;
+  while (h < text.size() && isDigit(text[h])) ++h;
+  if (h < 1 || h > 3 || text.size() != h + 9) return std::nullopt;
+  int hours = 0;
+  for (std::size_t i = 0; i < h; ++i) hours = hours * 10 + (text[i] - '0');
+  int field[3] = {};
+  for (int f = 0; f < 3; ++f) {
+    const std::size_t at = h + static_cast<std::size_t>(f) * 3;
+    if (text[at] != ':' || !isDigit(text[at + 1]) || !isDigit(text[at + 2])) return std::nullopt;
+    field[f] = (text[at + 1] - '0') * 10 + (text[at + 2] - '0');
+  }
+  if (field[0] > 59 || field[1] > 59 || field[2] > 24) return std::nullopt;
+  return hours * 90000 + field[0] * 1500 + field[1] * 25 + field[2];
+}
+
+std::optional<std::int64_t> parseInteger(std::string_view text) {
+  text = trim(text);
+  if (text.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::string excerpt(std::string_view s) {
+  s = trim(s.substr(0, s.find_first_of("\r\n")));
+  if (s.size() <= 40) return std::string(s);
+  std::size_t cut = 40;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(s.substr(0, cut)) + "\u2026";
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+namespace {
+
+/// True when bytes are valid UTF-8 (no overlong forms, surrogates or code points beyond
+/// U+10FFFF).
+bool validUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // Eight bytes at a time while they are all ASCII.
+    while (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if (word & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    const unsigned c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len = 0;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + len > n) return false;
+    if (p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (std::size_t k = 2; k < len; ++k)
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view decodeFileText(std::string_view bytes, std::string& storage) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (validUtf8(bytes)) return bytes;
+  storage = decodeCp1251(bytes);
+  return storage;
+}
+
+bool Lines::next(std::string_view& line, int& number) {
+  const std::size_t size = text_.size();
+  if (pos_ >= size) return false;
+  // A plain loop: find_first_of with a set searches the set for every character.
+  const char* p = text_.data();
+  std::size_t i = pos_;
+  while (i < size && p[i] != '\n' && p[i] != '\r') ++i;
+  line = text_.substr(pos_, i - pos_);
+  if (i < size) {
+    if (text_[i] == '\r' && i + 1 < size && text_[i + 1] == '\n') ++i;
+    ++i;
+  }
+  pos_ = i;
+  number = ++number_;
+  return true;
+}
+
+void Warnings::add(ExportWarning w) {
+  const unsigned bit = 1u << static_cast<unsigned>(w);
+  if (seen_ & bit) return;
+  seen_ |= bit;
+  list_.push_back(w);
+}
+
+std::string oneLine(std::string_view text, Warnings& warnings) {
+  std::string s(text);
+  for (char& c : s)
+    if (c == '\t' || c == '\r' || c == '\n') {
+      c = ' ';
+      warnings.add(ExportWarning::CharacterReplaced);
+    }
+  return s;
+}
+
+ClipAdmission::ClipAdmission() {
+  clips_.reserve(static_cast<std::size_t>(kMaxClips));
+  names_.reserve(static_cast<std::size_t>(kMaxClips));
+}
+
+void ClipAdmission::offer(int line, std::string reel, std::string name, std::int32_t inPoint,
+                          std::int32_t outPoint, std::string comment) {
+  if (outPoint < inPoint) return refuse(line, ImportFault::InAfterOut, name);
+  if (inPoint < 0 || outPoint > kFirstOutOfRange)
+    return refuse(line, ImportFault::OutOfRange, name);
+  // The typed clip's name check: an empty name clashes with the list's trailing blank
+  // record once the list holds a clip.
+  if (!clips_.empty() && (name.empty() || names_.count(std::string_view(name)) != 0))
+    return refuse(line, ImportFault::NameExists, name);
+  if (clips_.size() >= static_cast<std::size_t>(kMaxClips))
+    return refuse(line, ImportFault::ListFull, name);
+  clips_.emplace_back(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
+  names_.insert(clips_.back().name());
+}
+
+void ClipAdmission::refuse(int line, ImportFault fault, std::string detail) {
+  problems_.push_back({line, fault, std::move(detail)});
+}
+
+ImportResult ClipAdmission::finish() {
+  ImportResult result;
+  result.list.assign(std::move(clips_));
+  result.problems = std::move(problems_);
+  return result;
+}
+
+}  // namespace marnock::interchange

@@ -1,0 +1,99 @@
+#pragma once
+// What the formats share: time code text, the text of a file, lines, the warnings of an
+// export and the checks every imported clip passes.
+
+#include <interchange/clipformat.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace marnock::interchange {
+
+/// 24:00:00:00: from here on a time code is no SMPTE time code.
+inline constexpr std::int64_t kDayFrames = 24LL * 90000;
+/// 01:00:00:00, where the record times of a timeline begin.
+inline constexpr std::int64_t kRecordStart = 90000;
+
+/// Appends HH:MM:SS:FF of frames (0 or more, at 25 per second); hours take as many
+/// digits as they need, at least two.
+void appendTimeCode(std::string& out, std::int64_t frames);
+
+/// Frames of a time code H:MM:SS:FF (1 to 3 hour digits, then exactly 2 digits each,
+/// minutes and seconds below 60, frames below 25, ":" between them), spaces around it
+/// allowed; nothing for anything else (";" of drop frame, "." or a count of frames).
+std::optional<std::int32_t> parseTimeCode(std::string_view text);
+
+/// A whole number: optional "-", digits, spaces around it allowed; within int64.
+std::optional<std::int64_t> parseInteger(std::string_view text);
+
+/// Removes spaces and tabs at both ends.
+std::string_view trim(std::string_view s);
+
+/// The start of the first line of s (spaces around it removed) for a report: at most 40 bytes, cut
+/// between characters, "…" added where it was cut.
+std::string excerpt(std::string_view s);
+
+/// True when a and b are equal without regard to ASCII case.
+bool equalsNoCase(std::string_view a, std::string_view b);
+
+/// The text of a file as UTF-8: a UTF-8 byte order mark is dropped; bytes that are not
+/// valid UTF-8 are read as Windows-1251 into storage. The view is into bytes or storage.
+std::string_view decodeFileText(std::string_view bytes, std::string& storage);
+
+/// Splits text into lines at CR LF, LF or CR; a last line without an end counts.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {}
+  /// The next line and its 1-based number; false at the end.
+  bool next(std::string_view& line, int& number);
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int number_ = 0;
+};
+
+/// The warnings of one export, each kind once.
+class Warnings {
+ public:
+  void add(ExportWarning w);
+  /// Adds TimeFromDay when frames is 24:00:00:00 or later.
+  void checkDay(std::int64_t frames) {
+    if (frames >= kDayFrames) add(ExportWarning::TimeFromDay);
+  }
+  std::vector<ExportWarning> take() { return std::move(list_); }
+
+ private:
+  std::vector<ExportWarning> list_;
+  unsigned seen_ = 0;
+};
+
+/// text with every tab, CR and LF written as a space; warns CharacterReplaced when one was.
+std::string oneLine(std::string_view text, Warnings& warnings);
+
+/// Builds the list of an import apart, clip by clip, with the checks of a typed clip.
+class ClipAdmission {
+ public:
+  /// Offers one clip read at line; it joins the list or is listed as refused.
+  void offer(int line, std::string reel, std::string name, std::int32_t inPoint,
+             std::int32_t outPoint, std::string comment);
+  void refuse(int line, ImportFault fault, std::string detail = {});
+  /// Whether a problem refused the whole file.
+  bool hasClips() const { return !clips_.empty(); }
+  ImportResult finish();
+
+  ClipAdmission();
+
+ private:
+  std::vector<ClipRecord> clips_;
+  // Views of the names in clips_, whose storage never moves: it is reserved for the
+  // largest list at the start (only the pages used are ever touched).
+  std::unordered_set<std::string_view> names_;
+  std::vector<ImportProblem> problems_;
+};
+
+}  // namespace marnock::interchange

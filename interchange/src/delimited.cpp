@@ -1,0 +1,309 @@
+#include "delimited.h"
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "common.h"
+
+namespace marnock::interchange {
+namespace {
+
+bool needsQuotes(std::string_view field, char delimiter) {
+  if (field.empty()) return false;
+  // Unquoted fields are read with their outer blanks removed, so such blanks need quotes.
+  if (field.front() == ' ' || field.back() == ' ' || field.front() == '\t' ||
+      field.back() == '\t' || field.front() == '"')
+    return true;
+  for (char c : field)
+    if (c == delimiter || c == '\r' || c == '\n' || (delimiter == ',' && c == '"')) return true;
+  return false;
+}
+
+void appendField(std::string& out, std::string_view field, char delimiter) {
+  if (!needsQuotes(field, delimiter)) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+struct Field {
+  std::string_view view;  ///< the text, when it is a run of the file's text
+  std::string owned;      ///< the text, when a doubled quote made it differ from the file
+  bool usesOwned = false;
+  bool quoted = false;
+  std::string_view text() const { return usesOwned ? std::string_view(owned) : view; }
+};
+
+struct Record {
+  int line = 0;
+  std::vector<Field> fields;  ///< the first count are this record's; the rest are kept for reuse
+  std::size_t count = 0;
+  bool broken = false;  ///< a quote that never closes
+  const Field& operator[](std::size_t i) const { return fields[i]; }
+  std::size_t size() const { return count; }
+};
+
+/// Cuts text into records of fields; quoted fields may hold delimiters and line breaks.
+class RecordReader {
+ public:
+  RecordReader(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
+
+  bool next(Record& record) {
+    if (pos_ >= text_.size()) return false;
+    record.count = 0;
+    record.broken = false;
+    record.line = line_;
+    const std::size_t n = text_.size();
+    const char* p = text_.data();
+    for (;;) {
+      Field& field = take(record);
+      std::size_t start = pos_;
+      // Blanks before an opening quote belong to the layout.
+      while (start < n && (p[start] == ' ' || p[start] == '\t') && p[start] != delimiter_) ++start;
+      if (start < n && p[start] == '"') {
+        field.quoted = true;
+        pos_ = start + 1;
+        const std::size_t from = pos_;
+        bool closed = false;
+        bool doubled = false;
+        while (pos_ < n) {
+          const char c = p[pos_++];
+          if (c == '"') {
+            if (pos_ < n && p[pos_] == '"') {
+              if (!doubled)
+                field.owned.assign(p + from, pos_ - from);
+              else
+                field.owned += '"';
+              doubled = true;
+              ++pos_;
+              continue;
+            }
+            closed = true;
+            break;
+          }
+          if (c == '\n' || (c == '\r' && !(pos_ < n && p[pos_] == '\n'))) ++line_;
+          if (doubled) field.owned += c;
+        }
+        if (doubled)
+          field.usesOwned = true;
+        else
+          field.view = text_.substr(from, (closed ? pos_ - 1 : pos_) - from);
+        if (!closed) {
+          record.broken = true;
+          return true;
+        }
+        // After the closing quote only blanks are expected up to the delimiter.
+        while (pos_ < n && p[pos_] != delimiter_ && p[pos_] != '\r' && p[pos_] != '\n') ++pos_;
+      } else {
+        std::size_t i = pos_;
+        while (i < n && p[i] != delimiter_ && p[i] != '\r' && p[i] != '\n') ++i;
+        field.view = text_.substr(pos_, i - pos_);
+        pos_ = i;
+      }
+      if (pos_ < n && p[pos_] == delimiter_) {
+        ++pos_;
+        continue;
+      }
+      if (pos_ < n) {
+        if (p[pos_] == '\r' && pos_ + 1 < n && p[pos_ + 1] == '\n') ++pos_;
+        ++pos_;
+        ++line_;
+      }
+      return true;
+    }
+  }
+
+ private:
+  static Field& take(Record& record) {
+    if (record.count == record.fields.size()) record.fields.emplace_back();
+    Field& f = record.fields[record.count++];
+    f.view = {};
+    f.owned.clear();
+    f.usesOwned = false;
+    f.quoted = false;
+    return f;
+  }
+
+  std::string_view text_;
+  char delimiter_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+};
+
+char detectDelimiter(std::string_view text, char preferred) {
+  std::string_view first;
+  int number = 0;
+  Lines lines(text);
+  while (lines.next(first, number) && trim(first).empty()) {
+  }
+  std::array<int, 3> count{};
+  constexpr std::array<char, 3> kCandidates = {',', ';', '\t'};
+  bool inQuotes = false;
+  int own = 0;
+  for (char c : first) {
+    if (c == '"') inQuotes = !inQuotes;
+    if (inQuotes) continue;
+    if (c == preferred) ++own;
+    for (std::size_t k = 0; k < kCandidates.size(); ++k)
+      if (c == kCandidates[k]) ++count[k];
+  }
+  if (own > 0) return preferred;
+  std::size_t best = 0;
+  for (std::size_t k = 1; k < count.size(); ++k)
+    if (count[k] > count[best]) best = k;
+  return count[best] > 0 ? kCandidates[best] : preferred;
+}
+
+enum Column { kReel, kIn, kOut, kName, kComment, kDuration, kColumns };
+
+/// The column a heading names; kColumns for none.
+int columnOfHeading(std::string_view heading) {
+  heading = trim(heading);
+  struct Known {
+    Column column;
+    std::initializer_list<std::string_view> words;
+  };
+  static const Known kKnown[] = {
+      {kReel,
+       {"tape", "tape name", "reel", "reel name", "tape id", "катушка", "Катушка", "кассета",
+        "Кассета"}},
+      {kIn, {"in", "in point", "start", "start tc", "source in", "src in", "tc in", "timecode in"}},
+      {kOut,
+       {"out", "out point", "end", "end tc", "source out", "src out", "tc out", "timecode out"}},
+      {kName, {"name", "clip name", "clip", "имя", "Имя", "имя клипа", "Имя клипа"}},
+      {kComment,
+       {"comment", "comments", "log comment", "log note", "description", "notes", "комментарий",
+        "Комментарий"}},
+      {kDuration, {"duration", "dur", "длительность", "Длительность"}},
+  };
+  for (const Known& k : kKnown)
+    for (std::string_view w : k.words)
+      if (equalsNoCase(heading, w)) return k.column;
+  return kColumns;
+}
+
+bool holdsTimeCode(const Record& r) {
+  for (std::size_t i = 0; i < r.size(); ++i)
+    if (parseTimeCode(r[i].text())) return true;
+  return false;
+}
+
+bool blank(const Record& r) {
+  for (std::size_t i = 0; i < r.size(); ++i)
+    if (r[i].quoted || !trim(r[i].text()).empty()) return false;
+  return true;
+}
+
+}  // namespace
+
+ExportResult DelimitedList::exportList(const ClipList& list, std::string_view) const {
+  Warnings warnings;
+  ExportResult result;
+  std::string& out = result.bytes;
+  out.reserve(3 + static_cast<std::size_t>(list.clipCount()) * 64);
+  out += "\xEF\xBB\xBF";
+  for (int i = 0; i < list.clipCount(); ++i) {
+    const ClipRecord& c = list[i];
+    appendField(out, c.reel(), delimiter_);
+    out += delimiter_;
+    appendTimeCode(out, c.inPoint());
+    out += delimiter_;
+    if (c.outPoint() == 0) warnings.add(ExportWarning::EmptyClipAtZero);
+    // The last frame of the clip; a clip of no frames gets an Out one before its In.
+    appendTimeCode(out, c.outPoint() > 0 ? c.outPoint() - 1 : 0);
+    out += delimiter_;
+    appendField(out, c.name(), delimiter_);
+    out += delimiter_;
+    appendField(out, c.comment(), delimiter_);
+    out += "\r\n";
+    warnings.checkDay(c.inPoint());
+    warnings.checkDay(c.outPoint() - 1);
+  }
+  result.warnings = warnings.take();
+  return result;
+}
+
+ImportResult DelimitedList::importBytes(std::string_view bytes) const {
+  std::string storage;
+  const std::string_view text = decodeFileText(bytes, storage);
+  const char delimiter = detectDelimiter(text, delimiter_);
+  std::array<int, kColumns> at = {0, 1, 2, 3, 4, -1};
+  bool headed = false;
+  bool dataSeen = false;
+  ClipAdmission admission;
+  RecordReader reader(text, delimiter);
+  Record r;
+  while (reader.next(r)) {
+    if (r.broken) {
+      admission.refuse(r.line, ImportFault::UnreadableLine, excerpt(r[r.size() - 1].text()));
+      continue;
+    }
+    if (blank(r)) continue;
+    if (!dataSeen && !holdsTimeCode(r)) {
+      if (headed) continue;
+      std::array<int, kColumns> named;
+      named.fill(-1);
+      for (std::size_t i = 0; i < r.size(); ++i) {
+        const int col = columnOfHeading(r[i].text());
+        if (col != kColumns && named[static_cast<std::size_t>(col)] < 0)
+          named[static_cast<std::size_t>(col)] = static_cast<int>(i);
+      }
+      if (named[kIn] >= 0 && (named[kOut] >= 0 || named[kDuration] >= 0)) {
+        at = named;
+        headed = true;
+      }
+      continue;
+    }
+    dataSeen = true;
+    auto field = [&](Column c) -> const Field* {
+      const int i = at[static_cast<std::size_t>(c)];
+      return i >= 0 && static_cast<std::size_t>(i) < r.size() ? &r[static_cast<std::size_t>(i)]
+                                                              : nullptr;
+    };
+    auto textOf = [&](Column c) {
+      const Field* f = field(c);
+      if (!f) return std::string();
+      return std::string(f->quoted ? f->text() : trim(f->text()));
+    };
+    const Field* inField = field(kIn);
+    const Field* outField = field(kOut);
+    const Field* durField = field(kDuration);
+    if (!inField || (!outField && !durField)) {
+      admission.refuse(r.line, ImportFault::MissingField, !inField ? "In" : "Out");
+      continue;
+    }
+    const std::optional<std::int32_t> in = parseTimeCode(inField->text());
+    if (!in) {
+      admission.refuse(r.line, ImportFault::BadTimeCode, std::string(trim(inField->text())));
+      continue;
+    }
+    std::int32_t out = 0;
+    if (outField) {
+      const std::optional<std::int32_t> last = parseTimeCode(outField->text());
+      if (!last) {
+        admission.refuse(r.line, ImportFault::BadTimeCode, std::string(trim(outField->text())));
+        continue;
+      }
+      out = *last + 1;
+    } else {
+      const std::optional<std::int32_t> dur = parseTimeCode(durField->text());
+      if (!dur) {
+        admission.refuse(r.line, ImportFault::BadTimeCode, std::string(trim(durField->text())));
+        continue;
+      }
+      out = *in + *dur;
+    }
+    admission.offer(r.line, textOf(kReel), textOf(kName), *in, out, textOf(kComment));
+  }
+  return admission.finish();
+}
+
+}  // namespace marnock::interchange

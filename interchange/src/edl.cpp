@@ -1,0 +1,219 @@
+// CMX 3600 edit decision list (.edl): one cut event per clip with its source IN and OUT (the
+// first frame after the clip) and record times laid end to end from 01:00:00:00. The reel
+// field holds 8 of A-Z, 0-9 and _; the full reel, the clip name and the comment follow in
+// comment lines.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common.h"
+
+namespace marnock::interchange {
+namespace {
+
+constexpr std::string_view kClipName = "FROM CLIP NAME:";
+constexpr std::string_view kReel = "REEL:";
+constexpr std::string_view kComment = "COMMENT:";
+
+/// The reel as the reel field allows: ASCII letters in upper case, digits and _ kept, any
+/// other character (a whole UTF-8 sequence) as _, at most 8; "AX" for an empty reel.
+std::string reelField(std::string_view reel) {
+  std::string field;
+  for (std::size_t i = 0; i < reel.size() && field.size() < 8; ++i) {
+    const unsigned char c = static_cast<unsigned char>(reel[i]);
+    if (c >= 0x80 && (c & 0xC0) == 0x80) continue;  // the rest of a sequence already counted
+    if (c >= 'a' && c <= 'z')
+      field += static_cast<char>(c - 'a' + 'A');
+    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
+      field += static_cast<char>(c);
+    else
+      field += '_';
+  }
+  return field.empty() ? std::string("AX") : field;
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t from = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > from) out.push_back(line.substr(from, i - from));
+  }
+  return out;
+}
+
+bool allDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+/// The text after a "* KEY:" comment line's key, or nothing when line is not one.
+std::optional<std::string_view> commentValue(std::string_view line, std::string_view key) {
+  // Blanks at the end belong to the text, so only the start is trimmed.
+  std::string_view t = line;
+  while (!t.empty() && (t[0] == ' ' || t[0] == '\t')) t.remove_prefix(1);
+  if (t.empty() || t[0] != '*') return std::nullopt;
+  t.remove_prefix(1);
+  while (!t.empty() && (t[0] == ' ' || t[0] == '\t')) t.remove_prefix(1);
+  if (t.size() < key.size() || !equalsNoCase(t.substr(0, key.size()), key)) return std::nullopt;
+  t.remove_prefix(key.size());
+  // One blank after the colon belongs to the layout; the rest is the text.
+  if (!t.empty() && t[0] == ' ') t.remove_prefix(1);
+  return t;
+}
+
+class CmxEdl final : public ClipFormat {
+ public:
+  std::string_view id() const override { return "edl"; }
+  std::string_view name() const override { return "CMX 3600 EDL"; }
+  std::string_view extension() const override { return "edl"; }
+
+  ExportResult exportList(const ClipList& list, std::string_view title) const override {
+    Warnings warnings;
+    ExportResult result;
+    std::string& out = result.bytes;
+    out.reserve(64 + static_cast<std::size_t>(list.clipCount()) * 180);
+    out += "TITLE: ";
+    out += oneLine(title, warnings);
+    out += "\r\nFCM: NON-DROP FRAME\r\n\r\n";
+    std::int64_t record = kRecordStart;
+    for (int i = 0; i < list.clipCount(); ++i) {
+      const ClipRecord& c = list[i];
+      char number[16];
+      std::snprintf(number, sizeof number, "%03d", i + 1);
+      out += number;
+      out += "  ";
+      const std::string reel = reelField(c.reel());
+      if (reel != c.reel()) warnings.add(ExportWarning::ReelShortened);
+      out += reel;
+      out.append(reel.size() < 8 ? 8 - reel.size() : 0, ' ');
+      out += " AA/V  C        ";
+      appendTimeCode(out, c.inPoint());
+      out += ' ';
+      appendTimeCode(out, c.outPoint());
+      out += ' ';
+      appendTimeCode(out, record);
+      out += ' ';
+      const std::int64_t recordOut = record + c.duration();
+      appendTimeCode(out, recordOut);
+      out += "\r\n* FROM CLIP NAME: ";
+      out += oneLine(c.name(), warnings);
+      out += "\r\n* REEL: ";
+      out += oneLine(c.reel(), warnings);
+      out += "\r\n";
+      if (!c.comment().empty()) {
+        out += "* COMMENT: ";
+        out += oneLine(c.comment(), warnings);
+        out += "\r\n";
+      }
+      out += "\r\n";
+      warnings.checkDay(c.inPoint());
+      warnings.checkDay(c.outPoint());
+      warnings.checkDay(recordOut);
+      record = recordOut;
+    }
+    if (list.clipCount() > 999) warnings.add(ExportWarning::EventNumbersBeyond999);
+    result.warnings = warnings.take();
+    return result;
+  }
+
+  ImportResult importBytes(std::string_view bytes) const override {
+    std::string storage;
+    const std::string_view text = decodeFileText(bytes, storage);
+    ClipAdmission admission;
+    struct Event {
+      int line = 0;
+      std::string number, reel, name, comment;
+      std::int32_t in = 0, out = 0;
+    };
+    std::optional<Event> event;
+    auto flush = [&] {
+      if (!event) return;
+      admission.offer(event->line, std::move(event->reel),
+                      event->name.empty() ? std::move(event->number) : std::move(event->name),
+                      event->in, event->out, std::move(event->comment));
+      event.reset();
+    };
+    bool anyLine = false;
+    Lines lines(text);
+    std::string_view line;
+    int number = 0;
+    while (lines.next(line, number)) {
+      const std::string_view t = trim(line);
+      if (t.empty()) continue;
+      if (t[0] == '*') {
+        if (!event) continue;
+        if (auto v = commentValue(line, kClipName)) {
+          event->name = std::string(*v);
+        } else if (auto r = commentValue(line, kReel)) {
+          event->reel = std::string(*r);
+        } else if (auto m = commentValue(line, kComment)) {
+          event->comment = std::string(*m);
+        }
+        continue;
+      }
+      const std::vector<std::string_view> w = words(t);
+      if (equalsNoCase(w[0], "TITLE:")) {
+        anyLine = true;
+        continue;
+      }
+      if (equalsNoCase(w[0], "FCM:")) {
+        anyLine = true;
+        if (w.size() >= 2 && equalsNoCase(w[1], "DROP")) {
+          ImportResult r;
+          r.problems.push_back({number, ImportFault::OtherFrameRate, excerpt(t)});
+          return r;
+        }
+        continue;
+      }
+      if (allDigits(w[0])) {
+        anyLine = true;
+        flush();
+        if (w.size() < 8) {
+          admission.refuse(number, ImportFault::MissingField, excerpt(t));
+          continue;
+        }
+        const std::string_view type = w[3];
+        if (!equalsNoCase(type, "C")) {
+          admission.refuse(number, ImportFault::NotCut, std::string(type));
+          continue;
+        }
+        const std::string_view srcIn = w[w.size() - 4], srcOut = w[w.size() - 3];
+        const std::optional<std::int32_t> in = parseTimeCode(srcIn);
+        const std::optional<std::int32_t> out = parseTimeCode(srcOut);
+        if (!in || !out) {
+          admission.refuse(number, ImportFault::BadTimeCode, std::string(!in ? srcIn : srcOut));
+          continue;
+        }
+        event = Event{number, std::string(w[0]), std::string(w[1]), {}, {}, *in, *out};
+        continue;
+      }
+      // Lines of effects and notes that other systems add between the events.
+      if (equalsNoCase(w[0], "M2") || equalsNoCase(w[0], "SPLIT:") || equalsNoCase(w[0], "AUD") ||
+          equalsNoCase(w[0], ">>>"))
+        continue;
+      admission.refuse(number, ImportFault::UnreadableLine, excerpt(t));
+    }
+    flush();
+    if (!anyLine && !admission.hasClips()) {
+      ImportResult r = admission.finish();
+      r.problems.insert(r.problems.begin(), {0, ImportFault::NotThisFormat, {}});
+      return r;
+    }
+    return admission.finish();
+  }
+};
+
+}  // namespace
+
+const ClipFormat& cmxEdl() {
+  static const CmxEdl format;
+  return format;
+}
+
+}  // namespace marnock::interchange

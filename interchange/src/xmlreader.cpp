@@ -1,0 +1,323 @@
+#include "xmlreader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "common.h"
+
+namespace marnock::interchange {
+namespace {
+
+bool isNameEnd(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/';
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+/// Appends raw character data with its references resolved; "\r\n" and "\r" read as "\n",
+/// as an XML reader must.
+void appendDecoded(std::string& out, std::string_view raw) {
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '\r') {
+      out += '\n';
+      if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+      continue;
+    }
+    if (c != '&') {
+      out += c;
+      continue;
+    }
+    const std::size_t semi = raw.find(';', i);
+    if (semi == std::string_view::npos) {
+      out += c;
+      continue;
+    }
+    const std::string_view ref = raw.substr(i + 1, semi - i - 1);
+    if (ref == "amp")
+      out += '&';
+    else if (ref == "lt")
+      out += '<';
+    else if (ref == "gt")
+      out += '>';
+    else if (ref == "quot")
+      out += '"';
+    else if (ref == "apos")
+      out += '\'';
+    else if (ref.size() > 1 && ref[0] == '#') {
+      std::uint32_t cp = 0;
+      const bool hex = ref[1] == 'x' || ref[1] == 'X';
+      for (std::size_t k = hex ? 2 : 1; k < ref.size(); ++k) {
+        const char d = ref[k];
+        int v = -1;
+        if (d >= '0' && d <= '9')
+          v = d - '0';
+        else if (hex && d >= 'a' && d <= 'f')
+          v = d - 'a' + 10;
+        else if (hex && d >= 'A' && d <= 'F')
+          v = d - 'A' + 10;
+        if (v < 0 || cp > 0x10FFFF) {
+          cp = 0xFFFD;
+          break;
+        }
+        cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
+      }
+      appendUtf8(out, cp > 0x10FFFF ? 0xFFFD : cp);
+    } else {
+      out.append(raw.substr(i, semi - i + 1));
+    }
+    i = semi;
+  }
+}
+
+}  // namespace
+
+bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
+  text_ = s;
+  elements_.clear();
+  lineStarts_.clear();
+  errorLine_ = 0;
+  // Offsets are 32 bits; the files read are far smaller.
+  if (s.size() >= 0xFFFFFFF0u) {
+    errorLine_ = 1;
+    return false;
+  }
+  elements_.reserve(s.size() / 28);
+  std::vector<int> open;
+  std::vector<int> lastChildOf;
+  // The open tags inside a skipped element, checked for their matching end tags only.
+  std::vector<std::string_view> skipped;
+  bool skipping = false;
+  int lastChild = -1;  // the last child so far of the innermost open element
+  auto fail = [&](std::size_t pos) {
+    errorLine_ = lineOf(std::min(pos, s.size()));
+    return false;
+  };
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  std::size_t pos = 0;
+  while (true) {
+    const void* found = pos < n ? std::memchr(p + pos, '<', n - pos) : nullptr;
+    if (!found) break;
+    const std::size_t lt = static_cast<std::size_t>(static_cast<const char*>(found) - p);
+    const char next = lt + 1 < n ? p[lt + 1] : '\0';
+    if (next == '!' || next == '?') {
+      if (s.compare(lt, 4, "<!--") == 0) {
+        const std::size_t end = s.find("-->", lt + 4);
+        if (end == std::string_view::npos) return fail(lt);
+        pos = end + 3;
+      } else if (s.compare(lt, 9, "<![CDATA[") == 0) {
+        const std::size_t end = s.find("]]>", lt + 9);
+        if (end == std::string_view::npos) return fail(lt);
+        pos = end + 3;
+      } else if (next == '?') {
+        const std::size_t end = s.find("?>", lt + 2);
+        if (end == std::string_view::npos) return fail(lt);
+        pos = end + 2;
+      } else {
+        // A declaration such as DOCTYPE, with an internal subset in brackets.
+        std::size_t i = lt + 2;
+        int depth = 0;
+        for (; i < n; ++i) {
+          if (p[i] == '[')
+            ++depth;
+          else if (p[i] == ']')
+            --depth;
+          else if (p[i] == '>' && depth <= 0)
+            break;
+        }
+        if (i >= n) return fail(lt);
+        pos = i + 1;
+      }
+      continue;
+    }
+    const void* close = std::memchr(p + lt + 1, '>', n - lt - 1);
+    if (!close) return fail(lt);
+    const std::size_t gt = static_cast<std::size_t>(static_cast<const char*>(close) - p);
+    if (next == '/') {
+      std::string_view name = s.substr(lt + 2, gt - lt - 2);
+      while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' ||
+                               name.back() == '\n'))
+        name.remove_suffix(1);
+      if (!skipped.empty()) {
+        if (skipped.back() != name) return fail(lt);
+        skipped.pop_back();
+        pos = gt + 1;
+        continue;
+      }
+      if (open.empty() || tag(open.back()) != name) return fail(lt);
+      if (skipping && name == skipInside) skipping = false;
+      Element& e = elements_[static_cast<std::size_t>(open.back())];
+      e.contentLength = static_cast<std::uint32_t>(lt - e.contentBegin);
+      open.pop_back();
+      lastChild = lastChildOf.back();
+      lastChildOf.pop_back();
+      pos = gt + 1;
+      continue;
+    }
+    std::size_t nameEnd = lt + 1;
+    while (nameEnd < gt && !isNameEnd(p[nameEnd])) ++nameEnd;
+    const bool selfClosing = p[gt - 1] == '/';
+    if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF) return fail(lt);
+    if (skipping) {
+      if (!selfClosing) skipped.push_back(s.substr(lt + 1, nameEnd - lt - 1));
+      pos = gt + 1;
+      continue;
+    }
+    const std::size_t attrEnd = selfClosing ? gt - 1 : gt;
+    Element e;
+    e.tagBegin = static_cast<std::uint32_t>(lt + 1);
+    e.tagLength = static_cast<std::uint16_t>(nameEnd - lt - 1);
+    e.attributesBegin = static_cast<std::uint32_t>(nameEnd);
+    e.attributesLength = static_cast<std::uint16_t>(
+        std::min<std::size_t>(attrEnd > nameEnd ? attrEnd - nameEnd : 0, 0xFFFF));
+    e.contentBegin = static_cast<std::uint32_t>(gt + 1);
+    e.parent = open.empty() ? -1 : open.back();
+    const int index = static_cast<int>(elements_.size());
+    if (lastChild >= 0)
+      elements_[static_cast<std::size_t>(lastChild)].nextSibling = index;
+    else if (e.parent >= 0)
+      elements_[static_cast<std::size_t>(e.parent)].firstChild = index;
+    elements_.push_back(e);
+    lastChild = index;
+    if (!selfClosing) {
+      open.push_back(index);
+      lastChildOf.push_back(lastChild);
+      lastChild = -1;
+      if (!skipInside.empty() && tag(index) == skipInside) skipping = true;
+    }
+    pos = gt + 1;
+  }
+  if (!open.empty() || !skipped.empty()) return fail(n);
+  if (elements_.empty()) return fail(0);
+  return true;
+}
+
+int XmlTree::lineOf(std::size_t offset) const {
+  if (lineStarts_.empty()) {
+    lineStarts_.reserve(text_.size() / 64 + 1);
+    lineStarts_.push_back(0);
+    const char* p = text_.data();
+    const char* end = p + text_.size();
+    while (const void* nl =
+               p < end ? std::memchr(p, '\n', static_cast<std::size_t>(end - p)) : nullptr) {
+      p = static_cast<const char*>(nl) + 1;
+      lineStarts_.push_back(static_cast<std::uint32_t>(p - text_.data()));
+    }
+  }
+  const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+  return static_cast<int>(it - lineStarts_.begin());
+}
+
+int XmlTree::line(int i) const { return lineOf(at(i).tagBegin); }
+
+int XmlTree::child(int i, std::string_view name) const {
+  for (int c = at(i).firstChild; c >= 0; c = at(c).nextSibling)
+    if (tag(c) == name) return c;
+  return -1;
+}
+
+int XmlTree::path(int i, std::initializer_list<std::string_view> tags) const {
+  for (std::string_view t : tags) {
+    if (i < 0) return -1;
+    i = child(i, t);
+  }
+  return i;
+}
+
+std::string XmlTree::text(int i) const {
+  const std::string_view raw = content(i);
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < raw.size()) {
+    const std::size_t lt = raw.find('<', pos);
+    appendDecoded(out, raw.substr(pos, lt == std::string_view::npos ? raw.npos : lt - pos));
+    if (lt == std::string_view::npos) break;
+    if (raw.compare(lt, 9, "<![CDATA[") == 0) {
+      const std::size_t end = raw.find("]]>", lt + 9);
+      out.append(raw.substr(lt + 9, end == raw.npos ? raw.npos : end - lt - 9));
+      pos = end == raw.npos ? raw.size() : end + 3;
+      continue;
+    }
+    const std::size_t gt = raw.find('>', lt);
+    pos = gt == raw.npos ? raw.size() : gt + 1;
+  }
+  return out;
+}
+
+std::optional<std::string> XmlTree::attribute(int i, std::string_view name) const {
+  const std::string_view a = text_.substr(at(i).attributesBegin, at(i).attributesLength);
+  std::size_t pos = 0;
+  while (pos < a.size()) {
+    const std::size_t eq = a.find('=', pos);
+    if (eq == std::string_view::npos) break;
+    const std::string_view key = trim(a.substr(pos, eq - pos));
+    std::size_t q = eq + 1;
+    while (q < a.size() && (a[q] == ' ' || a[q] == '\t' || a[q] == '\r' || a[q] == '\n')) ++q;
+    if (q >= a.size() || (a[q] != '"' && a[q] != '\'')) break;
+    const std::size_t close = a.find(a[q], q + 1);
+    if (close == std::string_view::npos) break;
+    std::string_view k = key;
+    while (!k.empty() && (k.front() == '\r' || k.front() == '\n')) k.remove_prefix(1);
+    if (trim(k) == name) {
+      std::string v;
+      appendDecoded(v, a.substr(q + 1, close - q - 1));
+      return v;
+    }
+    pos = close + 1;
+  }
+  return std::nullopt;
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+  std::size_t plain = 0;
+  while (plain < text.size()) {
+    const char c = text[plain];
+    if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\r' || c == '\t') break;
+    ++plain;
+  }
+  out.append(text.substr(0, plain));
+  for (char c : text.substr(plain)) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      case '\t':
+        out += "&#9;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+}  // namespace marnock::interchange

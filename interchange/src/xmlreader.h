@@ -1,0 +1,71 @@
+#pragma once
+// A small XML reader for the interchange files: the elements as a tree of views into the
+// text, the text of an element decoded only when asked for.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marnock::interchange {
+
+class XmlTree {
+ public:
+  /// Reads text (UTF-8), which must outlive the tree. False when it is not well-formed as
+  /// far as this reader looks (tags that do not match, a tag or comment never closed); then
+  /// errorLine says where.
+  /// Elements inside an element tagged skipInside are checked but not kept (the element
+  /// itself is kept, without children).
+  bool parse(std::string_view text, std::string_view skipInside = {});
+  int errorLine() const { return errorLine_; }
+
+  int size() const { return static_cast<int>(elements_.size()); }
+  std::string_view tag(int i) const { return text_.substr(at(i).tagBegin, at(i).tagLength); }
+  /// The raw text between the start and the end tag.
+  std::string_view content(int i) const {
+    return text_.substr(at(i).contentBegin, at(i).contentLength);
+  }
+  /// The 1-based line of the start tag of element i.
+  int line(int i) const;
+  int parent(int i) const { return at(i).parent; }
+  int firstChild(int i) const { return at(i).firstChild; }
+  int nextSibling(int i) const { return at(i).nextSibling; }
+  /// The first child of element i with tag; -1 when none.
+  int child(int i, std::string_view tag) const;
+  /// The child of i reached by the tags in turn; -1 when one is missing.
+  int path(int i, std::initializer_list<std::string_view> tags) const;
+  /// The decoded text of element i (entities and CDATA sections resolved, tags left out).
+  std::string text(int i) const;
+  /// The decoded value of attribute name of element i.
+  std::optional<std::string> attribute(int i, std::string_view name) const;
+
+ private:
+  // Offsets into the text rather than views keep an element small: a full list has over a
+  // million of them.
+  struct Element {
+    std::uint32_t tagBegin = 0;
+    std::uint32_t attributesBegin = 0;
+    std::uint32_t contentBegin = 0;
+    std::uint32_t contentLength = 0;
+    std::int32_t parent = -1;
+    std::int32_t firstChild = -1;
+    std::int32_t nextSibling = -1;
+    std::uint16_t tagLength = 0;
+    std::uint16_t attributesLength = 0;
+  };
+  const Element& at(int i) const { return elements_[static_cast<std::size_t>(i)]; }
+  int lineOf(std::size_t offset) const;
+
+  std::string_view text_;
+  std::vector<Element> elements_;
+  mutable std::vector<std::uint32_t> lineStarts_;
+  int errorLine_ = 0;
+};
+
+/// Appends text with &, <, >, " and the characters that a reader would change (CR, tab)
+/// written as references.
+void appendEscaped(std::string& out, std::string_view text);
+
+}  // namespace marnock::interchange

@@ -1,0 +1,503 @@
+// The interchange formats: exact round trips, the bytes each writes, files as other
+// editing systems write them, damaged files and the checks every imported clip passes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "interchange/formats.h"
+
+namespace marnock {
+namespace {
+
+constexpr int kHour = 90000;
+
+}  // namespace
+
+void PrintTo(const ImportProblem& p, std::ostream* os) {
+  *os << "{" << p.line << ", " << static_cast<int>(p.fault) << ", \"" << p.detail << "\"}";
+}
+
+namespace {
+
+ClipRecord clip(std::string reel, std::string name, int in, int out, std::string comment = {}) {
+  return ClipRecord(std::move(reel), std::move(name), in, out, std::move(comment));
+}
+
+/// prefix followed by the number (appended: GCC 12 falsely warns of "literal" + string).
+std::string numbered(std::string prefix, int i) { return prefix.append(std::to_string(i)); }
+
+ClipList listOf(std::vector<ClipRecord> clips) {
+  ClipList list;
+  list.assign(std::move(clips));
+  return list;
+}
+
+/// Cyrillic, empty comments, the last valid frame, one-frame clips and the texts that need
+/// quoting in a comma-separated file.
+ClipList sampleList() {
+  return listOf({
+      clip("Кассета 1", "Первый дубль", 10 * kHour, 10 * kHour + 125, "Крупный план, «ёлка»"),
+      clip("A002", "empty comment", 3600, 3700),
+      clip("A003", "last frame", 2249999, 2250000, "24:59:59:24"),
+      clip("A004", "one frame at zero", 0, 1, "он \"в кавычках\""),
+      clip("a_5", "commas, in name", 25, 26, "comment; with; semicolons"),
+  });
+}
+
+std::vector<ClipRecord> clipsOf(const ClipList& list) {
+  return std::vector<ClipRecord>(list.records().begin(), list.records().end() - 1);
+}
+
+const ClipFormat& format(std::string_view id) {
+  const ClipFormat* f = clipFormatById(id);
+  EXPECT_NE(f, nullptr) << id;
+  return *f;
+}
+
+// ---------------------------------------------------------------- round trips
+
+class RoundTrip : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(RoundTrip, givesBackEveryClipExactly) {
+  const ClipFormat& f = format(GetParam());
+  const ClipList list = sampleList();
+  const ExportResult e = f.exportList(list, "Съёмка 1");
+  const ImportResult back = f.importBytes(e.bytes);
+  EXPECT_TRUE(back.problems.empty()) << describeImportProblem(back.problems.front());
+  EXPECT_EQ(clipsOf(back.list), clipsOf(list));
+}
+
+TEST_P(RoundTrip, warnsOnceOfTimesFromTwentyFourHours) {
+  const ExportResult e = format(GetParam()).exportList(sampleList(), "t");
+  EXPECT_EQ(std::count(e.warnings.begin(), e.warnings.end(), ExportWarning::TimeFromDay), 1);
+}
+
+TEST_P(RoundTrip, listWithinOneDayWarnsOfNothing) {
+  const ClipList list = listOf({clip("A001", "a", 100, 200, "x"), clip("A002", "b", 300, 400)});
+  EXPECT_TRUE(format(GetParam()).exportList(list, "t").warnings.empty());
+}
+
+TEST_P(RoundTrip, fullListOf32767Clips) {
+  std::vector<ClipRecord> clips;
+  for (int i = 0; i < kMaxClips; ++i)
+    clips.push_back(clip(numbered("R", i % 40), numbered("клип ", i), i * 50, i * 50 + 1 + i % 49,
+                         i % 3 ? "" : numbered("заметка ", i)));
+  const ClipList list = listOf(std::move(clips));
+  const ImportResult back =
+      format(GetParam()).importBytes(format(GetParam()).exportList(list, "t").bytes);
+  EXPECT_TRUE(back.problems.empty());
+  ASSERT_EQ(back.list.clipCount(), kMaxClips);
+  EXPECT_EQ(clipsOf(back.list), clipsOf(list));
+}
+
+TEST_P(RoundTrip, emptyListGivesNoClip) {
+  const ImportResult back =
+      format(GetParam()).importBytes(format(GetParam()).exportList({}, "t").bytes);
+  EXPECT_TRUE(back.list.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, RoundTrip,
+                         ::testing::Values("csv", "txt", "ale", "edl", "xml"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// ---------------------------------------------------------------- the bytes written
+
+TEST(PremiereCsv, writesPremiereOrderWithLastFrameAsOutAndQuotes) {
+  const ClipList list =
+      listOf({clip("Кассета", "a, b", 250, 375, "он \"да\""), clip("T2", "c", 0, 1)});
+  EXPECT_EQ(format("csv").exportList(list, "t").bytes,
+            "\xEF\xBB\xBF"
+            "Кассета,00:00:10:00,00:00:14:24,\"a, b\",\"он \"\"да\"\"\"\r\n"
+            "T2,00:00:00:00,00:00:00:00,c,\r\n");
+}
+
+TEST(PremiereTab, writesTabsAndQuotesOnlyWhatATabWouldSplit) {
+  const ClipList list = listOf({clip("T1", "a, \"b\"", 250, 375, "x\ty")});
+  EXPECT_EQ(format("txt").exportList(list, "t").bytes,
+            "\xEF\xBB\xBFT1\t00:00:10:00\t00:00:14:24\ta, \"b\"\t\"x\ty\"\r\n");
+}
+
+TEST(PremiereCsv, clipOfNoFramesAtZeroIsWrittenWithAWarning) {
+  const ExportResult e = format("csv").exportList(listOf({clip("T", "n", 0, 0)}), "t");
+  EXPECT_EQ(e.warnings, std::vector<ExportWarning>{ExportWarning::EmptyClipAtZero});
+}
+
+TEST(PremiereCsv, clipOfNoFramesElsewhereComesBackExactly) {
+  const ClipList list = listOf({clip("T", "n", 500, 500)});
+  const ExportResult e = format("csv").exportList(list, "t");
+  EXPECT_TRUE(e.warnings.empty());
+  EXPECT_EQ(clipsOf(format("csv").importBytes(e.bytes).list), clipsOf(list));
+}
+
+TEST(AvidAle, writesHeadingColumnsAndEndAsFirstFrameAfter) {
+  const ClipList list =
+      listOf({clip("Кассета", "Имя", 250, 375, "заметка"), clip("T2", "b", 0, 1)});
+  EXPECT_EQ(format("ale").exportList(list, "t").bytes,
+            "Heading\r\nFIELD_DELIM\tTABS\r\nVIDEO_FORMAT\tPAL\r\nAUDIO_FORMAT\t48khz\r\n"
+            "FPS\t25\r\n\r\nColumn\r\nName\tTracks\tStart\tEnd\tTape\tComments\r\n\r\nData\r\n"
+            "Имя\tVA1A2\t00:00:10:00\t00:00:15:00\tКассета\tзаметка\r\n"
+            "b\tVA1A2\t00:00:00:00\t00:00:00:01\tT2\t\r\n");
+}
+
+TEST(AvidAle, tabOrLineBreakInATextIsASpaceWithOneWarning) {
+  const ClipList list = listOf({clip("T", "a\tb", 0, 10, "x\ny"), clip("T", "c\rd", 20, 30)});
+  const ExportResult e = format("ale").exportList(list, "t");
+  EXPECT_EQ(e.warnings, std::vector<ExportWarning>{ExportWarning::CharacterReplaced});
+  const ImportResult back = format("ale").importBytes(e.bytes);
+  ASSERT_EQ(back.list.clipCount(), 2);
+  EXPECT_EQ(back.list[0].name(), "a b");
+  EXPECT_EQ(back.list[0].comment(), "x y");
+}
+
+TEST(CmxEdl, writesCutsWithRecordTimesEndToEndAndTheFullTextsInComments) {
+  const ClipList list =
+      listOf({clip("Кассета 1", "Имя", 250, 375, "заметка"), clip("REEL_2", "b", 1000, 1001)});
+  const ExportResult e = format("edl").exportList(list, "Съёмка");
+  EXPECT_EQ(e.bytes,
+            "TITLE: Съёмка\r\nFCM: NON-DROP FRAME\r\n\r\n"
+            "001  ________ AA/V  C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\r\n"
+            "* FROM CLIP NAME: Имя\r\n* REEL: Кассета 1\r\n* COMMENT: заметка\r\n\r\n"
+            "002  REEL_2   AA/V  C        00:00:40:00 00:00:40:01 01:00:05:00 01:00:05:01\r\n"
+            "* FROM CLIP NAME: b\r\n* REEL: REEL_2\r\n\r\n");
+  EXPECT_EQ(e.warnings, std::vector<ExportWarning>{ExportWarning::ReelShortened});
+}
+
+TEST(CmxEdl, reelThatFitsTheFieldWarnsOfNothing) {
+  const ExportResult e = format("edl").exportList(listOf({clip("A001_B2", "n", 0, 5)}), "t");
+  EXPECT_TRUE(e.warnings.empty());
+}
+
+TEST(CmxEdl, longReelIsShortenedInTheFieldAndWarnedOnceForManyClips) {
+  std::vector<ClipRecord> clips;
+  for (int i = 0; i < 20; ++i) clips.push_back(clip("VERYLONGREEL", numbered("n", i), 0, 5));
+  const ExportResult e = format("edl").exportList(listOf(clips), "t");
+  EXPECT_NE(e.bytes.find("001  VERYLONG AA/V"), std::string::npos);
+  EXPECT_EQ(e.warnings, std::vector<ExportWarning>{ExportWarning::ReelShortened});
+  EXPECT_EQ(format("edl").importBytes(e.bytes).list[0].reel(), "VERYLONGREEL");
+}
+
+TEST(CmxEdl, moreThan999EventsAreNumberedOnWithAWarning) {
+  std::vector<ClipRecord> clips;
+  for (int i = 0; i < 1000; ++i) clips.push_back(clip("A", numbered("n", i), 0, 5));
+  const ExportResult e = format("edl").exportList(listOf(clips), "t");
+  EXPECT_NE(e.bytes.find("\r\n1000  A "), std::string::npos);
+  EXPECT_NE(std::find(e.warnings.begin(), e.warnings.end(), ExportWarning::EventNumbersBeyond999),
+            e.warnings.end());
+}
+
+TEST(FinalCutXml, writesMasterClipsInABinAndASequenceOfTheSameName) {
+  const ClipList list =
+      listOf({clip("Кассета", "A & B", 250, 375, "<заметка>"), clip("T2", "b", 1000, 1010)});
+  const std::string x = format("xml").exportList(list, "Съёмка").bytes;
+  for (const char* part : {
+           "<xmeml version=\"5\">",
+           "<bin>\n    <name>Съёмка</name>",
+           "<clip id=\"masterclip-1\"><name>A &amp; B</name><duration>125</duration>",
+           "<in>0</in><out>125</out>",
+           "<lognote>&lt;заметка&gt;</lognote>",
+           "<string>00:00:10:00</string><frame>250</frame><displayformat>NDF</displayformat>"
+           "<reel><name>Кассета</name></reel>",
+           "<sequence id=\"sequence-1\">\n    <name>Съёмка</name>\n    <duration>135</duration>",
+           "<start>125</start><end>135</end><in>0</in><out>10</out>",
+           "<masterclipid>masterclip-2</masterclipid>",
+       })
+    EXPECT_NE(x.find(part), std::string::npos) << part;
+}
+
+TEST(FinalCutXml, controlCharacterIsASpaceWithAWarningAndLineBreaksStay) {
+  const ClipList list = listOf({clip("T",
+                                     "a\x01"
+                                     "b",
+                                     0, 10, "line\r\nnext")});
+  const ExportResult e = format("xml").exportList(list, "t");
+  EXPECT_EQ(e.warnings, std::vector<ExportWarning>{ExportWarning::CharacterReplaced});
+  const ImportResult back = format("xml").importBytes(e.bytes);
+  ASSERT_EQ(back.list.clipCount(), 1);
+  EXPECT_EQ(back.list[0].name(), "a b");
+  EXPECT_EQ(back.list[0].comment(), "line\r\nnext");
+}
+
+// ---------------------------------------------------------------- files of other systems
+
+struct Foreign {
+  const char* name;
+  const char* format;
+  std::string bytes;
+  std::vector<ClipRecord> clips;
+};
+
+void PrintTo(const Foreign& f, std::ostream* os) { *os << f.name; }
+
+class ForeignFile : public ::testing::TestWithParam<Foreign> {};
+
+TEST_P(ForeignFile, readsTheClips) {
+  const ImportResult r = format(GetParam().format).importBytes(GetParam().bytes);
+  for (const ImportProblem& p : r.problems) ADD_FAILURE() << describeImportProblem(p);
+  EXPECT_EQ(clipsOf(r.list), GetParam().clips);
+}
+
+const std::vector<ClipRecord> kTwo = {clip("A001", "Shot 1", 250, 375, "nice"),
+                                      clip("A002", "Shot 2", 1000, 1100)};
+
+INSTANTIATE_TEST_SUITE_P(
+    AsWritten, ForeignFile,
+    ::testing::Values(
+        Foreign{"csvWithoutBomLfEnds", "csv",
+                "A001,00:00:10:00,00:00:14:24,Shot 1,nice\nA002,00:00:40:00,00:00:43:24,Shot 2\n",
+                kTwo},
+        Foreign{"csvWithHeadingsInOtherOrderAndExtraColumns", "csv",
+                "My log\r\n"
+                "Clip Name,Scene,Tape Name,Out Point,In Point,Comment\r\n"
+                "Shot 1,12,A001,00:00:14:24,00:00:10:00,nice\r\n"
+                "\"Shot 2\",13,\"A002\",00:00:43:24,00:00:40:00,\r\n",
+                kTwo},
+        Foreign{"csvOfASpreadsheetWithSemicolonsAndSpaces", "csv",
+                "A001; 00:00:10:00 ; 00:00:14:24;Shot 1;nice\r\n"
+                "A002;00:00:40:00;00:00:43:24;Shot 2;\r\n",
+                kTwo},
+        Foreign{"csvInWindows1251",
+                "csv",
+                "\xCA\xE0\xF1\xF1\xE5\xF2\xE0,00:00:10:00,00:00:14:24,\xC8\xEC\xFF,\r\n",
+                {clip("Кассета", "Имя", 250, 375)}},
+        Foreign{"csvWithInAndDurationColumns",
+                "csv",
+                "Reel,Name,Start,Duration\nA001,Shot 1,00:00:10:00,00:00:05:00\n",
+                {clip("A001", "Shot 1", 250, 375)}},
+        Foreign{"csvWithALineBreakInAQuotedComment",
+                "csv",
+                "A001,00:00:10:00,00:00:14:24,Shot 1,\"two\r\nlines\"\r\n",
+                {clip("A001", "Shot 1", 250, 375, "two\r\nlines")}},
+        Foreign{"tabTextWithCrEnds", "txt",
+                "A001\t00:00:10:00\t00:00:14:24\tShot 1\tnice\rA002\t00:00:40:00\t00:00:43:24\t"
+                "Shot 2\t\r",
+                kTwo},
+        Foreign{"aleWithMoreColumnsInAnotherOrderAndTrailingTabs", "ale",
+                "Heading\nFIELD_DELIM\tTABS\nVIDEO_FORMAT\tPAL\nAUDIO_FORMAT\t48khz\nFPS\t25\n\n"
+                "Column\nTape\tStart\tEnd\tName\tTracks\tAuxTC1\tComments\t\n\nData\n"
+                "A001\t00:00:10:00\t00:00:15:00\tShot 1\tV\t00:00:00:00\tnice\t\n"
+                "A002\t00:00:40:00\t00:00:44:00\tShot 2\tA1A2\t00:00:00:00\t\t\n",
+                kTwo},
+        Foreign{
+            "aleWithDurationInsteadOfEnd",
+            "ale",
+            "Heading\r\nFIELD_DELIM\tTABS\r\nFPS\t25.00\r\n\r\nColumn\r\nName\tStart\tDuration\t"
+            "Tape\r\n\r\nData\r\nShot 1\t00:00:10:00\t00:00:05:00\tA001\r\n",
+            {clip("A001", "Shot 1", 250, 375)}},
+        Foreign{"edlWithoutReelCommentsAndWithSourceFileLines", "edl",
+                "TITLE: Sequence 01\nFCM: NON-DROP FRAME\n\n"
+                "001  A001     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
+                "* FROM CLIP NAME: Shot 1\n* SOURCE FILE: A001\n* COMMENT: nice\n"
+                "002  A002     V     C        00:00:40:00 00:00:44:00 01:00:05:00 01:00:09:00\n"
+                "M2   A002       025.0                00:00:40:00\n"
+                "* FROM CLIP NAME: Shot 2\n",
+                kTwo},
+        Foreign{"edlEventsWithoutClipNamesAreNamedByTheirNumber",
+                "edl",
+                "TITLE: x\r\n001  A001 V C 00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\r\n"
+                "002  A002 V C 00:00:40:00 00:00:44:00 01:00:05:00 01:00:09:00\r\n",
+                {clip("A001", "001", 250, 375), clip("A002", "002", 1000, 1100)}},
+        Foreign{
+            "xmlTimelineOnlyWithFilesGivenByIdAndMarksInTheMedia",
+            "xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"4\">"
+            "<sequence id=\"s\"><name>Seq</name><rate><timebase>25</timebase><ntsc>FALSE</ntsc>"
+            "</rate><media><video><track>"
+            "<clipitem id=\"c1\"><name>Shot 1</name><in>50</in><out>175</out>"
+            "<file id=\"f1\"><name>a.mov</name><duration>500</duration><timecode><string>"
+            "00:00:08:00</string><frame>200</frame><reel><name>A001</name></reel>"
+            "</timecode></file><logginginfo><lognote>nice</lognote></logginginfo></clipitem>"
+            "<clipitem id=\"c2\"><name>Shot 2</name><in>0</in><out>100</out>"
+            "<file id=\"f2\"><timecode><string>00:00:40:00</string><reel><name>A002</name>"
+            "</reel></timecode></file></clipitem>"
+            "<clipitem id=\"c3\"><name>Shot 1 again</name><in>0</in><out>10</out>"
+            "<file id=\"f1\"/></clipitem>"
+            "</track></video><audio><track><clipitem id=\"a1\"><name>Shot 1</name><in>50</in>"
+            "<out>175</out><file id=\"f1\"/></clipitem></track></audio></media></sequence>"
+            "</xmeml>",
+            {clip("A001", "Shot 1", 250, 375, "nice"), clip("A002", "Shot 2", 1000, 1100),
+             clip("A001", "Shot 1 again", 200, 210)}},
+        Foreign{"xmlBatchCaptureClipsWithTimecodeOnTheClip",
+                "xml",
+                "<?xml version=\"1.0\"?><!DOCTYPE xmeml><xmeml version=\"1\"><bin><name>B</name>"
+                "<children><clip id=\"x\"><name>Shot 1</name><duration>125</duration><rate><ntsc>"
+                "FALSE</ntsc><timebase>25</timebase></rate><logginginfo><lognote>nice</lognote>"
+                "<good>FALSE</good></logginginfo><timecode><string>00:00:10:00</string><frame>250"
+                "</frame><reel><name>A001</name></reel></timecode></clip></children></bin></xmeml>",
+                {clip("A001", "Shot 1", 250, 375, "nice")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- damaged files
+
+struct Damaged {
+  const char* name;
+  const char* format;
+  std::string bytes;
+  std::vector<ImportProblem> problems;
+  int clipsKept;
+};
+
+void PrintTo(const Damaged& d, std::ostream* os) { *os << d.name; }
+
+class DamagedFile : public ::testing::TestWithParam<Damaged> {};
+
+TEST_P(DamagedFile, reportsEachLineAndKeepsTheRest) {
+  const ImportResult r = format(GetParam().format).importBytes(GetParam().bytes);
+  EXPECT_EQ(r.problems, GetParam().problems);
+  EXPECT_EQ(r.list.clipCount(), GetParam().clipsKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, DamagedFile,
+    ::testing::Values(
+        Damaged{"csvBadTimeCodeOnLineThree",
+                "csv",
+                "A,00:00:01:00,00:00:02:00,a\r\nB,00:00:03:00,00:00:04:00,b\r\n"
+                "C,00:00:05:00,00:00:6:00,c\r\nD,00:00:07:00,00:00:08:00,d\r\n",
+                {{3, ImportFault::BadTimeCode, "00:00:6:00"}},
+                3},
+        Damaged{"csvDropFrameSemicolon",
+                "csv",
+                "A,00:00:01:00,00:00:02;00,a\n",
+                {{1, ImportFault::BadTimeCode, "00:00:02;00"}},
+                0},
+        Damaged{"csvFramesBeyond24",
+                "csv",
+                "A,00:00:01:25,00:00:02:00,a\n",
+                {{1, ImportFault::BadTimeCode, "00:00:01:25"}},
+                0},
+        Damaged{"csvQuoteNeverClosed",
+                "csv",
+                "A,00:00:01:00,00:00:02:00,a\nB,\"oops\n",
+                {{2, ImportFault::UnreadableLine, "oops"}},
+                1},
+        Damaged{"csvTooFewFieldsAfterTheClips",
+                "csv",
+                "A,00:00:01:00,00:00:02:00,a\nnonsense\n",
+                {{2, ImportFault::MissingField, "In"}},
+                1},
+        Damaged{"aleAtThirtyFrames",
+                "ale",
+                "Heading\nFIELD_DELIM\tTABS\nFPS\t30\n\nColumn\nName\tStart\tEnd\n\nData\n"
+                "a\t00:00:01:00\t00:00:02:00\n",
+                {{3, ImportFault::OtherFrameRate, "30"}},
+                0},
+        Damaged{"aleWithoutColumnLine",
+                "ale",
+                "Heading\nFPS\t25\nData\na\t00:00:01:00\n",
+                {{3, ImportFault::MissingField, "Column"}},
+                0},
+        Damaged{"aleBadEndOnOneLine",
+                "ale",
+                "Heading\nFPS\t25\nColumn\nName\tStart\tEnd\nData\na\t00:00:01:00\t00:00:02:00\n"
+                "b\t00:00:03:00\t3:00\n",
+                {{7, ImportFault::BadTimeCode, "3:00"}},
+                1},
+        Damaged{"aleNotAnAleAtAll",
+                "ale",
+                "hello world\n",
+                {{1, ImportFault::NotThisFormat, "hello world"}},
+                0},
+        Damaged{"edlDropFrame",
+                "edl",
+                "TITLE: x\nFCM: DROP FRAME\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 "
+                "01:00:01:00\n",
+                {{2, ImportFault::OtherFrameRate, "FCM: DROP FRAME"}},
+                0},
+        Damaged{"edlDissolveIsNoCut",
+                "edl",
+                "TITLE: x\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
+                "* FROM CLIP NAME: a\n"
+                "002 B V D 025 00:00:03:00 00:00:04:00 01:00:01:00 01:00:02:00\n"
+                "* FROM CLIP NAME: b\n",
+                {{4, ImportFault::NotCut, "D"}},
+                1},
+        Damaged{"edlStrayLine",
+                "edl",
+                "TITLE: x\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
+                "garbage here\n",
+                {{3, ImportFault::UnreadableLine, "garbage here"}},
+                1},
+        Damaged{"xmlNotWellFormed",
+                "xml",
+                "<?xml version=\"1.0\"?>\n<xmeml version=\"5\">\n<bin>\n<clip>\n</bin>\n</xmeml>\n",
+                {{5, ImportFault::NotThisFormat, ""}},
+                0},
+        Damaged{"xmlAtNtscRate",
+                "xml",
+                "<xmeml version=\"5\"><bin><children>\n<clip><name>a</name><duration>10"
+                "</duration><rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate></clip>\n"
+                "<clip><name>b</name><duration>10</duration></clip></children></bin></xmeml>",
+                {{2, ImportFault::OtherFrameRate, "a"}},
+                1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- the checks of a typed clip
+
+TEST(ImportChecks, refuseWhatATypedClipCouldNotBeAndListEach) {
+  const ImportResult r = format("ale").importBytes(
+      "Heading\nFPS\t25\nColumn\nName\tStart\tEnd\nData\n"
+      "first\t00:00:01:00\t00:00:02:00\n"      // 6
+      "backwards\t00:00:05:00\t00:00:04:00\n"  // 7
+      "late\t24:59:59:00\t25:00:00:01\n"       // 8
+      "first\t00:00:07:00\t00:00:08:00\n"      // 9
+      "\t00:00:09:00\t00:00:10:00\n"           // 10
+      "edge\t25:00:00:00\t25:00:00:00\n");     // 11
+  EXPECT_EQ(r.problems, (std::vector<ImportProblem>{{7, ImportFault::InAfterOut, "backwards"},
+                                                    {8, ImportFault::OutOfRange, "late"},
+                                                    {9, ImportFault::NameExists, "first"},
+                                                    {10, ImportFault::NameExists, ""}}));
+  ASSERT_EQ(r.list.clipCount(), 2);
+  EXPECT_EQ(r.list[1].inPoint(), 2250000);
+}
+
+TEST(ImportChecks, emptyNameIsAcceptedForTheFirstClipOnly) {
+  const ImportResult r =
+      format("csv").importBytes("A,00:00:01:00,00:00:02:00,\nB,00:00:03:00,00:00:04:00,\n");
+  EXPECT_EQ(r.list.clipCount(), 1);
+  EXPECT_EQ(r.problems, (std::vector<ImportProblem>{{2, ImportFault::NameExists, ""}}));
+}
+
+TEST(ImportChecks, clipsBeyond32767AreListedAsRefused) {
+  std::string csv;
+  for (int i = 0; i < kMaxClips + 2; ++i) csv += numbered("A,00:00:01:00,00:00:02:00,c", i) + "\n";
+  const ImportResult r = format("csv").importBytes(csv);
+  EXPECT_EQ(r.list.clipCount(), kMaxClips);
+  EXPECT_EQ(r.problems,
+            (std::vector<ImportProblem>{{kMaxClips + 1, ImportFault::ListFull, "c32767"},
+                                        {kMaxClips + 2, ImportFault::ListFull, "c32768"}}));
+}
+
+// ---------------------------------------------------------------- registry and words
+
+TEST(Registry, findsTheFormatByExtensionWithoutRegardToCase) {
+  EXPECT_EQ(clipFormatForPath("/a/b/LOG.CSV"), clipFormatById("csv"));
+  EXPECT_EQ(clipFormatForPath("x.Ale"), clipFormatById("ale"));
+  EXPECT_EQ(clipFormatForPath("x.edl"), clipFormatById("edl"));
+  EXPECT_EQ(clipFormatForPath("x.xml"), clipFormatById("xml"));
+  EXPECT_EQ(clipFormatForPath("x.txt"), clipFormatById("txt"));
+  EXPECT_EQ(clipFormatForPath("x.pbl"), nullptr);
+  EXPECT_EQ(clipFormatForPath("folder.csv/file"), nullptr);
+  EXPECT_EQ(clipFormats().size(), 5u);
+}
+
+TEST(Registry, titleIsTheFileNameWithoutFolderAndExtension) {
+  EXPECT_EQ(titleOfPath("/home/u/Съёмка 1.pbl"), "Съёмка 1");
+  EXPECT_EQ(titleOfPath("list"), "list");
+  EXPECT_EQ(titleOfPath("a.b/c.tar.gz"), "c.tar");
+}
+
+TEST(Words, problemNamesItsLineAndWhatWasRead) {
+  EXPECT_EQ(describeImportProblem({12, ImportFault::NameExists, "A001"}),
+            "Строка 12: Такое имя клипа уже сушествует «A001»");
+  EXPECT_EQ(describeImportProblem({0, ImportFault::NotThisFormat, ""}), "файл не в этом формате");
+  for (ExportWarning w :
+       {ExportWarning::ReelShortened, ExportWarning::CharacterReplaced, ExportWarning::TimeFromDay,
+        ExportWarning::EmptyClipAtZero, ExportWarning::EventNumbersBeyond999})
+    EXPECT_FALSE(describeExportWarning(w).empty());
+}
+
+}  // namespace
+}  // namespace marnock
