@@ -72,7 +72,7 @@ void putClip(std::string& out, const ClipRecord& clip) {
   putText(out, clip.comment());
 }
 
-std::string snapshotPayload(const Document& document) {
+[[maybe_unused]] std::string snapshotPayload(const Document& document) {
   std::string out(1, static_cast<char>(kSnapshot));
   putText(out, document.documentPath());
   putI32(out, document.selectedRow());
