@@ -136,7 +136,7 @@ for exe in "$build"/tests/*.exe; do
     # Qt's test log reaches no pipe under wine, so it goes to a file.
     rm -f "$log"
     (cd "$build/tests" && QT_QPA_PLATFORM=offscreen MARNOCK_TONE_LOG= \
-      QT_LOGGING_RULES='qt.qpa.*=false' timeout 600 wine "$exe" -platform offscreen \
+      QT_LOGGING_RULES='qt.qpa.*=false' timeout 600 wine "$exe" \
       -o "$(winepath -w "$log"),txt") >"$log.console" 2>&1 || true
     count_qtest "$log" || { echo "did not finish; see $log"; failed=$((failed + 1)); }
   else

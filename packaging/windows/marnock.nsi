@@ -4,7 +4,8 @@
 ; hand-off of a saved list still reaches Premiere where Premiere is installed.
 ;
 ;   makensis -DPROGRAM=path\to\marnock.exe -DOUTFILE=marnock-setup.exe marnock.nsi
-Unicode true
+; A 64-bit installer for the 64-bit program (and for a wine without 32-bit support).
+Target amd64-unicode
 !include "LogicLib.nsh"
 
 !ifndef VERSION
