@@ -133,11 +133,16 @@ for exe in "$build"/tests/*.exe; do
   log=$work/$name.log
   echo "== $name"
   if [[ $name == tst_* ]]; then
-    # Qt's test log reaches no pipe under wine, so it goes to a file.
-    rm -f "$log"
-    (cd "$build/tests" && QT_QPA_PLATFORM=offscreen MARNOCK_TONE_LOG= \
-      QT_LOGGING_RULES='qt.qpa.*=false' timeout 600 wine "$exe" \
-      -o "$(winepath -w "$log"),txt") >"$log.console" 2>&1 || true
+    # Qt's test log reaches no pipe under wine, so it goes to a file. The
+    # platform is given on the command line (the tests without a window take
+    # no -platform).
+    for platform in "-platform offscreen" ""; do
+      rm -f "$log"
+      # shellcheck disable=SC2086
+      (cd "$build/tests" && MARNOCK_TONE_LOG= QT_LOGGING_RULES='qt.qpa.*=false' \
+        timeout 600 wine "$exe" $platform -o "$(winepath -w "$log"),txt") >"$log.console" 2>&1 || true
+      grep -q "Unknown option: '-platform'" "$log.console" || break
+    done
     count_qtest "$log" || { echo "did not finish; see $log"; failed=$((failed + 1)); }
   else
     (cd "$build/tests" && MARNOCK_TONE_LOG= timeout 600 wine "$exe" --gtest_brief=1) >"$log" 2>&1 || true
