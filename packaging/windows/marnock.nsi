@@ -58,12 +58,18 @@ Section "Marnock"
   WriteRegStr HKCU "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\marnock.exe" "%1"'
   WriteRegStr HKCU "Software\Classes\.pbl\OpenWithProgids" "${PROGID}" ""
 
-  ; HKCR joins the machine's and the user's classes: a type held by anyone
-  ; (Premiere installs for the machine) is left alone, and so is a user's choice.
+  ; A type held by anyone, for the machine (as Premiere installs) or for this
+  ; user, is left alone, and so is a user's choice in Explorer. Both class
+  ; stores are asked as well as their merged view, which not every system
+  ; (wine) merges.
   ReadRegStr $0 HKCR ".pbl" ""
   ReadRegStr $1 HKCU "Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.pbl\UserChoice" "ProgId"
+  ReadRegStr $2 HKCU "Software\Classes\.pbl" ""
+  ReadRegStr $3 HKLM "Software\Classes\.pbl" ""
   ${If} $0 == ""
   ${AndIf} $1 == ""
+  ${AndIf} $2 == ""
+  ${AndIf} $3 == ""
     WriteRegStr HKCU "Software\Classes\.pbl" "" "${PROGID}"
     System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
   ${EndIf}
