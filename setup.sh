@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  desktop-file-utils appstream-util shared-mime-info dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -51,6 +51,8 @@ unprivileged_sanitized_build_and_test() {
 
 # The release build, as the program is shipped and the benchmarks measure it.
 build_and_test build Release
+# What `cmake --install` and the .deb put in place, as the desktop reads it.
+tools/check-install.sh build
 if [ "${CI:-}" = "true" ] || [ "${MARNOCK_SANITIZE_RUN:-}" = "1" ]; then
   echo "== again with address and undefined-behaviour sanitizers =="
   if [ "${CI:-}" = "true" ] && [ "$(id -u)" -eq 0 ]; then

@@ -60,7 +60,8 @@ int main(int argc, char* argv[]) {
   marnock::Settings settings;
   marnock::QtPrompt prompt;
   MainWindowChooser chooser;
-  marnock::QtDesktop desktop;
+  marnock::QtDesktop desktop(prompt,
+                             QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
 
   marnock::Form1 form(
       marnock::Form1Context{timeCodes, flags, beeper, prompt, settings, chooser, desktop});

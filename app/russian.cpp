@@ -46,7 +46,9 @@ QTranslator* makeRussianGaps(QCoreApplication& app) { return new RussianGaps(&ap
 
 void installRussianTexts(QCoreApplication& app) {
   auto* qt = new QTranslator(&app);
-  if (qt->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  // The Windows program carries the catalogue in itself; elsewhere it is Qt's.
+  if (qt->load(QStringLiteral("qtbase_ru"), QStringLiteral(":/translations")) ||
+      qt->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(qt);
   } else {
     delete qt;

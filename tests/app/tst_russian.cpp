@@ -19,7 +19,12 @@ class TestRussian : public QObject {
   void folderTypeIsRussian() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    // Qt names a folder "File Folder" on Windows, "Folder" elsewhere.
+#ifdef _WIN32
+    QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(dir.path())), QString("Папка с файлами"));
+#else
     QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(dir.path())), QString("Папка"));
+#endif
   }
 
   void otherTextsAreLeftToQt() {

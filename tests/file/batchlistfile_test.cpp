@@ -927,7 +927,7 @@ TEST(BatchListWrite, NameAsLongAsTheFileSystemAllowsIsWritten) {
 TEST(BatchListWrite, PathAsLongAsTheDialogsAllowWithAShortNameIsWritten) {
   // 254 characters, Cyrillic among them, with the shortest name: on Windows the
   // temporary beside it must still fit in the 259 characters a path may have.
-  TempDir dir;
+  TempDir dir(TempDir::ShortestPath);
   const auto length = [](const std::string& s) {
     return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
   };
@@ -939,6 +939,7 @@ TEST(BatchListWrite, PathAsLongAsTheDialogsAllowWithAShortNameIsWritten) {
   // Folders of 40 letters, then one that leaves room for "/ab.pbl" alone (Windows
   // makes no folder whose path is longer than 247 characters).
   std::string folder = dir.path();
+  ASSERT_LT(length(folder) + 8, 254) << "no room for the path under " << folder;
   while (length(folder) + 41 + 8 <= 254) {
     folder += '/' + letters(40);
     ASSERT_TRUE(std::filesystem::create_directory(testing::fsPath(folder)));

@@ -26,20 +26,26 @@ inline std::string utf8Path(const std::filesystem::path& path) {
   return std::string(u8.begin(), u8.end());
 }
 
-/// A fresh folder under the system's temporary folder, removed with its
-/// contents at the end of the test.
+/// A fresh folder under the system's temporary folder (or, with ShortestPath, on
+/// Windows at the root of that folder's drive, so that a test of the longest
+/// paths does not depend on how deep the temporary folder lies), removed with
+/// its contents at the end of the test.
 class TempDir {
  public:
-  TempDir() {
+  enum Place { UnderTemp, ShortestPath };
+  explicit TempDir(Place place = UnderTemp) {
 #ifdef _WIN32
     std::random_device random;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    const std::filesystem::path parent = place == ShortestPath ? temp.root_path() : temp;
     for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-      const std::filesystem::path candidate =
-          std::filesystem::temp_directory_path() / ("marnock-file-" + std::to_string(random()));
+      const std::filesystem::path candidate = parent / ("marnock-file-" + std::to_string(random()));
       std::error_code ec;
       if (std::filesystem::create_directory(candidate, ec)) path_ = utf8Path(candidate);
     }
 #else
+    // Any folder is short enough here: the system's paths reach far beyond 259.
+    (void)place;
     std::string tmpl = (std::filesystem::temp_directory_path() / "marnock-file-XXXXXX").string();
     if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
 #endif

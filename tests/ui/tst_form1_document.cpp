@@ -516,7 +516,7 @@ class TestForm1Document : public Form1TestCase {
     QTest::addColumn<bool>("asText");        // plain text, no file list
     QTest::addColumn<QString>("opened");
     QTest::newRow("a .pbl is read") << QStringList{"d.pbl"} << false << "d.pbl";
-    QTest::newRow("a .PBL is ignored") << QStringList{"d.PBL"} << false << "";
+    QTest::newRow("a .PBL is ignored") << QStringList{"f.PBL"} << false << "";
     QTest::newRow("a text that is no file is ignored") << QStringList{"d.pbl"} << true << "";
     QTest::newRow("of several files only the first counts")
         << QStringList{"d.pbl", "e.pbl"} << false << "d.pbl";
@@ -528,7 +528,8 @@ class TestForm1Document : public Form1TestCase {
     QFETCH(QStringList, files);
     QFETCH(bool, asText);
     QFETCH(QString, opened);
-    for (const char* name : {"d.pbl", "e.pbl", "d.PBL", "d.doc"})
+    // f.PBL, not d.PBL: on Windows that would be the same file as d.pbl.
+    for (const char* name : {"d.pbl", "e.pbl", "f.PBL", "d.doc"})
       fx->writeList(name, makeClips(name[0] == 'd' ? 4 : 5, name));
     editedList(2, path("mine.pbl"));
     form().document().setModified(false);
@@ -554,7 +555,7 @@ class TestForm1Document : public Form1TestCase {
     } else {
       QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
       QCOMPARE(names(form().document().list()), names(makeClips(4, "d.pbl")));
-      QCOMPARE(label("Label6"), path(opened));
+      QCOMPARE(label("Label6"), QDir::toNativeSeparators(path(opened)));
       QCOMPARE(label("Label4"), QString::fromUtf8("Всего: 4"));
       QVERIFY(!form().document().modified());
     }
@@ -661,7 +662,9 @@ class TestForm1Document : public Form1TestCase {
     QCOMPARE(fx->takeMessages(), QStringList{kUnsaved});
     QCOMPARE(bytesOf(mine), saves ? formatted(makeClips(2)) : QByteArray());
     QCOMPARE(form().document().list().clipCount(), read ? 4 : 2);
-    QCOMPARE(toQt(form().document().documentPath()), read ? dropped : mine);
+    // A dropped file is named as the system writes paths (backslashes on Windows).
+    QCOMPARE(toQt(form().document().documentPath()),
+             read ? QDir::toNativeSeparators(dropped) : mine);
   }
 
   // ---- Hand-off -----------------------------------------------------------------

@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 
 #include "app/fonts.h"
 #include "app/windowshape.h"
 #include "ui/colours.h"
+#include "ui/main/pictures.h"
 
 namespace marnock {
 
@@ -38,17 +38,6 @@ constexpr Line kLines[] = {
     {"Label7", 5, 249, 374, "2026 · проект Marnock"},
     {"Label8", 6, 274, 374, "Отзывы и вопросы — в трекер проекта"},
 };
-
-QPixmap renderPicture(const QString& path, QSize size) {
-  QPixmap picture(size);
-  picture.fill(Qt::transparent);
-  QSvgRenderer renderer(path);
-  if (renderer.isValid()) {
-    QPainter painter(&picture);
-    renderer.render(&painter);
-  }
-  return picture;
-}
 
 QLabel* addPicture(QWidget* box, const char* name, QRect place, const QString& path) {
   auto* image = new QLabel(box);

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#ifdef MARNOCK_HAVE_QT_SVG
 #include <QSvgRenderer>
+#endif
 
 namespace marnock {
 
@@ -15,13 +17,11 @@ namespace {
 
 QString buttonPath(const QString& name) { return QStringLiteral(":/buttons/%1.svg").arg(name); }
 
-// Renders through an image rather than straight into a pixmap so the result
-// does not depend on the paint engine of the platform (offscreen in tests).
-QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
+QImage renderImage(const QString& path, QSize pixels) {
+#ifdef MARNOCK_HAVE_QT_SVG
   QSvgRenderer renderer(path);
-  if (!renderer.isValid() || size.isEmpty()) return {};
-  const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-  QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+  if (!renderer.isValid()) return {};
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   {
     QPainter painter(&image);
@@ -29,10 +29,31 @@ QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
   }
+  return image;
+#else
+  // Smooth scaling averages the larger rendering down, so edges stay soft.
+  const QImage rendering(path);
+  if (rendering.isNull()) return {};
+  return rendering.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+      .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+#endif
+}
+
+}  // namespace
+
+// Renders through an image rather than straight into a pixmap so the result
+// does not depend on the paint engine of the platform (offscreen in tests).
+QPixmap renderPicture(const QString& path, QSize size, qreal devicePixelRatio) {
+  if (size.isEmpty()) return {};
+  const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+  const QImage image = renderImage(path, size * ratio);
+  if (image.isNull()) return {};
   QPixmap pixmap = QPixmap::fromImage(image);
   pixmap.setDevicePixelRatio(ratio);
   return pixmap;
 }
+
+namespace {
 
 qreal screenRatio() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -42,7 +63,7 @@ qreal screenRatio() {
 QIcon iconFrom(const QString& path) {
   QIcon icon;
   for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
-    const QPixmap pixmap = renderSvg(path, {side, side}, 1.0);
+    const QPixmap pixmap = renderPicture(path, {side, side}, 1.0);
     if (!pixmap.isNull()) icon.addPixmap(pixmap);
   }
   return icon;
@@ -64,7 +85,7 @@ QPixmap picturePixmap(const QString& name, QSize size, qreal devicePixelRatio) {
                           .arg(devicePixelRatio);
   const auto found = cache.constFind(key);
   if (found != cache.constEnd()) return *found;
-  QPixmap pixmap = renderSvg(buttonPath(name), size, devicePixelRatio);
+  QPixmap pixmap = renderPicture(buttonPath(name), size, devicePixelRatio);
   cache.insert(key, pixmap);
   return pixmap;
 }
@@ -85,7 +106,7 @@ QCursor marnockCursor(MarnockPointer which) {
       {":/pointers/calculator.svg", 2, 2, Qt::ArrowCursor},
   };
   const Pointer& pointer = pointers[static_cast<int>(which)];
-  const QPixmap pixmap = renderSvg(QString::fromLatin1(pointer.path), {32, 32}, screenRatio());
+  const QPixmap pixmap = renderPicture(QString::fromLatin1(pointer.path), {32, 32}, screenRatio());
   if (pixmap.isNull()) return QCursor(pointer.fallback);
   return QCursor(pixmap, pointer.hotX, pointer.hotY);
 }

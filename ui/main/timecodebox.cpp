@@ -18,6 +18,7 @@
 #include "app/qtext.h"
 #include "ui/colours.h"
 #include "ui/keys.h"
+#include "ui/main/pictures.h"
 
 namespace marnock {
 
@@ -31,7 +32,7 @@ QPointer<TimeCodeBox> reclaimingFocus;
 // The box's own I-beam (hot spot at its centre); the platform's where the artwork
 // is missing.
 QCursor boxCursor() {
-  const QPixmap picture(QStringLiteral(":/pointers/timecode.svg"));
+  const QPixmap picture = renderPicture(QStringLiteral(":/pointers/timecode.svg"), {32, 32});
   return picture.isNull() ? QCursor(Qt::IBeamCursor) : QCursor(picture, 16, 16);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The program's own artwork: the 50 × 50 button pictures, the mouse pointers and
-// the window icons, all SVG files compiled in under ":/".
+// the window icons, all SVG files compiled in under ":/". A build without Qt's
+// SVG module (Windows) compiles in, under the same names, images rendered from
+// them at four times their size when it is built.
 
 #include <QCursor>
 #include <QIcon>
@@ -19,6 +21,11 @@ enum class MarnockPointer { Window, Button, TimeCode, Calculator };
 /// logical pixels times devicePixelRatio. Rendered pictures are kept, so asking
 /// again is cheap. A null pixmap when there is no such picture.
 QPixmap picturePixmap(const QString& name, QSize size = {50, 50}, qreal devicePixelRatio = 1.0);
+
+/// The picture at path (":/about/image1.svg") rendered at size logical pixels
+/// times devicePixelRatio (at most 4 without the SVG module, which scales a
+/// rendering made at build time). A null pixmap when there is no such picture.
+QPixmap renderPicture(const QString& path, QSize size, qreal devicePixelRatio = 1.0);
 
 /// True when ":/buttons/<name>.svg" is compiled in.
 bool pictureExists(const QString& name);
