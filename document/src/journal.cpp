@@ -16,6 +16,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#else
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
 #endif
 
 namespace marnock {
@@ -309,6 +319,64 @@ void flushFolder(const std::string& folder) {
   ::fsync(fd);
   ::close(fd);
 }
+#else
+// Handles are kept as C runtime descriptors, so the journal's state is the same
+// whatever the platform; closing the descriptor closes the handle.
+int toFd(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) return -1;
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+  if (fd < 0) ::CloseHandle(handle);
+  return fd;
+}
+
+HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
+
+std::wstring widen(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                      static_cast<int>(utf8.size()), nullptr, 0);
+  if (n <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                        wide.data(), n);
+  return wide;
+}
+
+// The lock of a journal, taken without waiting: the lock file opened with no sharing at
+// all, which the system lets go when its program ends however it ends. -1 when its
+// program still holds it (or the file cannot be opened).
+int takeLock(const std::string& lockPath) {
+  const std::wstring wide = widen(lockPath);
+  if (wide.empty()) return -1;
+  return toFd(::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+void dropLock(const std::string& lockPath, int fd) {
+  // Marked for deletion while still held, so no program opens the name in between and
+  // takes a lock on a file about to go.
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  const bool marked = ::SetFileInformationByHandle(handleOf(fd), FileDispositionInfo, &disposition,
+                                                   sizeof disposition) != 0;
+  ::_close(fd);
+  if (!marked) ::DeleteFileW(widen(lockPath).c_str());
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  const HANDLE handle = handleOf(fd);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(handle, bytes.data() + done, chunk, &written, nullptr) || written == 0)
+      return false;
+    done += written;
+  }
+  return true;
+}
+
+bool flushFile(int fd) { return ::FlushFileBuffers(handleOf(fd)) != 0; }
 #endif
 
 }  // namespace
@@ -324,11 +392,67 @@ Journal::~Journal() {
 
 #ifdef _WIN32
 
-JournalStatus Journal::start(const std::string&) { return status_ = JournalStatus::Unsupported; }
-void Journal::stop() {}
-void Journal::begin() {}
-void Journal::remove() {}
-void Journal::append(const std::string&, bool) {}
+JournalStatus Journal::start(const std::string& folder) {
+  if (started()) return status_;
+  std::error_code ec;
+  std::filesystem::create_directories(toPath(folder), ec);
+  if (ec && !std::filesystem::is_directory(toPath(folder), ec))
+    return status_ = JournalStatus::NoFolder;
+  const auto stamp = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+  // The process and the moment: a later program given the same process number never
+  // takes this journal for its own.
+  const std::string stem = fromPath(toPath(folder) / kPrefix) +
+                           std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(stamp);
+  lockPath_ = stem + kLockExtension;
+  lockFd_ = takeLock(lockPath_);
+  if (lockFd_ < 0) {
+    lockPath_.clear();
+    return status_ = JournalStatus::CannotLock;
+  }
+  path_ = stem + kJournalExtension;
+  status_ = JournalStatus::Ok;
+  if (document_.modified()) begin();
+  return status_;
+}
+
+void Journal::stop() {
+  if (!started()) return;
+  remove();
+  dropLock(lockPath_, lockFd_);
+  lockFd_ = -1;
+}
+
+void Journal::begin() {
+  // Readers may copy it while it is written; a finder may rename it once its owner has
+  // gone.
+  fd_ = toFd(::CreateFileW(widen(path_).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (fd_ < 0) {
+    status_ = JournalStatus::CannotWrite;
+    return;
+  }
+  append(std::string(kMark, kMarkSize) + record(snapshotPayload(document_)), true);
+}
+
+void Journal::remove() {
+  if (fd_ < 0) return;
+  ::_close(fd_);
+  fd_ = -1;
+  ::DeleteFileW(widen(path_).c_str());
+}
+
+void Journal::append(const std::string& bytes, bool flush) {
+  if (fd_ < 0) return;
+  if (writeAll(fd_, bytes) && (!flush || flushFile(fd_))) return;
+  // What is on disk can no longer be trusted to follow the document: the journal stops,
+  // and what it holds up to here stays for a recovery.
+  status_ = JournalStatus::CannotWrite;
+  ::_close(fd_);
+  fd_ = -1;
+}
 
 #else
 
@@ -482,11 +606,31 @@ LeftoverJournal& LeftoverJournal::operator=(LeftoverJournal&& other) noexcept {
 
 #ifdef _WIN32
 
-LeftoverJournal::~LeftoverJournal() = default;
-void LeftoverJournal::release() {}
-bool LeftoverJournal::setAside() { return false; }
-bool LeftoverJournal::remove() { return false; }
-std::optional<LeftoverJournal> findLeftoverJournal(const std::string&) { return std::nullopt; }
+LeftoverJournal::~LeftoverJournal() {
+  // Not settled: the journal stays, its lock file too, for the next start.
+  if (lockFd_ >= 0) ::_close(lockFd_);
+}
+
+void LeftoverJournal::release() {
+  if (lockFd_ < 0) return;
+  dropLock(lockPath_, lockFd_);
+  lockFd_ = -1;
+}
+
+bool LeftoverJournal::setAside() {
+  if (lockFd_ < 0) return false;
+  const bool renamed = ::MoveFileExW(widen(path_).c_str(), widen(path_ + ".aside").c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (renamed) release();
+  return renamed;
+}
+
+bool LeftoverJournal::remove() {
+  if (lockFd_ < 0) return false;
+  const bool removed = ::DeleteFileW(widen(path_).c_str()) != 0;
+  if (removed) release();
+  return removed;
+}
 
 #else
 
@@ -515,6 +659,9 @@ bool LeftoverJournal::remove() {
   return removed;
 }
 
+#endif
+
+// The same on every platform: takeLock and dropLock hide how a lock is held.
 std::optional<LeftoverJournal> findLeftoverJournal(const std::string& folder) {
   std::error_code ec;
   std::vector<std::string> journals;
@@ -551,7 +698,5 @@ std::optional<LeftoverJournal> findLeftoverJournal(const std::string& folder) {
   }
   return std::nullopt;
 }
-
-#endif
 
 }  // namespace marnock

@@ -1,18 +1,32 @@
 #include <document/journal.h>
 #include <gtest/gtest.h>
 
-// The journal is written where a process lock and a flush to disk are at hand.
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+#else
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace marnock {
@@ -56,9 +70,19 @@ void addClip(Document& document, const std::string& name) {
 class JournalTest : public testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    static std::atomic<int> serial{0};
+    const fs::path made =
+        fs::temp_directory_path() / ("marnock-journal-" + std::to_string(::GetCurrentProcessId()) +
+                                     "-" + std::to_string(serial++));
+    fs::remove_all(made);
+    ASSERT_TRUE(fs::create_directory(made));
+    folder = made.string();
+#else
     char pattern[] = "/tmp/marnock-journal-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     folder = pattern;
+#endif
   }
   void TearDown() override { fs::remove_all(folder); }
 
@@ -225,6 +249,7 @@ TEST_F(JournalTest, TwoProgramsAtOnceKeepTheirOwnJournals) {
   EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"first"}));
 }
 
+#ifndef _WIN32
 // A program in a child process that journals three clips and is then killed.
 pid_t journalInChild(const std::string& folder, int holdFd, int parentFd = -1) {
   const pid_t child = ::fork();
@@ -303,6 +328,151 @@ TEST_F(JournalTest, JournalOfARunningProgramIsLeftAlone) {
   EXPECT_TRUE(findLeftoverJournal(folder)) << "found once its program has gone";
 }
 
+#else
+// A program in a child process (this test program started again) that journals three
+// clips and is then killed.
+constexpr char kChildFolder[] = "MARNOCK_JOURNAL_CHILD";
+constexpr char kChildHolds[] = "MARNOCK_JOURNAL_CHILD_HOLDS";
+
+// Runs in the child before any test: it never reaches them.
+[[maybe_unused]] const bool childRan = [] {
+  const char* folder = std::getenv(kChildFolder);
+  if (folder == nullptr) return false;
+  Document document;
+  Journal journal(document);
+  if (journal.start(folder) != JournalStatus::Ok) ::ExitProcess(2);
+  addClip(document, "one");
+  addClip(document, "two");
+  addClip(document, "three");
+  document.setDocumentPath("/list.pbl");
+  if (std::getenv(kChildHolds) != nullptr) {
+    DWORD n = 0;
+    char c = 'r';
+    if (!::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), &c, 1, &n, nullptr)) ::ExitProcess(3);
+    // Alive until the parent closes its end.
+    while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), &c, 1, &n, nullptr) && n > 0) {
+    }
+  }
+  ::TerminateProcess(::GetCurrentProcess(), 9);
+  return true;
+}();
+
+class Child {
+ public:
+  Child(const std::string& folder, bool holds) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (!::CreatePipe(&holdRead_, &holdWrite_, &inherit, 0) ||
+        !::CreatePipe(&readyRead_, &readyWrite_, &inherit, 0))
+      return;
+    ::SetHandleInformation(holdWrite_, HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(readyRead_, HANDLE_FLAG_INHERIT, 0);
+    wchar_t exe[MAX_PATH];
+    if (::GetModuleFileNameW(nullptr, exe, MAX_PATH) == 0) return;
+    std::wstring commandLine = L"\"" + std::wstring(exe) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = holdRead_;
+    startup.hStdOutput = readyWrite_;
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    ::SetEnvironmentVariableA(kChildFolder, folder.c_str());
+    ::SetEnvironmentVariableA(kChildHolds, holds ? "1" : nullptr);
+    PROCESS_INFORMATION info{};
+    if (::CreateProcessW(exe, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                         &startup, &info)) {
+      process_ = info.hProcess;
+      ::CloseHandle(info.hThread);
+    }
+    ::SetEnvironmentVariableA(kChildFolder, nullptr);
+    ::SetEnvironmentVariableA(kChildHolds, nullptr);
+    ::CloseHandle(holdRead_);
+    ::CloseHandle(readyWrite_);
+    holdRead_ = readyWrite_ = nullptr;
+  }
+  ~Child() {
+    release();
+    wait();
+    if (readyRead_ != nullptr) ::CloseHandle(readyRead_);
+    if (process_ != nullptr) ::CloseHandle(process_);
+  }
+  bool started() const { return process_ != nullptr; }
+  /// Waits for the child holding its journal.
+  bool ready() {
+    char c = 0;
+    DWORD n = 0;
+    return ::ReadFile(readyRead_, &c, 1, &n, nullptr) && n == 1 && c == 'r';
+  }
+  void release() {
+    if (holdWrite_ != nullptr) ::CloseHandle(std::exchange(holdWrite_, nullptr));
+  }
+  /// The child's exit code once it has gone; -1 when it cannot be waited for.
+  long wait() {
+    DWORD code = 0;
+    if (process_ == nullptr || ::WaitForSingleObject(process_, 60000) != WAIT_OBJECT_0 ||
+        !::GetExitCodeProcess(process_, &code))
+      return -1;
+    return static_cast<long>(code);
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  HANDLE holdRead_ = nullptr, holdWrite_ = nullptr;
+  HANDLE readyRead_ = nullptr, readyWrite_ = nullptr;
+};
+
+TEST_F(JournalTest, JournalOfAKilledProgramIsFoundAndReplayed) {
+  Child child(folder, false);
+  ASSERT_TRUE(child.started());
+  ASSERT_EQ(child.wait(), 9) << "killed while journaling";
+
+  std::optional<LeftoverJournal> leftover = findLeftoverJournal(folder);
+  ASSERT_TRUE(leftover);
+  EXPECT_FALSE(findLeftoverJournal(folder)) << "held by the program that found it";
+  const std::optional<Replayed> replayed = replayJournal(leftover->path());
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(replayed->documentPath, "/list.pbl");
+  EXPECT_EQ(replayed->selectedRow, 2);
+  EXPECT_FALSE(replayed->damaged);
+
+  const std::string path = leftover->path();
+  ASSERT_TRUE(leftover->setAside());
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(path + ".aside")) << "renamed, not deleted";
+  leftover.reset();
+  EXPECT_FALSE(findLeftoverJournal(folder));
+}
+
+TEST_F(JournalTest, LeftoverNotSettledStaysForTheNextStart) {
+  Child child(folder, false);
+  ASSERT_TRUE(child.started());
+  ASSERT_EQ(child.wait(), 9);
+  std::optional<LeftoverJournal> leftover = findLeftoverJournal(folder);
+  ASSERT_TRUE(leftover);
+  leftover.reset();
+  std::optional<LeftoverJournal> again = findLeftoverJournal(folder);
+  ASSERT_TRUE(again);
+  const std::string path = again->path();
+  ASSERT_TRUE(again->remove());
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(filesIn(folder).empty()) << "its lock went with it";
+}
+
+TEST_F(JournalTest, JournalOfARunningProgramIsLeftAlone) {
+  Child child(folder, true);
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ready());
+  const std::vector<std::string> files = filesIn(folder);
+
+  EXPECT_FALSE(findLeftoverJournal(folder));
+  EXPECT_EQ(filesIn(folder), files) << "nothing renamed or removed";
+
+  child.release();
+  ASSERT_EQ(child.wait(), 9);
+  EXPECT_TRUE(findLeftoverJournal(folder)) << "found once its program has gone";
+}
+#endif
+
 TEST_F(JournalTest, FolderIsCreatedWhenMissing) {
   Document document;
   Journal journal(document);
@@ -313,5 +483,3 @@ TEST_F(JournalTest, FolderIsCreatedWhenMissing) {
 
 }  // namespace
 }  // namespace marnock
-
-#endif  // _WIN32

@@ -9,7 +9,8 @@
 //
 // Record layout, after the 8-byte file mark "MRNKJRN1": a 32-bit little-endian payload
 // length, the CRC-32 of the payload, then the payload. Each running program holds a lock
-// (flock) on a lock file beside its journal, so a live owner is told from a dead one.
+// on a lock file beside its journal (flock; on Windows the file opened unshared), so a
+// live owner is told from a dead one.
 
 #include <batchlist/cliplist.h>
 #include <document/document.h>
