@@ -90,6 +90,11 @@ void appendDecoded(std::string& out, std::string_view raw) {
 }  // namespace
 
 bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
+  return parse(s, skipInside, {}, {});
+}
+
+bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string_view handOver,
+                    const std::function<bool(int)>& onClosed) {
   text_ = s;
   elements_.clear();
   lineStarts_.clear();
@@ -99,7 +104,8 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
     errorLine_ = 1;
     return false;
   }
-  elements_.reserve(s.size() / 28);
+  // Handed-over elements leave few behind; a guess for the whole tree otherwise.
+  elements_.reserve(handOver.empty() ? s.size() / 28 : 1024);
   std::vector<int> open;
   std::vector<int> lastChildOf;
   // The open tags inside a skipped element, checked for their matching end tags only.
@@ -114,9 +120,11 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
   const std::size_t n = s.size();
   std::size_t pos = 0;
   while (true) {
-    const void* found = pos < n ? std::memchr(p + pos, '<', n - pos) : nullptr;
-    if (!found) break;
-    const std::size_t lt = static_cast<std::size_t>(static_cast<const char*>(found) - p);
+    // Plain loops rather than memchr: the text between tags is mostly a few bytes, shorter
+    // than a call costs.
+    std::size_t lt = pos;
+    while (lt < n && p[lt] != '<') ++lt;
+    if (lt >= n) break;
     const char next = lt + 1 < n ? p[lt + 1] : '\0';
     if (next == '!' || next == '?') {
       if (s.compare(lt, 4, "<!--") == 0) {
@@ -148,9 +156,9 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
       }
       continue;
     }
-    const void* close = std::memchr(p + lt + 1, '>', n - lt - 1);
-    if (!close) return fail(lt);
-    const std::size_t gt = static_cast<std::size_t>(static_cast<const char*>(close) - p);
+    std::size_t gt = lt + 1;
+    while (gt < n && p[gt] != '>') ++gt;
+    if (gt >= n) return fail(lt);
     if (next == '/') {
       std::string_view name = s.substr(lt + 2, gt - lt - 2);
       while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' ||
@@ -166,10 +174,12 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
       if (skipping && name == skipInside) skipping = false;
       Element& e = elements_[static_cast<std::size_t>(open.back())];
       e.contentLength = static_cast<std::uint32_t>(lt - e.contentBegin);
+      const int closed = open.back();
       open.pop_back();
       lastChild = lastChildOf.back();
       lastChildOf.pop_back();
       pos = gt + 1;
+      if (!handOver.empty() && name == handOver && !handOverElement(closed, onClosed)) return false;
       continue;
     }
     std::size_t nameEnd = lt + 1;
@@ -202,11 +212,24 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
       lastChildOf.push_back(lastChild);
       lastChild = -1;
       if (!skipInside.empty() && tag(index) == skipInside) skipping = true;
+    } else if (!handOver.empty() && tag(index) == handOver && !handOverElement(index, onClosed)) {
+      return false;
     }
     pos = gt + 1;
   }
   if (!open.empty() || !skipped.empty()) return fail(n);
   if (elements_.empty()) return fail(0);
+  return true;
+}
+
+bool XmlTree::handOverElement(int index, const std::function<bool(int)>& onClosed) {
+  if (!onClosed(index)) {
+    errorLine_ = 0;
+    return false;
+  }
+  // The element was the last one opened at its level: its descendants follow it.
+  elements_.resize(static_cast<std::size_t>(index) + 1);
+  elements_.back().firstChild = -1;
   return true;
 }
 
