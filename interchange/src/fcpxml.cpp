@@ -22,6 +22,17 @@ constexpr std::string_view kRate = "<rate><timebase>25</timebase><ntsc>FALSE</nt
 
 /// Appends text escaped for XML; characters XML 1.0 cannot hold become spaces, with a warning.
 void appendText(std::string& out, std::string_view text, Warnings& warnings) {
+  // One look for the usual text, which needs neither escaping nor replacing.
+  bool plain = true;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == '&' || c == '<' || c == '>' || c == '"') {
+      plain = false;
+      break;
+    }
+  if (plain) {
+    out.append(text);
+    return;
+  }
   bool clean = true;
   for (char c : text)
     if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') clean = false;
@@ -74,7 +85,10 @@ class FinalCutXml final : public ClipFormat {
     std::size_t texts = 0;
     for (int i = 0; i < n; ++i)
       texts += 2 * list[i].name().size() + 2 * list[i].reel().size() + list[i].comment().size();
-    out.reserve(1024 + static_cast<std::size_t>(n) * 720 + texts + texts / 8);
+    // A clip's fixed text is some 960 bytes and its numbers at most about 130; a bound that
+    // holds spares the copy of a growing buffer, and the pages it leaves unused are never
+    // touched.
+    reserveLarge(out, 1024 + static_cast<std::size_t>(n) * 1100 + texts + texts / 8);
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">\n"
         "  <bin>\n    <name>";

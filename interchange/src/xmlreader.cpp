@@ -252,8 +252,15 @@ int XmlTree::lineOf(std::size_t offset) const {
 int XmlTree::line(int i) const { return lineOf(at(i).tagBegin); }
 
 int XmlTree::child(int i, std::string_view name) const {
-  for (int c = at(i).firstChild; c >= 0; c = at(c).nextSibling)
-    if (tag(c) == name) return c;
+  // Compared by hand: the tags are a few bytes, shorter than a call to memcmp costs.
+  const char* t = text_.data();
+  for (int c = at(i).firstChild; c >= 0; c = at(c).nextSibling) {
+    const Element& e = at(c);
+    if (e.tagLength != name.size()) continue;
+    std::size_t k = 0;
+    while (k < name.size() && t[e.tagBegin + k] == name[k]) ++k;
+    if (k == name.size()) return c;
+  }
   return -1;
 }
 
@@ -267,6 +274,14 @@ int XmlTree::path(int i, std::initializer_list<std::string_view> tags) const {
 
 std::string XmlTree::text(int i) const {
   const std::string_view raw = content(i);
+  // Most texts hold no markup, reference or CR: taken as they are.
+  bool plain = true;
+  for (char c : raw)
+    if (c == '<' || c == '&' || c == '\r') {
+      plain = false;
+      break;
+    }
+  if (plain) return std::string(raw);
   std::string out;
   std::size_t pos = 0;
   while (pos < raw.size()) {
