@@ -1,6 +1,7 @@
 #include "xmlreader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -9,9 +10,13 @@
 namespace marnock::interchange {
 namespace {
 
-bool isNameEnd(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/';
-}
+constexpr std::array<bool, 256> kNameEnds = [] {
+  std::array<bool, 256> ends{};
+  for (unsigned char c : {' ', '\t', '\r', '\n', '>', '/'}) ends[c] = true;
+  return ends;
+}();
+
+bool isNameEnd(char c) { return kNameEnds[static_cast<unsigned char>(c)]; }
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
@@ -156,7 +161,12 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       }
       continue;
     }
-    std::size_t gt = lt + 1;
+    // An open tag's name is read first and the search for its end goes on from there, so
+    // that no byte is looked at twice.
+    std::size_t nameEnd = lt + 1;
+    if (next != '/')
+      while (nameEnd < n && !isNameEnd(p[nameEnd])) ++nameEnd;
+    std::size_t gt = nameEnd;
     while (gt < n && p[gt] != '>') ++gt;
     if (gt >= n) return fail(lt);
     if (next == '/') {
@@ -182,8 +192,6 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       if (!handOver.empty() && name == handOver && !handOverElement(closed, onClosed)) return false;
       continue;
     }
-    std::size_t nameEnd = lt + 1;
-    while (nameEnd < gt && !isNameEnd(p[nameEnd])) ++nameEnd;
     const bool selfClosing = p[gt - 1] == '/';
     if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF) return fail(lt);
     if (skipping) {
