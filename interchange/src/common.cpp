@@ -5,10 +5,30 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace marnock::interchange {
+
+void reserveLarge(std::string& out, std::size_t bytes) {
+  out.reserve(bytes);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = 2u << 20;
+  if (bytes < 2 * kHuge) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(out.data());
+  const std::uintptr_t pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = (begin + pageSize - 1) & ~(pageSize - 1);
+  const std::uintptr_t last = (begin + out.capacity()) & ~(pageSize - 1);
+  // Only advice: without it the buffer works the same, a little slower.
+  if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
 
 void appendTimeCode(std::string& out, std::int64_t frames) {
   if (frames < 0) frames = 0;

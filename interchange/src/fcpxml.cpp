@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,17 @@ constexpr std::string_view kRate = "<rate><timebase>25</timebase><ntsc>FALSE</nt
 
 /// Appends text escaped for XML; characters XML 1.0 cannot hold become spaces, with a warning.
 void appendText(std::string& out, std::string_view text, Warnings& warnings) {
+  // One look for the usual text, which needs neither escaping nor replacing.
+  bool plain = true;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == '&' || c == '<' || c == '>' || c == '"') {
+      plain = false;
+      break;
+    }
+  if (plain) {
+    out.append(text);
+    return;
+  }
   bool clean = true;
   for (char c : text)
     if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') clean = false;
@@ -73,7 +85,10 @@ class FinalCutXml final : public ClipFormat {
     std::size_t texts = 0;
     for (int i = 0; i < n; ++i)
       texts += 2 * list[i].name().size() + 2 * list[i].reel().size() + list[i].comment().size();
-    out.reserve(1024 + static_cast<std::size_t>(n) * 720 + texts + texts / 8);
+    // A clip's fixed text is some 960 bytes and its numbers at most about 130; a bound that
+    // holds spares the copy of a growing buffer, and the pages it leaves unused are never
+    // touched.
+    reserveLarge(out, 1024 + static_cast<std::size_t>(n) * 1100 + texts + texts / 8);
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">\n"
         "  <bin>\n    <name>";
@@ -145,6 +160,7 @@ class FinalCutXml final : public ClipFormat {
   ImportResult importBytes(std::string_view bytes) const override {
     std::string storage;
     const std::string_view text = decodeFileText(bytes, storage);
+    if (std::optional<ImportResult> streamed = importMasterClips(text)) return std::move(*streamed);
     XmlTree xml;
     ImportResult refused;
     // The sequence repeats the master clips: read without it first, and again with it only
@@ -192,6 +208,30 @@ class FinalCutXml final : public ClipFormat {
   }
 
  private:
+  /// The usual file, read in one pass: each master clip is read as soon as it ends and its
+  /// elements are then let go. Nothing when the file needs the whole tree (a clip inside a
+  /// clip, a file given by its id alone, no master clips) or cannot be read; the full
+  /// reading then decides.
+  static std::optional<ImportResult> importMasterClips(std::string_view text) {
+    XmlTree xml;
+    ClipAdmission admission;
+    bool any = false;
+    const std::unordered_map<std::string, int> noFiles;
+    const bool read = xml.parse(text, "sequence", "clip", [&](int i) {
+      if (xml.tag(0) != "xmeml") return false;
+      for (int e = i + 1; e < xml.size(); ++e)
+        if (xml.tag(e) == "clip") return false;
+      int file = xml.child(i, "file");
+      if (file < 0) file = xml.path(i, {"media", "video", "track", "clipitem", "file"});
+      if (file >= 0 && xml.firstChild(file) < 0) return false;
+      readClip(xml, i, noFiles, admission);
+      any = true;
+      return true;
+    });
+    if (!read || !any) return std::nullopt;
+    return admission.finish();
+  }
+
   static bool insideTag(const XmlTree& xml, int i, std::string_view tag) {
     for (int p = xml.parent(i); p >= 0; p = xml.parent(p))
       if (xml.tag(p) == tag) return true;

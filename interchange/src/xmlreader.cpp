@@ -1,6 +1,7 @@
 #include "xmlreader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -9,9 +10,13 @@
 namespace marnock::interchange {
 namespace {
 
-bool isNameEnd(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/';
-}
+constexpr std::array<bool, 256> kNameEnds = [] {
+  std::array<bool, 256> ends{};
+  for (unsigned char c : {' ', '\t', '\r', '\n', '>', '/'}) ends[c] = true;
+  return ends;
+}();
+
+bool isNameEnd(char c) { return kNameEnds[static_cast<unsigned char>(c)]; }
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
@@ -90,6 +95,11 @@ void appendDecoded(std::string& out, std::string_view raw) {
 }  // namespace
 
 bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
+  return parse(s, skipInside, {}, {});
+}
+
+bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string_view handOver,
+                    const std::function<bool(int)>& onClosed) {
   text_ = s;
   elements_.clear();
   lineStarts_.clear();
@@ -99,7 +109,8 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
     errorLine_ = 1;
     return false;
   }
-  elements_.reserve(s.size() / 28);
+  // Handed-over elements leave few behind; a guess for the whole tree otherwise.
+  elements_.reserve(handOver.empty() ? s.size() / 28 : 1024);
   std::vector<int> open;
   std::vector<int> lastChildOf;
   // The open tags inside a skipped element, checked for their matching end tags only.
@@ -114,9 +125,11 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
   const std::size_t n = s.size();
   std::size_t pos = 0;
   while (true) {
-    const void* found = pos < n ? std::memchr(p + pos, '<', n - pos) : nullptr;
-    if (!found) break;
-    const std::size_t lt = static_cast<std::size_t>(static_cast<const char*>(found) - p);
+    // Plain loops rather than memchr: the text between tags is mostly a few bytes, shorter
+    // than a call costs.
+    std::size_t lt = pos;
+    while (lt < n && p[lt] != '<') ++lt;
+    if (lt >= n) break;
     const char next = lt + 1 < n ? p[lt + 1] : '\0';
     if (next == '!' || next == '?') {
       if (s.compare(lt, 4, "<!--") == 0) {
@@ -148,9 +161,14 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
       }
       continue;
     }
-    const void* close = std::memchr(p + lt + 1, '>', n - lt - 1);
-    if (!close) return fail(lt);
-    const std::size_t gt = static_cast<std::size_t>(static_cast<const char*>(close) - p);
+    // An open tag's name is read first and the search for its end goes on from there, so
+    // that no byte is looked at twice.
+    std::size_t nameEnd = lt + 1;
+    if (next != '/')
+      while (nameEnd < n && !isNameEnd(p[nameEnd])) ++nameEnd;
+    std::size_t gt = nameEnd;
+    while (gt < n && p[gt] != '>') ++gt;
+    if (gt >= n) return fail(lt);
     if (next == '/') {
       std::string_view name = s.substr(lt + 2, gt - lt - 2);
       while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' ||
@@ -166,14 +184,14 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
       if (skipping && name == skipInside) skipping = false;
       Element& e = elements_[static_cast<std::size_t>(open.back())];
       e.contentLength = static_cast<std::uint32_t>(lt - e.contentBegin);
+      const int closed = open.back();
       open.pop_back();
       lastChild = lastChildOf.back();
       lastChildOf.pop_back();
       pos = gt + 1;
+      if (!handOver.empty() && name == handOver && !handOverElement(closed, onClosed)) return false;
       continue;
     }
-    std::size_t nameEnd = lt + 1;
-    while (nameEnd < gt && !isNameEnd(p[nameEnd])) ++nameEnd;
     const bool selfClosing = p[gt - 1] == '/';
     if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF) return fail(lt);
     if (skipping) {
@@ -202,11 +220,24 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
       lastChildOf.push_back(lastChild);
       lastChild = -1;
       if (!skipInside.empty() && tag(index) == skipInside) skipping = true;
+    } else if (!handOver.empty() && tag(index) == handOver && !handOverElement(index, onClosed)) {
+      return false;
     }
     pos = gt + 1;
   }
   if (!open.empty() || !skipped.empty()) return fail(n);
   if (elements_.empty()) return fail(0);
+  return true;
+}
+
+bool XmlTree::handOverElement(int index, const std::function<bool(int)>& onClosed) {
+  if (!onClosed(index)) {
+    errorLine_ = 0;
+    return false;
+  }
+  // The element was the last one opened at its level: its descendants follow it.
+  elements_.resize(static_cast<std::size_t>(index) + 1);
+  elements_.back().firstChild = -1;
   return true;
 }
 
@@ -229,8 +260,15 @@ int XmlTree::lineOf(std::size_t offset) const {
 int XmlTree::line(int i) const { return lineOf(at(i).tagBegin); }
 
 int XmlTree::child(int i, std::string_view name) const {
-  for (int c = at(i).firstChild; c >= 0; c = at(c).nextSibling)
-    if (tag(c) == name) return c;
+  // Compared by hand: the tags are a few bytes, shorter than a call to memcmp costs.
+  const char* t = text_.data();
+  for (int c = at(i).firstChild; c >= 0; c = at(c).nextSibling) {
+    const Element& e = at(c);
+    if (e.tagLength != name.size()) continue;
+    std::size_t k = 0;
+    while (k < name.size() && t[e.tagBegin + k] == name[k]) ++k;
+    if (k == name.size()) return c;
+  }
   return -1;
 }
 
@@ -244,6 +282,14 @@ int XmlTree::path(int i, std::initializer_list<std::string_view> tags) const {
 
 std::string XmlTree::text(int i) const {
   const std::string_view raw = content(i);
+  // Most texts hold no markup, reference or CR: taken as they are.
+  bool plain = true;
+  for (char c : raw)
+    if (c == '<' || c == '&' || c == '\r') {
+      plain = false;
+      break;
+    }
+  if (plain) return std::string(raw);
   std::string out;
   std::size_t pos = 0;
   while (pos < raw.size()) {

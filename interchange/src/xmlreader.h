@@ -3,6 +3,7 @@
 // text, the text of an element decoded only when asked for.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -19,6 +20,12 @@ class XmlTree {
   /// Elements inside an element tagged skipInside are checked but not kept (the element
   /// itself is kept, without children).
   bool parse(std::string_view text, std::string_view skipInside = {});
+  /// As parse, and each element tagged handOver (outside skipped ones) is given to
+  /// onClosed(index) as soon as its end tag is read, with its children; then its children
+  /// are dropped, so the tree stays small however many such elements the text holds. When
+  /// onClosed returns false, reading stops and parse returns false with errorLine 0.
+  bool parse(std::string_view text, std::string_view skipInside, std::string_view handOver,
+             const std::function<bool(int)>& onClosed);
   int errorLine() const { return errorLine_; }
 
   int size() const { return static_cast<int>(elements_.size()); }
@@ -57,6 +64,7 @@ class XmlTree {
   };
   const Element& at(int i) const { return elements_[static_cast<std::size_t>(i)]; }
   int lineOf(std::size_t offset) const;
+  bool handOverElement(int index, const std::function<bool(int)>& onClosed);
 
   std::string_view text_;
   std::vector<Element> elements_;
