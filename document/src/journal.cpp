@@ -82,7 +82,7 @@ void putClip(std::string& out, const ClipRecord& clip) {
   putText(out, clip.comment());
 }
 
-[[maybe_unused]] std::string snapshotPayload(const Document& document) {
+std::string snapshotPayload(const Document& document) {
   std::string out(1, static_cast<char>(kSnapshot));
   putText(out, document.documentPath());
   putI32(out, document.selectedRow());
@@ -262,12 +262,12 @@ std::filesystem::path toPath(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-[[maybe_unused]] std::string fromPath(const std::filesystem::path& path) {
+std::string fromPath(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
 }
 
-[[maybe_unused]] bool endsWith(const std::string& text, const std::string& tail) {
+bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -318,6 +318,21 @@ void flushFolder(const std::string& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// ---- the file operations the journal needs, one set per platform
+
+long long processId() { return ::getpid(); }
+
+/// The journal file, created empty for appending: -1 when it cannot be.
+int createJournalFile(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+}
+
+void closeFile(int fd) { ::close(fd); }
+bool deleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool renameFile(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 #else
 // Handles are kept as C runtime descriptors, so the journal's state is the same
@@ -377,6 +392,28 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 
 bool flushFile(int fd) { return ::FlushFileBuffers(handleOf(fd)) != 0; }
+
+// ---- the file operations the journal needs, one set per platform
+
+long long processId() { return ::GetCurrentProcessId(); }
+
+/// The journal file, created empty for appending: -1 when it cannot be. Readers may copy
+/// it while it is written; a finder may rename it once its owner has gone.
+int createJournalFile(const std::string& path) {
+  return toFd(::CreateFileW(widen(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+void closeFile(int fd) { ::_close(fd); }
+bool deleteFile(const std::string& path) { return ::DeleteFileW(widen(path).c_str()) != 0; }
+bool renameFile(const std::string& from, const std::string& to) {
+  return ::MoveFileExW(widen(from).c_str(), widen(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// There is no flush of a folder's entries to ask for here.
+void flushFolder(const std::string&) {}
 #endif
 
 }  // namespace
@@ -390,8 +427,6 @@ Journal::~Journal() {
   document_.removeObserver(*this);
 }
 
-#ifdef _WIN32
-
 JournalStatus Journal::start(const std::string& folder) {
   if (started()) return status_;
   std::error_code ec;
@@ -403,8 +438,8 @@ JournalStatus Journal::start(const std::string& folder) {
                          .count();
   // The process and the moment: a later program given the same process number never
   // takes this journal for its own.
-  const std::string stem = fromPath(toPath(folder) / kPrefix) +
-                           std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(stamp);
+  const std::string stem = fromPath(toPath(folder) / kPrefix) + std::to_string(processId()) + "-" +
+                           std::to_string(stamp);
   lockPath_ = stem + kLockExtension;
   lockFd_ = takeLock(lockPath_);
   if (lockFd_ < 0) {
@@ -425,71 +460,7 @@ void Journal::stop() {
 }
 
 void Journal::begin() {
-  // Readers may copy it while it is written; a finder may rename it once its owner has
-  // gone.
-  fd_ = toFd(::CreateFileW(widen(path_).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
-                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (fd_ < 0) {
-    status_ = JournalStatus::CannotWrite;
-    return;
-  }
-  append(std::string(kMark, kMarkSize) + record(snapshotPayload(document_)), true);
-}
-
-void Journal::remove() {
-  if (fd_ < 0) return;
-  ::_close(fd_);
-  fd_ = -1;
-  ::DeleteFileW(widen(path_).c_str());
-}
-
-void Journal::append(const std::string& bytes, bool flush) {
-  if (fd_ < 0) return;
-  if (writeAll(fd_, bytes) && (!flush || flushFile(fd_))) return;
-  // What is on disk can no longer be trusted to follow the document: the journal stops,
-  // and what it holds up to here stays for a recovery.
-  status_ = JournalStatus::CannotWrite;
-  ::_close(fd_);
-  fd_ = -1;
-}
-
-#else
-
-JournalStatus Journal::start(const std::string& folder) {
-  if (started()) return status_;
-  std::error_code ec;
-  std::filesystem::create_directories(toPath(folder), ec);
-  if (ec && !std::filesystem::is_directory(toPath(folder), ec))
-    return status_ = JournalStatus::NoFolder;
-  const auto stamp = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-  // The process and the moment: a later program given the same process number never
-  // takes this journal for its own.
-  const std::string stem =
-      fromPath(toPath(folder) / kPrefix) + std::to_string(::getpid()) + "-" + std::to_string(stamp);
-  lockPath_ = stem + kLockExtension;
-  lockFd_ = takeLock(lockPath_);
-  if (lockFd_ < 0) {
-    lockPath_.clear();
-    return status_ = JournalStatus::CannotLock;
-  }
-  path_ = stem + kJournalExtension;
-  status_ = JournalStatus::Ok;
-  if (document_.modified()) begin();
-  return status_;
-}
-
-void Journal::stop() {
-  if (!started()) return;
-  remove();
-  dropLock(lockPath_, lockFd_);
-  lockFd_ = -1;
-}
-
-void Journal::begin() {
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+  fd_ = createJournalFile(path_);
   if (fd_ < 0) {
     status_ = JournalStatus::CannotWrite;
     return;
@@ -501,9 +472,9 @@ void Journal::begin() {
 
 void Journal::remove() {
   if (fd_ < 0) return;
-  ::close(fd_);
+  closeFile(fd_);
   fd_ = -1;
-  ::unlink(path_.c_str());
+  deleteFile(path_);
 }
 
 void Journal::append(const std::string& bytes, bool flush) {
@@ -512,11 +483,9 @@ void Journal::append(const std::string& bytes, bool flush) {
   // What is on disk can no longer be trusted to follow the document: the journal stops,
   // and what it holds up to here stays for a recovery.
   status_ = JournalStatus::CannotWrite;
-  ::close(fd_);
+  closeFile(fd_);
   fd_ = -1;
 }
-
-#endif
 
 void Journal::listChanged(const ListChanged& changed) {
   if (fd_ < 0 || !document_.modified()) return;
@@ -604,11 +573,9 @@ LeftoverJournal& LeftoverJournal::operator=(LeftoverJournal&& other) noexcept {
   return *this;
 }
 
-#ifdef _WIN32
-
 LeftoverJournal::~LeftoverJournal() {
   // Not settled: the journal stays, its lock file too, for the next start.
-  if (lockFd_ >= 0) ::_close(lockFd_);
+  if (lockFd_ >= 0) closeFile(lockFd_);
 }
 
 void LeftoverJournal::release() {
@@ -619,49 +586,18 @@ void LeftoverJournal::release() {
 
 bool LeftoverJournal::setAside() {
   if (lockFd_ < 0) return false;
-  const bool renamed = ::MoveFileExW(widen(path_).c_str(), widen(path_ + ".aside").c_str(),
-                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  const bool renamed = renameFile(path_, path_ + ".aside");
   if (renamed) release();
   return renamed;
 }
 
 bool LeftoverJournal::remove() {
   if (lockFd_ < 0) return false;
-  const bool removed = ::DeleteFileW(widen(path_).c_str()) != 0;
+  const bool removed = deleteFile(path_);
   if (removed) release();
   return removed;
 }
 
-#else
-
-LeftoverJournal::~LeftoverJournal() {
-  // Not settled: the journal stays, its lock file too, for the next start.
-  if (lockFd_ >= 0) ::close(lockFd_);
-}
-
-void LeftoverJournal::release() {
-  if (lockFd_ < 0) return;
-  dropLock(lockPath_, lockFd_);
-  lockFd_ = -1;
-}
-
-bool LeftoverJournal::setAside() {
-  if (lockFd_ < 0) return false;
-  const bool renamed = ::rename(path_.c_str(), (path_ + ".aside").c_str()) == 0;
-  if (renamed) release();
-  return renamed;
-}
-
-bool LeftoverJournal::remove() {
-  if (lockFd_ < 0) return false;
-  const bool removed = ::unlink(path_.c_str()) == 0;
-  if (removed) release();
-  return removed;
-}
-
-#endif
-
-// The same on every platform: takeLock and dropLock hide how a lock is held.
 std::optional<LeftoverJournal> findLeftoverJournal(const std::string& folder) {
   std::error_code ec;
   std::vector<std::string> journals;
