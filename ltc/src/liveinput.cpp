@@ -31,10 +31,10 @@ StartError LiveInput::start(const CaptureOptions& options) {
   if (running()) return StartError::Running;
   const int rate = std::clamp(options.sampleRate, 8000, 192000);
   const int fragmentMs = std::clamp(options.fragmentMs, 1, 100);
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_S16NE;
-  spec.rate = static_cast<uint32_t>(rate);
-  spec.channels = 1;
+  pa_sample_spec sampleFormat{};
+  sampleFormat.format = PA_SAMPLE_S16NE;
+  sampleFormat.rate = static_cast<uint32_t>(rate);
+  sampleFormat.channels = 1;
   const size_t fragmentSamples = static_cast<size_t>(rate) * static_cast<size_t>(fragmentMs) / 1000;
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<uint32_t>(-1);
@@ -48,7 +48,7 @@ StartError LiveInput::start(const CaptureOptions& options) {
   connection->stream =
       pa_simple_new(options.server.empty() ? nullptr : options.server.c_str(), "Marnock",
                     PA_STREAM_RECORD, options.device.empty() ? nullptr : options.device.c_str(),
-                    "LTC", &spec, nullptr, &attributes, &error);
+                    "LTC", &sampleFormat, nullptr, &attributes, &error);
   if (connection->stream == nullptr) return StartError::Connect;
   connection_ = std::move(connection);
   stopping_ = false;

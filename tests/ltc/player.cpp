@@ -9,7 +9,7 @@ namespace marnock::ltc::testing {
 Player::Player(const std::string& server, const std::string& sink, int rate,
                std::vector<int16_t> samples)
     : rate_(rate), samples_(std::move(samples)) {
-  pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<uint32_t>(rate), 1};
+  pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, static_cast<uint32_t>(rate), 1};
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<uint32_t>(-1);
   // 40 ms of samples buffered: the sink is asked for short blocks.
@@ -19,7 +19,7 @@ Player::Player(const std::string& server, const std::string& sink, int rate,
   attributes.fragsize = static_cast<uint32_t>(-1);
   int error = 0;
   stream_ = pa_simple_new(server.c_str(), "marnock-test", PA_STREAM_PLAYBACK, sink.c_str(), "LTC",
-                          &spec, nullptr, &attributes, &error);
+                          &sampleFormat, nullptr, &attributes, &error);
   if (stream_ != nullptr) thread_ = std::thread([this] { play(); });
 }
 
