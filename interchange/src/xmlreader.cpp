@@ -1,5 +1,7 @@
 #include "xmlreader.h"
 
+#include <file/cp1251.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -17,24 +19,6 @@ constexpr std::array<bool, 256> kNameEnds = [] {
 }();
 
 bool isNameEnd(char c) { return kNameEnds[static_cast<unsigned char>(c)]; }
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 /// Appends raw character data with its references resolved; "\r\n" and "\r" read as "\n",
 /// as an XML reader must.
@@ -84,7 +68,7 @@ void appendDecoded(std::string& out, std::string_view raw) {
         }
         cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
       }
-      appendUtf8(out, cp > 0x10FFFF ? 0xFFFD : cp);
+      appendUtf8(out, static_cast<char32_t>(cp > 0x10FFFF ? 0xFFFD : cp));
     } else {
       out.append(raw.substr(i, semi - i + 1));
     }

@@ -15,6 +15,9 @@ std::string decodeCp1251(std::string_view bytes);
 /// Appends the UTF-8 text of Windows-1251 bytes to out (1 to 3 UTF-8 bytes per byte).
 void appendDecodedCp1251(std::string& out, std::string_view bytes);
 
+/// Appends code point cp (0 ... 0x10FFFF) to out in UTF-8, one to four bytes.
+void appendUtf8(std::string& out, char32_t cp);
+
 /// Encodes UTF-8 text into Windows-1251 bytes; nothing when the text holds a
 /// character the code page cannot hold or is not valid UTF-8.
 std::optional<std::string> encodeCp1251(std::string_view utf8);
