@@ -26,6 +26,13 @@ using namespace marnock::testing;
 
 namespace {
 
+// The system's code for a folder that is not there, as the message gives it.
+#ifdef Q_OS_WIN
+constexpr int kPathNotFound = 3;  // ERROR_PATH_NOT_FOUND
+#else
+constexpr int kPathNotFound = ENOENT;
+#endif
+
 /// n clips on reel 001, named prefix1 … prefixN, 2 seconds each, in reverse
 /// time order so that sorting changes their order.
 ClipList makeClips(int n, const char* prefix = "a") {
@@ -499,7 +506,7 @@ class TestForm1Document : public Form1TestCase {
     // The program's own words for the failure, from its table of messages.
     QCOMPARE(toQt(message.text),
              QString::fromUtf8("Не удалось записать файл «") + unreachable +
-                 QString::fromUtf8("»: папка не найдена (код ошибки %1).").arg(ENOENT));
+                 QString::fromUtf8("»: папка не найдена (код ошибки %1).").arg(kPathNotFound));
     QCOMPARE(message.icon, PromptIcon::Error);
     QCOMPARE(bytesOf(old), formatted(makeClips(1, "old")));
     QVERIFY(!QFile::exists(unreachable));

@@ -120,8 +120,16 @@ class TestForm1Startup : public QObject {
     const QString path = fx.writeList("a.pbl", twoClips());
     const QString was = QDir::currentPath();
     QVERIFY(QDir::setCurrent(fx.dir.path()));
+#ifdef Q_OS_WIN
+    // Windows hands over the raw command line, which this test program has not got:
+    // the list it would name is made absolute the same way.
+    const std::optional<QString> raw = batchListFromRawCommandLine(QStringLiteral("\"a.pbl\""));
+    QVERIFY(raw.has_value());
+    const std::optional<QString> named = absoluteListPath(*raw, QDir::currentPath());
+#else
     const std::optional<QString> named =
         batchListFromCommandLine({QStringLiteral("marnock"), QStringLiteral("a.pbl")});
+#endif
     QVERIFY(QDir::setCurrent(was));
     Form1& form = fx.start(named, true);
     QCOMPARE(form.document().list().clipCount(), 2);
