@@ -159,6 +159,30 @@ class FileBytes {
   std::size_t capacity_ = 0;
 };
 
+/// The same for a string the caller keeps: its bytes are read into it in place, with no
+/// copy afterwards. finish() cuts it to the bytes read.
+class StringBytes {
+ public:
+  explicit StringBytes(std::string& s) : s_(s) { s_.clear(); }
+  char* reserveMore(std::size_t n) {
+    if (s_.size() - size_ < n) s_.resize(std::max(size_ + n, s_.size() * 2));
+    return s_.data() + size_;
+  }
+  std::size_t size() const { return size_; }
+  std::size_t room() const { return s_.size() - size_; }
+  void grow(std::size_t n) { size_ += n; }
+  void append(const char* bytes, std::size_t n) {
+    std::memcpy(reserveMore(n), bytes, n);
+    size_ += n;
+  }
+  void clear() { size_ = 0; }
+  void finish() { s_.resize(size_); }
+
+ private:
+  std::string& s_;
+  std::size_t size_ = 0;
+};
+
 // A full list is about 4 MB; anything past this is not a batch list, and the
 // cap keeps an endless source (a runaway pipe) from eating the memory.
 constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
@@ -166,7 +190,8 @@ constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 #ifdef _WIN32
 using detail::widen;
 
-Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
+template <class Bytes>
+Load loadFile(const std::string& path, Bytes& bytes, const ReadOptions& options) {
   bool ok = false;
   const std::wstring wpath = widen(path, ok);
   if (!ok || path.find('\0') != std::string::npos) return Load::CannotOpen;
@@ -205,7 +230,8 @@ class Descriptor {
   int fd_;
 };
 
-Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
+template <class Bytes>
+Load loadFile(const std::string& path, Bytes& bytes, const ReadOptions& options) {
   if (path.find('\0') != std::string::npos) return Load::CannotOpen;
   // Without O_NONBLOCK opening a named pipe waits for a writer, for ever if none
   // comes. A tool that reads pipes waits, as any reader of its input does.
@@ -448,11 +474,11 @@ std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fa
 }
 
 FileReadStatus readFileBytes(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  FileBytes loaded;
-  switch (loadFile(path, loaded, ReadOptions{})) {
+  StringBytes loaded(bytes);
+  const Load load = loadFile(path, loaded, ReadOptions{});
+  loaded.finish();
+  switch (load) {
     case Load::Ok:
-      bytes.assign(loaded.view());
       return FileReadStatus::Read;
     case Load::CannotOpen:
       return FileReadStatus::CannotOpen;

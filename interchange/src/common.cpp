@@ -193,24 +193,52 @@ std::string oneLine(std::string_view text, Warnings& warnings) {
   return s;
 }
 
-ClipAdmission::ClipAdmission() {
-  clips_.reserve(static_cast<std::size_t>(kMaxClips));
-  names_.reserve(static_cast<std::size_t>(kMaxClips));
+namespace {
+
+// A power of two at least twice kMaxClips: probes stay short however full the list.
+constexpr std::size_t kNameSlots = 65536;
+static_assert(kNameSlots >= 2 * static_cast<std::size_t>(kMaxClips));
+
+std::uint32_t nameHash(std::string_view name) {
+  // FNV-1a: names are short, and a simple hash over them is as good as any.
+  std::uint32_t h = 2166136261u;
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
 }
 
-void ClipAdmission::offer(int line, std::string reel, std::string name, std::int32_t inPoint,
-                          std::int32_t outPoint, std::string comment) {
-  if (outPoint < inPoint) return refuse(line, ImportFault::InAfterOut, name);
-  if (inPoint < 0 || outPoint > kFirstOutOfRange)
-    return refuse(line, ImportFault::OutOfRange, name);
+}  // namespace
+
+ClipAdmission::ClipAdmission() : names_(kNameSlots, 0) {
+  clips_.reserve(static_cast<std::size_t>(kMaxClips));
+}
+
+std::size_t ClipAdmission::slotOf(std::string_view name, std::uint32_t hash) const {
+  for (std::size_t slot = hash & (kNameSlots - 1);; slot = (slot + 1) & (kNameSlots - 1)) {
+    const std::uint64_t entry = names_[slot];
+    if (entry == 0) return slot;
+    if (static_cast<std::uint32_t>(entry >> 32) == hash &&
+        clips_[static_cast<std::uint32_t>(entry) - 1].name() == name)
+      return slot;
+  }
+}
+
+std::optional<ImportFault> ClipAdmission::check(std::string_view name, std::int32_t inPoint,
+                                                std::int32_t outPoint) {
+  if (outPoint < inPoint) return ImportFault::InAfterOut;
+  if (inPoint < 0 || outPoint > kFirstOutOfRange) return ImportFault::OutOfRange;
+  hash_ = nameHash(name);
+  slot_ = slotOf(name, hash_);
   // The typed clip's name check: an empty name clashes with the list's trailing blank
   // record once the list holds a clip.
-  if (!clips_.empty() && (name.empty() || names_.count(std::string_view(name)) != 0))
-    return refuse(line, ImportFault::NameExists, name);
-  if (clips_.size() >= static_cast<std::size_t>(kMaxClips))
-    return refuse(line, ImportFault::ListFull, name);
+  if (!clips_.empty() && (name.empty() || names_[slot_] != 0)) return ImportFault::NameExists;
+  if (clips_.size() >= static_cast<std::size_t>(kMaxClips)) return ImportFault::ListFull;
+  return std::nullopt;
+}
+
+void ClipAdmission::add(std::string reel, std::string name, std::int32_t inPoint,
+                        std::int32_t outPoint, std::string comment) {
   clips_.emplace_back(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
-  names_.insert(clips_.back().name());
+  names_[slot_] = (std::uint64_t{hash_} << 32) | clips_.size();
 }
 
 void ClipAdmission::refuse(int line, ImportFault fault, std::string detail) {

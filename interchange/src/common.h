@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace marnock::interchange {
@@ -85,7 +84,19 @@ class ClipAdmission {
  public:
   /// Offers one clip read at line; it joins the list or is listed as refused.
   void offer(int line, std::string reel, std::string name, std::int32_t inPoint,
-             std::int32_t outPoint, std::string comment);
+             std::int32_t outPoint, std::string comment) {
+    offer([line] { return line; }, std::move(reel), std::move(name), inPoint, outPoint,
+          std::move(comment));
+  }
+  /// As offer, the line found by lineOf() only when the clip is refused: finding a line
+  /// in a large file costs more than the checks.
+  template <class LineOf>
+  void offer(const LineOf& lineOf, std::string reel, std::string name, std::int32_t inPoint,
+             std::int32_t outPoint, std::string comment) {
+    if (const std::optional<ImportFault> fault = check(name, inPoint, outPoint))
+      return refuse(lineOf(), *fault, std::move(name));
+    add(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
+  }
   void refuse(int line, ImportFault fault, std::string detail = {});
   /// Whether a problem refused the whole file.
   bool hasClips() const { return !clips_.empty(); }
@@ -94,10 +105,22 @@ class ClipAdmission {
   ClipAdmission();
 
  private:
+  /// Why a clip of these cannot join the list; nothing when it can (its name's slot is
+  /// then kept for add).
+  std::optional<ImportFault> check(std::string_view name, std::int32_t inPoint,
+                                   std::int32_t outPoint);
+  void add(std::string reel, std::string name, std::int32_t inPoint, std::int32_t outPoint,
+           std::string comment);
+  /// The slot of name in names_: where it is, or the empty slot where it would go.
+  std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
+
   std::vector<ClipRecord> clips_;
-  // Views of the names in clips_, whose storage never moves: it is reserved for the
-  // largest list at the start (only the pages used are ever touched).
-  std::unordered_set<std::string_view> names_;
+  // The names of clips_ in an open-addressed table twice the largest list: each slot holds
+  // a name's hash in its upper half and 1 + its clip's index in its lower half (0: empty),
+  // so most looks end in the table, which stays in the cache, without touching a clip.
+  std::vector<std::uint64_t> names_;
+  std::size_t slot_ = 0;
+  std::uint32_t hash_ = 0;
   std::vector<ImportProblem> problems_;
 };
 

@@ -218,9 +218,10 @@ class FinalCutXml final : public ClipFormat {
     bool any = false;
     const std::unordered_map<std::string, int> noFiles;
     const bool read = xml.parse(text, "sequence", "clip", [&](int i) {
-      if (xml.tag(0) != "xmeml") return false;
+      if (!any && !xml.tagIs(0, "xmeml")) return false;
+      // The clip's descendants follow it: none of them may be a clip.
       for (int e = i + 1; e < xml.size(); ++e)
-        if (xml.tag(e) == "clip") return false;
+        if (xml.tagIs(e, "clip")) return false;
       int file = xml.child(i, "file");
       if (file < 0) file = xml.path(i, {"media", "video", "track", "clipitem", "file"});
       if (file >= 0 && xml.firstChild(file) < 0) return false;
@@ -234,33 +235,109 @@ class FinalCutXml final : public ClipFormat {
 
   static bool insideTag(const XmlTree& xml, int i, std::string_view tag) {
     for (int p = xml.parent(i); p >= 0; p = xml.parent(p))
-      if (xml.tag(p) == tag) return true;
+      if (xml.tagIs(p, tag)) return true;
     return false;
   }
 
-  /// The rate nearest to i (its own, else its parents'), as the format inherits it: true
-  /// when it is 25 frames, not NTSC, or none is given.
-  static bool at25(const XmlTree& xml, int i) {
-    for (int e = i; e >= 0; e = xml.parent(e)) {
-      const int rate = xml.child(e, "rate");
-      if (rate < 0) continue;
-      const int base = xml.child(rate, "timebase");
-      const int ntsc = xml.child(rate, "ntsc");
-      const bool ntscOn = ntsc >= 0 && equalsNoCase(trim(xml.text(ntsc)), "TRUE");
-      return base >= 0 && parseInteger(xml.text(base)) == 25 && !ntscOn;
+  /// Whether a rate element says 25 frames, not NTSC.
+  static bool rate25(const XmlTree& xml, int rate) {
+    int base = -1, ntsc = -1;
+    for (int c = xml.firstChild(rate); c >= 0; c = xml.nextSibling(c)) {
+      if (base < 0 && xml.tagIs(c, "timebase"))
+        base = c;
+      else if (ntsc < 0 && xml.tagIs(c, "ntsc"))
+        ntsc = c;
+    }
+    std::string storage;
+    const bool ntscOn = ntsc >= 0 && equalsNoCase(trim(xml.textView(ntsc, storage)), "TRUE");
+    return base >= 0 && parseInteger(xml.textView(base, storage)) == 25 && !ntscOn;
+  }
+
+  /// The rate nearest to i (rate, its own, when given; else its parents'), as the format
+  /// inherits it: true when it is 25 frames, not NTSC, or none is given.
+  static bool at25(const XmlTree& xml, int i, int rate) {
+    if (rate >= 0) return rate25(xml, rate);
+    for (int e = xml.parent(i); e >= 0; e = xml.parent(e)) {
+      const int r = xml.child(e, "rate");
+      if (r >= 0) return rate25(xml, r);
     }
     return true;
   }
 
+  /// The first child of each tag a clip or a time code is read from.
+  struct Parts {
+    int name = -1, rate = -1, timecode = -1, file = -1, media = -1, duration = -1, in = -1,
+        out = -1, logginginfo = -1, displayformat = -1, frame = -1, string = -1, reel = -1;
+  };
+
+  static Parts partsOf(const XmlTree& xml, int i) {
+    Parts p;
+    auto take = [&](int& at, int c) {
+      if (at < 0) at = c;
+    };
+    for (int c = xml.firstChild(i); c >= 0; c = xml.nextSibling(c)) {
+      const std::string_view t = xml.tag(c);
+      if (t.empty()) continue;
+      // The first letter narrows the few tags read to one or two.
+      switch (t[0]) {
+        case 'n':
+          if (xml.tagIs(c, "name")) take(p.name, c);
+          break;
+        case 'r':
+          if (xml.tagIs(c, "rate"))
+            take(p.rate, c);
+          else if (xml.tagIs(c, "reel"))
+            take(p.reel, c);
+          break;
+        case 't':
+          if (xml.tagIs(c, "timecode")) take(p.timecode, c);
+          break;
+        case 'f':
+          if (xml.tagIs(c, "file"))
+            take(p.file, c);
+          else if (xml.tagIs(c, "frame"))
+            take(p.frame, c);
+          break;
+        case 'm':
+          if (xml.tagIs(c, "media")) take(p.media, c);
+          break;
+        case 'd':
+          if (xml.tagIs(c, "duration"))
+            take(p.duration, c);
+          else if (xml.tagIs(c, "displayformat"))
+            take(p.displayformat, c);
+          break;
+        case 'i':
+          if (xml.tagIs(c, "in")) take(p.in, c);
+          break;
+        case 'o':
+          if (xml.tagIs(c, "out")) take(p.out, c);
+          break;
+        case 'l':
+          if (xml.tagIs(c, "logginginfo")) take(p.logginginfo, c);
+          break;
+        case 's':
+          if (xml.tagIs(c, "string")) take(p.string, c);
+          break;
+        default:
+          break;
+      }
+    }
+    return p;
+  }
+
   static void readClip(const XmlTree& xml, int i, const std::unordered_map<std::string, int>& files,
                        ClipAdmission& admission) {
-    const int line = xml.line(i);
-    const int nameAt = xml.child(i, "name");
-    std::string name = nameAt >= 0 ? xml.text(nameAt) : std::string();
-    if (!at25(xml, i)) return admission.refuse(line, ImportFault::OtherFrameRate, name);
-    int timecode = xml.child(i, "timecode");
-    int file = xml.child(i, "file");
-    if (file < 0) file = xml.path(i, {"media", "video", "track", "clipitem", "file"});
+    auto lineOf = [&xml](int e) { return [&xml, e] { return xml.line(e); }; };
+    const Parts clip = partsOf(xml, i);
+    std::string storage;
+    auto view = [&](int e) { return xml.textView(e, storage); };
+    std::string name = clip.name >= 0 ? std::string(view(clip.name)) : std::string();
+    if (!at25(xml, i, clip.rate))
+      return admission.refuse(xml.line(i), ImportFault::OtherFrameRate, name);
+    int timecode = clip.timecode;
+    int file = clip.file;
+    if (file < 0 && clip.media >= 0) file = xml.path(clip.media, {"video", "track", "clipitem", "file"});
     if (file >= 0 && xml.firstChild(file) < 0) {
       const std::optional<std::string> id = xml.attribute(file, "id");
       const auto found = id ? files.find(*id) : files.end();
@@ -270,58 +347,55 @@ class FinalCutXml final : public ClipFormat {
     std::int64_t start = 0;
     std::string reel;
     if (timecode >= 0) {
-      const int format = xml.child(timecode, "displayformat");
-      if ((format >= 0 && equalsNoCase(trim(xml.text(format)), "DF")) || !at25(xml, timecode))
+      const Parts code = partsOf(xml, timecode);
+      if ((code.displayformat >= 0 && equalsNoCase(trim(view(code.displayformat)), "DF")) ||
+          !at25(xml, timecode, code.rate))
         return admission.refuse(xml.line(timecode), ImportFault::OtherFrameRate, name);
-      const int frame = xml.child(timecode, "frame");
-      const int str = xml.child(timecode, "string");
-      if (frame >= 0) {
-        const std::optional<std::int64_t> f = parseInteger(xml.text(frame));
+      if (code.frame >= 0) {
+        const std::string_view text = view(code.frame);
+        const std::optional<std::int64_t> f = parseInteger(text);
         if (!f || *f < 0)
-          return admission.refuse(xml.line(frame), ImportFault::BadTimeCode,
-                                  excerpt(xml.text(frame)));
+          return admission.refuse(xml.line(code.frame), ImportFault::BadTimeCode, excerpt(text));
         start = *f;
-      } else if (str >= 0) {
-        const std::optional<std::int32_t> f = parseTimeCode(xml.text(str));
-        if (!f)
-          return admission.refuse(xml.line(str), ImportFault::BadTimeCode, excerpt(xml.text(str)));
+      } else if (code.string >= 0) {
+        const std::string_view text = view(code.string);
+        const std::optional<std::int32_t> f = parseTimeCode(text);
+        if (!f) return admission.refuse(xml.line(code.string), ImportFault::BadTimeCode, excerpt(text));
         start = *f;
       }
-      const int reelName = xml.path(timecode, {"reel", "name"});
-      if (reelName >= 0) reel = xml.text(reelName);
+      const int reelName = code.reel >= 0 ? xml.child(code.reel, "name") : -1;
+      if (reelName >= 0) reel = view(reelName);
     }
-    auto number = [&](std::string_view tag) -> std::optional<std::int64_t> {
-      const int at = xml.child(i, tag);
-      if (at < 0) return std::nullopt;
-      return parseInteger(xml.text(at));
-    };
-    const int durationAt = xml.child(i, "duration");
-    const std::optional<std::int64_t> duration = number("duration");
-    std::optional<std::int64_t> in = number("in"), out = number("out");
-    if (xml.child(i, "in") >= 0 && !in)
-      return admission.refuse(xml.line(xml.child(i, "in")), ImportFault::BadTimeCode,
-                              excerpt(xml.text(xml.child(i, "in"))));
-    if (xml.child(i, "out") >= 0 && !out)
-      return admission.refuse(xml.line(xml.child(i, "out")), ImportFault::BadTimeCode,
-                              excerpt(xml.text(xml.child(i, "out"))));
+    std::optional<std::int64_t> duration, in, out;
+    if (clip.duration >= 0) duration = parseInteger(view(clip.duration));
+    if (clip.in >= 0) {
+      const std::string_view text = view(clip.in);
+      if (!(in = parseInteger(text)))
+        return admission.refuse(xml.line(clip.in), ImportFault::BadTimeCode, excerpt(text));
+    }
+    if (clip.out >= 0) {
+      const std::string_view text = view(clip.out);
+      if (!(out = parseInteger(text)))
+        return admission.refuse(xml.line(clip.out), ImportFault::BadTimeCode, excerpt(text));
+    }
     // -1 marks no in or out point: the clip then runs from the start or to the end of its media.
     if (!in || *in < 0) in = 0;
     if (!out || *out < 0) {
       if (!duration) {
-        if (durationAt >= 0)
-          return admission.refuse(xml.line(durationAt), ImportFault::BadTimeCode,
-                                  excerpt(xml.text(durationAt)));
-        return admission.refuse(line, ImportFault::MissingField, "out");
+        if (clip.duration >= 0)
+          return admission.refuse(xml.line(clip.duration), ImportFault::BadTimeCode,
+                                  excerpt(view(clip.duration)));
+        return admission.refuse(xml.line(i), ImportFault::MissingField, "out");
       }
       out = *duration;
     }
-    const int commentAt = xml.path(i, {"logginginfo", "lognote"});
-    std::string comment = commentAt >= 0 ? xml.text(commentAt) : std::string();
+    const int commentAt = clip.logginginfo >= 0 ? xml.child(clip.logginginfo, "lognote") : -1;
+    std::string comment = commentAt >= 0 ? std::string(view(commentAt)) : std::string();
     auto clamp = [](std::int64_t v) {
       return static_cast<std::int32_t>(std::min<std::int64_t>(v, kMaxTextFrames + 1LL));
     };
-    admission.offer(line, std::move(reel), std::move(name), clamp(start + *in), clamp(start + *out),
-                    std::move(comment));
+    admission.offer(lineOf(i), std::move(reel), std::move(name), clamp(start + *in),
+                    clamp(start + *out), std::move(comment));
   }
 };
 

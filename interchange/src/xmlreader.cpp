@@ -8,17 +8,18 @@
 #include <cstring>
 
 #include "common.h"
+#include "scan.h"
 
 namespace marnock::interchange {
 namespace {
 
-constexpr std::array<bool, 256> kNameEnds = [] {
-  std::array<bool, 256> ends{};
-  for (unsigned char c : {' ', '\t', '\r', '\n', '>', '/'}) ends[c] = true;
-  return ends;
-}();
-
-bool isNameEnd(char c) { return kNameEnds[static_cast<unsigned char>(c)]; }
+/// a == b, by hand: tag names are a few bytes, shorter than a call to memcmp costs.
+bool same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
 
 /// Appends raw character data with its references resolved; "\r\n" and "\r" read as "\n",
 /// as an XML reader must.
@@ -109,10 +110,9 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
   const std::size_t n = s.size();
   std::size_t pos = 0;
   while (true) {
-    // Plain loops rather than memchr: the text between tags is mostly a few bytes, shorter
-    // than a call costs.
-    std::size_t lt = pos;
-    while (lt < n && p[lt] != '<') ++lt;
+    // Inline searches rather than memchr: the text between tags is mostly a few bytes,
+    // shorter than a call costs.
+    const std::size_t lt = scan::findAny<'<'>(p, pos, n);
     if (lt >= n) break;
     const char next = lt + 1 < n ? p[lt + 1] : '\0';
     if (next == '!' || next == '?') {
@@ -147,11 +147,9 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
     }
     // An open tag's name is read first and the search for its end goes on from there, so
     // that no byte is looked at twice.
-    std::size_t nameEnd = lt + 1;
-    if (next != '/')
-      while (nameEnd < n && !isNameEnd(p[nameEnd])) ++nameEnd;
-    std::size_t gt = nameEnd;
-    while (gt < n && p[gt] != '>') ++gt;
+    const std::size_t nameEnd =
+        next == '/' ? lt + 1 : scan::findAny<' ', '\t', '\r', '\n', '>', '/'>(p, lt + 1, n);
+    const std::size_t gt = scan::findAny<'>'>(p, nameEnd, n);
     if (gt >= n) return fail(lt);
     if (next == '/') {
       std::string_view name = s.substr(lt + 2, gt - lt - 2);
@@ -159,13 +157,13 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
                                name.back() == '\n'))
         name.remove_suffix(1);
       if (!skipped.empty()) {
-        if (skipped.back() != name) return fail(lt);
+        if (!same(skipped.back(), name)) return fail(lt);
         skipped.pop_back();
         pos = gt + 1;
         continue;
       }
-      if (open.empty() || tag(open.back()) != name) return fail(lt);
-      if (skipping && name == skipInside) skipping = false;
+      if (open.empty() || !tagIs(open.back(), name)) return fail(lt);
+      if (skipping && same(name, skipInside)) skipping = false;
       Element& e = elements_[static_cast<std::size_t>(open.back())];
       e.contentLength = static_cast<std::uint32_t>(lt - e.contentBegin);
       const int closed = open.back();
@@ -173,7 +171,8 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       lastChild = lastChildOf.back();
       lastChildOf.pop_back();
       pos = gt + 1;
-      if (!handOver.empty() && name == handOver && !handOverElement(closed, onClosed)) return false;
+      if (!handOver.empty() && same(name, handOver) && !handOverElement(closed, onClosed))
+        return false;
       continue;
     }
     const bool selfClosing = p[gt - 1] == '/';
@@ -203,8 +202,8 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       open.push_back(index);
       lastChildOf.push_back(lastChild);
       lastChild = -1;
-      if (!skipInside.empty() && tag(index) == skipInside) skipping = true;
-    } else if (!handOver.empty() && tag(index) == handOver && !handOverElement(index, onClosed)) {
+      if (!skipInside.empty() && tagIs(index, skipInside)) skipping = true;
+    } else if (!handOver.empty() && tagIs(index, handOver) && !handOverElement(index, onClosed)) {
       return false;
     }
     pos = gt + 1;
@@ -244,15 +243,8 @@ int XmlTree::lineOf(std::size_t offset) const {
 int XmlTree::line(int i) const { return lineOf(at(i).tagBegin); }
 
 int XmlTree::child(int i, std::string_view name) const {
-  // Compared by hand: the tags are a few bytes, shorter than a call to memcmp costs.
-  const char* t = text_.data();
-  for (int c = at(i).firstChild; c >= 0; c = at(c).nextSibling) {
-    const Element& e = at(c);
-    if (e.tagLength != name.size()) continue;
-    std::size_t k = 0;
-    while (k < name.size() && t[e.tagBegin + k] == name[k]) ++k;
-    if (k == name.size()) return c;
-  }
+  for (int c = at(i).firstChild; c >= 0; c = at(c).nextSibling)
+    if (tagIs(c, name)) return c;
   return -1;
 }
 
@@ -264,17 +256,30 @@ int XmlTree::path(int i, std::initializer_list<std::string_view> tags) const {
   return i;
 }
 
+namespace {
+
+/// Whether raw holds no markup, reference or CR, and so is its own text.
+bool plainText(std::string_view raw) { return scan::noneOf<'<', '&', '\r'>(raw.data(), raw.size()); }
+
+}  // namespace
+
 std::string XmlTree::text(int i) const {
   const std::string_view raw = content(i);
-  // Most texts hold no markup, reference or CR: taken as they are.
-  bool plain = true;
-  for (char c : raw)
-    if (c == '<' || c == '&' || c == '\r') {
-      plain = false;
-      break;
-    }
-  if (plain) return std::string(raw);
+  if (plainText(raw)) return std::string(raw);
   std::string out;
+  appendText(raw, out);
+  return out;
+}
+
+std::string_view XmlTree::textView(int i, std::string& storage) const {
+  const std::string_view raw = content(i);
+  if (plainText(raw)) return raw;
+  storage.clear();
+  appendText(raw, storage);
+  return storage;
+}
+
+void XmlTree::appendText(std::string_view raw, std::string& out) {
   std::size_t pos = 0;
   while (pos < raw.size()) {
     const std::size_t lt = raw.find('<', pos);
@@ -289,7 +294,6 @@ std::string XmlTree::text(int i) const {
     const std::size_t gt = raw.find('>', lt);
     pos = gt == raw.npos ? raw.size() : gt + 1;
   }
-  return out;
 }
 
 std::optional<std::string> XmlTree::attribute(int i, std::string_view name) const {

@@ -30,6 +30,16 @@ class XmlTree {
 
   int size() const { return static_cast<int>(elements_.size()); }
   std::string_view tag(int i) const { return text_.substr(at(i).tagBegin, at(i).tagLength); }
+  /// Whether element i is tagged t; compared by hand, as tags are a few bytes, shorter
+  /// than a call to memcmp costs.
+  bool tagIs(int i, std::string_view t) const {
+    const Element& e = at(i);
+    if (e.tagLength != t.size()) return false;
+    const char* p = text_.data() + e.tagBegin;
+    for (std::size_t k = 0; k < t.size(); ++k)
+      if (p[k] != t[k]) return false;
+    return true;
+  }
   /// The raw text between the start and the end tag.
   std::string_view content(int i) const {
     return text_.substr(at(i).contentBegin, at(i).contentLength);
@@ -45,6 +55,9 @@ class XmlTree {
   int path(int i, std::initializer_list<std::string_view> tags) const;
   /// The decoded text of element i (entities and CDATA sections resolved, tags left out).
   std::string text(int i) const;
+  /// The same, as a view: of the text itself when it needs no decoding (the usual case),
+  /// else of storage, which then holds it.
+  std::string_view textView(int i, std::string& storage) const;
   /// The decoded value of attribute name of element i.
   std::optional<std::string> attribute(int i, std::string_view name) const;
 
@@ -63,6 +76,8 @@ class XmlTree {
     std::uint16_t attributesLength = 0;
   };
   const Element& at(int i) const { return elements_[static_cast<std::size_t>(i)]; }
+  /// Appends the text of raw content: references and CDATA resolved, tags left out.
+  static void appendText(std::string_view raw, std::string& out);
   int lineOf(std::size_t offset) const;
   bool handOverElement(int index, const std::function<bool(int)>& onClosed);
 
