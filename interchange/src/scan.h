@@ -4,6 +4,8 @@
 // list are tens of megabytes, and looking at each byte alone is most of reading them.
 
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,6 +27,34 @@ inline std::size_t findAny(const char* p, std::size_t pos, std::size_t n) {
 #endif
   while (pos < n && !((p[pos] == cs) || ...)) ++pos;
   return pos;
+}
+
+/// The first position from pos on where needle (two bytes or more) begins in p[0, n); n
+/// when nowhere. Sixteen places are tried at once by their first and last bytes, and
+/// only those where both match are compared in full.
+inline std::size_t find(const char* p, std::size_t pos, std::size_t n, std::string_view needle) {
+  const std::size_t m = needle.size();
+  if (m > n) return n;
+#if defined(__SSE2__)
+  if (m >= 2) {
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[m - 1]);
+    while (pos + m - 1 + 16 <= n) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos + m - 1));
+      unsigned mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+      while (mask != 0) {
+        const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (std::memcmp(p + at + 1, needle.data() + 1, m - 2) == 0) return at;
+        mask &= mask - 1;
+      }
+      pos += 16;
+    }
+  }
+#endif
+  const std::size_t at = std::string_view(p, n).find(needle, pos);
+  return at == std::string_view::npos ? n : at;
 }
 
 /// Whether p[0, n) holds none of the bytes cs.

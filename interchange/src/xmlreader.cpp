@@ -77,6 +77,84 @@ void appendDecoded(std::string& out, std::string_view raw) {
   }
 }
 
+/// Where the passing over of an element ended: the '<' of its end tag, or npos with where
+/// the text stopped making sense.
+struct Passed {
+  std::size_t endTag = std::string_view::npos;
+  std::size_t failedAt = 0;
+};
+
+/// From pos, just inside an element tagged name, to its end tag, without reading the
+/// elements in between: only the tags of that name (an element may hold its like) and
+/// the comments, sections and instructions, which may hold anything, are looked at. In
+/// well-formed text a '<' is markup wherever it stands outside those, so this finds the
+/// end tag a full reading would.
+Passed passOver(std::string_view s, std::size_t pos, std::string_view name) {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  int depth = 0;
+  // The next "<!" or "<?", looked for again only once passed.
+  std::size_t special = pos;
+  bool specialKnown = false;
+  Passed failed;
+  while (true) {
+    if (!specialKnown || special < pos) {
+      special = std::min(scan::find(p, pos, n, "<!"), scan::find(p, pos, n, "<?"));
+      specialKnown = true;
+    }
+    const std::size_t at = scan::find(p, pos, n, name);
+    if (special < n && special < at) {
+      const char kind = p[special + 1];
+      std::size_t end = n;
+      std::size_t after = 0;
+      if (kind == '?') {
+        end = s.find("?>", special + 2);
+        after = 2;
+      } else if (s.compare(special, 4, "<!--") == 0) {
+        end = s.find("-->", special + 4);
+        after = 3;
+      } else if (s.compare(special, 9, "<![CDATA[") == 0) {
+        end = s.find("]]>", special + 9);
+        after = 3;
+      } else {
+        end = s.find('>', special + 2);
+        after = 1;
+      }
+      if (end == std::string_view::npos) {
+        failed.failedAt = special;
+        return failed;
+      }
+      pos = end + after;
+      continue;
+    }
+    if (at >= n) {
+      failed.failedAt = n;
+      return failed;
+    }
+    pos = at + name.size();
+    const char following = pos < n ? p[pos] : '\0';
+    const bool nameEnds = following == ' ' || following == '\t' || following == '\r' ||
+                          following == '\n' || following == '>' || following == '/';
+    if (!nameEnds) continue;
+    if (at >= 2 && p[at - 1] == '/' && p[at - 2] == '<') {
+      if (depth == 0) {
+        Passed found;
+        found.endTag = at - 2;
+        return found;
+      }
+      --depth;
+    } else if (at >= 1 && p[at - 1] == '<') {
+      const std::size_t gt = scan::findAny<'>'>(p, pos, n);
+      if (gt >= n) {
+        failed.failedAt = at - 1;
+        return failed;
+      }
+      if (p[gt - 1] != '/') ++depth;
+      pos = gt + 1;
+    }
+  }
+}
+
 }  // namespace
 
 bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
@@ -98,9 +176,6 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
   elements_.reserve(handOver.empty() ? s.size() / 28 : 1024);
   std::vector<int> open;
   std::vector<int> lastChildOf;
-  // The open tags inside a skipped element, checked for their matching end tags only.
-  std::vector<std::string_view> skipped;
-  bool skipping = false;
   int lastChild = -1;  // the last child so far of the innermost open element
   auto fail = [&](std::size_t pos) {
     errorLine_ = lineOf(std::min(pos, s.size()));
@@ -156,14 +231,7 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' ||
                                name.back() == '\n'))
         name.remove_suffix(1);
-      if (!skipped.empty()) {
-        if (!same(skipped.back(), name)) return fail(lt);
-        skipped.pop_back();
-        pos = gt + 1;
-        continue;
-      }
       if (open.empty() || !tagIs(open.back(), name)) return fail(lt);
-      if (skipping && same(name, skipInside)) skipping = false;
       Element& e = elements_[static_cast<std::size_t>(open.back())];
       e.contentLength = static_cast<std::uint32_t>(lt - e.contentBegin);
       const int closed = open.back();
@@ -177,11 +245,6 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
     }
     const bool selfClosing = p[gt - 1] == '/';
     if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF) return fail(lt);
-    if (skipping) {
-      if (!selfClosing) skipped.push_back(s.substr(lt + 1, nameEnd - lt - 1));
-      pos = gt + 1;
-      continue;
-    }
     const std::size_t attrEnd = selfClosing ? gt - 1 : gt;
     Element e;
     e.tagBegin = static_cast<std::uint32_t>(lt + 1);
@@ -202,13 +265,19 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       open.push_back(index);
       lastChildOf.push_back(lastChild);
       lastChild = -1;
-      if (!skipInside.empty() && tagIs(index, skipInside)) skipping = true;
+      if (!skipInside.empty() && tagIs(index, skipInside)) {
+        // Straight on to its end tag, which the loop then reads as any other.
+        const Passed passed = passOver(s, gt + 1, skipInside);
+        if (passed.endTag == std::string_view::npos) return fail(passed.failedAt);
+        pos = passed.endTag;
+        continue;
+      }
     } else if (!handOver.empty() && tagIs(index, handOver) && !handOverElement(index, onClosed)) {
       return false;
     }
     pos = gt + 1;
   }
-  if (!open.empty() || !skipped.empty()) return fail(n);
+  if (!open.empty()) return fail(n);
   if (elements_.empty()) return fail(0);
   return true;
 }

@@ -319,6 +319,23 @@ INSTANTIATE_TEST_SUITE_P(
             "</xmeml>",
             {clip("A001", "Shot 1", 250, 375, "nice"), clip("A002", "Shot 2", 1000, 1100),
              clip("A001", "Shot 1 again", 200, 210)}},
+        Foreign{"xmlSequenceAfterTheBinIsPassedOverWhateverItHolds",
+                "xml",
+                "<?xml version=\"1.0\"?>\n<xmeml version=\"5\"><bin><name>B</name><children>\n"
+                "<clip id=\"m1\"><name>Shot 1</name><duration>125</duration><rate><timebase>25"
+                "</timebase></rate><logginginfo><lognote>nice</lognote></logginginfo><timecode>"
+                "<frame>250</frame><reel><name>A001</name></reel></timecode></clip>\n"
+                "</children></bin>\n<sequence id=\"s1\"><name>B</name>\n"
+                "<!-- </sequence> in a comment --><?note </sequence>?>\n"
+                "<media><video><track><clipitem id=\"c1\"><name>Nest</name>"
+                "<sequence id=\"s2\"><name>inner</name><![CDATA[</sequence>]]><sequence/>"
+                "</sequence><sequencer>x</sequencer></clipitem>\n"
+                "<clipitem id=\"c2\"><name>Shot 9</name><in>0</in><out>5</out></clipitem>"
+                "</track></video></media></sequence>\n"
+                "<bin><name>C</name><children><clip id=\"m2\"><name>Shot 2</name><in>0</in>"
+                "<out>100</out><timecode><string>00:00:40:00</string><reel><name>A002</name>"
+                "</reel></timecode></clip></children></bin></xmeml>\n",
+                kTwo},
         Foreign{"xmlBatchCaptureClipsWithTimecodeOnTheClip",
                 "xml",
                 "<?xml version=\"1.0\"?><!DOCTYPE xmeml><xmeml version=\"1\"><bin><name>B</name>"
@@ -424,6 +441,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "xml",
                 "<?xml version=\"1.0\"?>\n<xmeml version=\"5\">\n<bin>\n<clip>\n</bin>\n</xmeml>\n",
                 {{5, ImportFault::NotThisFormat, ""}},
+                0},
+        Damaged{"xmlCutShortInTheSequence",
+                "xml",
+                "<xmeml version=\"5\"><bin><children>\n<clip><name>a</name><duration>10"
+                "</duration></clip></children></bin>\n<sequence><media><video>\n<track>"
+                "<clipitem>",
+                {{4, ImportFault::NotThisFormat, ""}},
+                0},
+        Damaged{"xmlCommentNeverClosedInTheSequence",
+                "xml",
+                "<xmeml version=\"5\"><bin><children>\n<clip><name>a</name><duration>10"
+                "</duration></clip></children></bin>\n<sequence>\n<!-- </sequence>\n"
+                "</xmeml>\n",
+                {{4, ImportFault::NotThisFormat, ""}},
                 0},
         Damaged{"xmlAtNtscRate",
                 "xml",
