@@ -99,6 +99,30 @@ void BM_Export(benchmark::State& state) {
 }
 BENCHMARK(BM_Export)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+/// The two halves of an export apart: making the bytes, and writing bytes of that size
+/// through the safe replace (what any file of that size costs, whatever it holds).
+void BM_ExportBytesOnly(benchmark::State& state) {
+  const ClipFormat& format = formatAt(state);
+  for (auto _ : state) {
+    ExportResult e = format.exportList(theList(), "full");
+    benchmark::DoNotOptimize(e);
+  }
+  state.SetLabel(std::string(format.id()));
+}
+BENCHMARK(BM_ExportBytesOnly)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_WriteOnly(benchmark::State& state) {
+  const ClipFormat& format = formatAt(state);
+  const std::string path = folder() + "/copy." + std::string(format.extension());
+  const std::string bytes = format.exportList(theList(), "full").bytes;
+  for (auto _ : state) {
+    const WriteResult w = writeFileBytes(path, bytes);
+    if (w.status != WriteStatus::Written) state.SkipWithError("write failed");
+  }
+  state.SetLabel(std::string(format.id()));
+}
+BENCHMARK(BM_WriteOnly)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 void BM_Import(benchmark::State& state) {
   const ClipFormat& format = formatAt(state);
   const std::string path = folder() + "/full." + std::string(format.extension());

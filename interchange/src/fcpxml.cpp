@@ -6,13 +6,14 @@
 #include <core/timecode.h>
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "common.h"
+#include "scan.h"
+#include "textwriter.h"
 #include "xmlreader.h"
 
 namespace marnock::interchange {
@@ -20,53 +21,44 @@ namespace {
 
 constexpr std::string_view kRate = "<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>";
 
-/// Appends text escaped for XML; characters XML 1.0 cannot hold become spaces, with a warning.
-void appendText(std::string& out, std::string_view text, Warnings& warnings) {
+/// Writes text escaped for XML, in at most 6 bytes for each of its bytes; characters XML 1.0
+/// cannot hold become spaces, with a warning.
+void putText(TextWriter& w, std::string_view text, Warnings& warnings) {
   // One look for the usual text, which needs neither escaping nor replacing.
-  bool plain = true;
-  for (char c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == '&' || c == '<' || c == '>' || c == '"') {
-      plain = false;
-      break;
-    }
-  if (plain) {
-    out.append(text);
-    return;
-  }
-  bool clean = true;
-  for (char c : text)
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') clean = false;
-  if (clean) return appendEscaped(out, text);
+  if (scan::noControlNorAny<'&', '<', '>', '"'>(text.data(), text.size())) return w.put(text);
   std::string s(text);
+  bool replaced = false;
   for (char& c : s)
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
-  warnings.add(ExportWarning::CharacterReplaced);
-  appendEscaped(out, s);
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      c = ' ';
+      replaced = true;
+    }
+  if (replaced) warnings.add(ExportWarning::CharacterReplaced);
+  std::string escaped;
+  appendEscaped(escaped, s);
+  w.put(escaped);
 }
 
-void appendNumber(std::string& out, std::int64_t n) {
-  char buf[24];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
-  (void)ec;
-  out.append(buf, end);
-}
+/// The room a clip's fixed text and numbers take at most in either part of the file (some
+/// 560 bytes in the bin, 620 in the sequence), with a margin; its texts come on top.
+constexpr std::size_t kClipRoom = 1024;
 
 /// A time code element: rate (when given), text and frame count of frames, NDF, the reel.
-void appendTimecode(std::string& out, std::int64_t frames, const std::string* reel,
-                    Warnings& warnings, bool withRate) {
-  out += "<timecode>";
-  if (withRate) out += kRate;
-  out += "<string>";
-  appendTimeCode(out, frames);
-  out += "</string><frame>";
-  appendNumber(out, frames);
-  out += "</frame><displayformat>NDF</displayformat>";
+void putTimecode(TextWriter& w, std::int64_t frames, const std::string* reel, Warnings& warnings,
+                 bool withRate) {
+  w.put("<timecode>");
+  if (withRate) w.put(kRate);
+  w.put("<string>");
+  w.timeCode(frames);
+  w.put("</string><frame>");
+  w.number(frames);
+  w.put("</frame><displayformat>NDF</displayformat>");
   if (reel) {
-    out += "<reel><name>";
-    appendText(out, *reel, warnings);
-    out += "</name></reel>";
+    w.put("<reel><name>");
+    putText(w, *reel, warnings);
+    w.put("</name></reel>");
   }
-  out += "</timecode>";
+  w.put("</timecode>");
 }
 
 class FinalCutXml final : public ClipFormat {
@@ -80,79 +72,82 @@ class FinalCutXml final : public ClipFormat {
   ExportResult exportList(const ClipList& list, std::string_view title) const override {
     Warnings warnings;
     ExportResult result;
-    std::string& out = result.bytes;
     const int n = list.clipCount();
     std::size_t texts = 0;
     for (int i = 0; i < n; ++i)
       texts += 2 * list[i].name().size() + 2 * list[i].reel().size() + list[i].comment().size();
-    // A clip's fixed text is some 960 bytes and its numbers at most about 130; a bound that
-    // holds spares the copy of a growing buffer, and the pages it leaves unused are never
-    // touched.
-    reserveLarge(out, 1024 + static_cast<std::size_t>(n) * 1100 + texts + texts / 8);
-    out +=
+    // A clip takes some 960 bytes besides its texts.
+    TextWriter w(result.bytes, 4096 + static_cast<std::size_t>(n) * 1000 + texts + texts / 8);
+    w.room(kClipRoom + 6 * title.size());
+    w.put(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">\n"
-        "  <bin>\n    <name>";
-    appendText(out, title, warnings);
-    out += "</name>\n    <children>\n";
+        "  <bin>\n    <name>");
+    putText(w, title, warnings);
+    w.put("</name>\n    <children>\n");
     std::int64_t total = 0;
     for (int i = 0; i < n; ++i) {
       const ClipRecord& c = list[i];
-      out += "      <clip id=\"masterclip-";
-      appendNumber(out, i + 1);
-      out += "\"><name>";
-      appendText(out, c.name(), warnings);
-      out += "</name><duration>";
-      appendNumber(out, c.duration());
-      out += "</duration>";
-      out += kRate;
-      out += "<in>0</in><out>";
-      appendNumber(out, c.duration());
-      out += "</out><ismasterclip>TRUE</ismasterclip><logginginfo><lognote>";
-      appendText(out, c.comment(), warnings);
-      out += "</lognote></logginginfo>";
-      appendTimecode(out, c.inPoint(), &c.reel(), warnings, true);
-      out += "</clip>\n";
+      w.room(kClipRoom + 6 * (c.name().size() + c.reel().size() + c.comment().size()));
+      w.put("      <clip id=\"masterclip-");
+      w.number(i + 1);
+      w.put("\"><name>");
+      putText(w, c.name(), warnings);
+      w.put("</name><duration>");
+      w.number(c.duration());
+      w.put("</duration>");
+      w.put(kRate);
+      w.put("<in>0</in><out>");
+      w.number(c.duration());
+      w.put("</out><ismasterclip>TRUE</ismasterclip><logginginfo><lognote>");
+      putText(w, c.comment(), warnings);
+      w.put("</lognote></logginginfo>");
+      putTimecode(w, c.inPoint(), &c.reel(), warnings, true);
+      w.put("</clip>\n");
       warnings.checkDay(c.inPoint());
       warnings.checkDay(c.outPoint());
       total += c.duration();
     }
-    out += "    </children>\n  </bin>\n  <sequence id=\"sequence-1\">\n    <name>";
-    appendText(out, title, warnings);
-    out += "</name>\n    <duration>";
-    appendNumber(out, total);
-    out += "</duration>\n    ";
-    out += kRate;
-    out += "\n    ";
-    appendTimecode(out, kRecordStart, nullptr, warnings, true);
+    w.room(kClipRoom + 6 * title.size());
+    w.put("    </children>\n  </bin>\n  <sequence id=\"sequence-1\">\n    <name>");
+    putText(w, title, warnings);
+    w.put("</name>\n    <duration>");
+    w.number(total);
+    w.put("</duration>\n    ");
+    w.put(kRate);
+    w.put("\n    ");
+    putTimecode(w, kRecordStart, nullptr, warnings, true);
     warnings.checkDay(kRecordStart + total);
-    out += "\n    <media>\n      <video>\n        <track>\n";
+    w.put("\n    <media>\n      <video>\n        <track>\n");
     std::int64_t start = 0;
     for (int i = 0; i < n; ++i) {
       const ClipRecord& c = list[i];
-      out += "          <clipitem id=\"clipitem-";
-      appendNumber(out, i + 1);
-      out += "\"><name>";
-      appendText(out, c.name(), warnings);
-      out += "</name><duration>";
-      appendNumber(out, c.duration());
-      out += "</duration><start>";
-      appendNumber(out, start);
-      out += "</start><end>";
-      appendNumber(out, start + c.duration());
-      out += "</end><in>0</in><out>";
-      appendNumber(out, c.duration());
-      out += "</out><masterclipid>masterclip-";
-      appendNumber(out, i + 1);
-      out += "</masterclipid><file id=\"file-";
-      appendNumber(out, i + 1);
-      out += "\"><duration>";
-      appendNumber(out, c.duration());
-      out += "</duration>";
-      appendTimecode(out, c.inPoint(), &c.reel(), warnings, false);
-      out += "<media><video/><audio/></media></file></clipitem>\n";
+      w.room(kClipRoom + 6 * (c.name().size() + c.reel().size()));
+      w.put("          <clipitem id=\"clipitem-");
+      w.number(i + 1);
+      w.put("\"><name>");
+      putText(w, c.name(), warnings);
+      w.put("</name><duration>");
+      w.number(c.duration());
+      w.put("</duration><start>");
+      w.number(start);
+      w.put("</start><end>");
+      w.number(start + c.duration());
+      w.put("</end><in>0</in><out>");
+      w.number(c.duration());
+      w.put("</out><masterclipid>masterclip-");
+      w.number(i + 1);
+      w.put("</masterclipid><file id=\"file-");
+      w.number(i + 1);
+      w.put("\"><duration>");
+      w.number(c.duration());
+      w.put("</duration>");
+      putTimecode(w, c.inPoint(), &c.reel(), warnings, false);
+      w.put("<media><video/><audio/></media></file></clipitem>\n");
       start += c.duration();
     }
-    out += "        </track>\n      </video>\n    </media>\n  </sequence>\n</xmeml>\n";
+    w.room(kClipRoom);
+    w.put("        </track>\n      </video>\n    </media>\n  </sequence>\n</xmeml>\n");
+    w.finish();
     result.warnings = warnings.take();
     return result;
   }

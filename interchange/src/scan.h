@@ -57,6 +57,27 @@ inline std::size_t find(const char* p, std::size_t pos, std::size_t n, std::stri
   return at == std::string_view::npos ? n : at;
 }
 
+/// Whether p[0, n) holds no control character (below 0x20) and none of the bytes cs.
+template <char... cs>
+inline bool noControlNorAny(const char* p, std::size_t n) {
+  std::size_t pos = 0;
+#if defined(__SSE2__)
+  const __m128i highestControl = _mm_set1_epi8(0x1F);
+  for (; pos + 16 <= n; pos += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
+    // A byte is a control character when the smaller of it and 0x1F is itself.
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chunk, highestControl), chunk);
+    const __m128i hits = (control | ... | _mm_cmpeq_epi8(chunk, _mm_set1_epi8(cs)));
+    if (_mm_movemask_epi8(hits) != 0) return false;
+  }
+#endif
+  for (; pos < n; ++pos) {
+    const char c = p[pos];
+    if (static_cast<unsigned char>(c) < 0x20 || ((c == cs) || ...)) return false;
+  }
+  return true;
+}
+
 /// Whether p[0, n) holds none of the bytes cs.
 template <char... cs>
 inline bool noneOf(const char* p, std::size_t n) {
