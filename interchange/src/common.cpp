@@ -9,6 +9,12 @@
 #include <cstring>
 #include <utility>
 
+#include "scan.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -113,24 +119,40 @@ bool validUtf8(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
-    // Eight bytes at a time while they are all ASCII.
-    while (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      if (word & 0x8080808080808080ULL) break;
-      i += 8;
-    }
-    if (i >= n) break;
     const unsigned c = p[i];
     if (c < 0x80) {
       ++i;
+#if defined(__SSE2__)
+      // After an ASCII byte, sixteen at a time while they are all ASCII (no top bit set).
+      while (i + 16 <= n) {
+        const unsigned high = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+        if (high != 0) {
+          i += static_cast<std::size_t>(__builtin_ctz(high));
+          break;
+        }
+        i += 16;
+      }
+#else
+      // Eight bytes at a time while they are all ASCII.
+      while (i + 8 <= n) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL) break;
+        i += 8;
+      }
+#endif
+      continue;
+    }
+    // The usual two-byte character (Cyrillic among them), checked on its own.
+    if (c >= 0xC2 && c <= 0xDF) {
+      if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
+      i += 2;
       continue;
     }
     std::size_t len = 0;
     unsigned lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
+    if (c >= 0xE0 && c <= 0xEF) {
       len = 3;
       if (c == 0xE0) lo = 0xA0;
       if (c == 0xED) hi = 0x9F;
@@ -163,15 +185,14 @@ bool Lines::next(std::string_view& line, int& number) {
   const std::size_t size = text_.size();
   if (pos_ >= size) return false;
   // A plain loop: find_first_of with a set searches the set for every character.
-  const char* p = text_.data();
-  std::size_t i = pos_;
-  while (i < size && p[i] != '\n' && p[i] != '\r') ++i;
+  const std::size_t i = scan::findAny<'\n', '\r'>(text_.data(), pos_, size);
   line = text_.substr(pos_, i - pos_);
-  if (i < size) {
-    if (text_[i] == '\r' && i + 1 < size && text_[i + 1] == '\n') ++i;
-    ++i;
+  std::size_t next = i;
+  if (next < size) {
+    if (text_[next] == '\r' && next + 1 < size && text_[next + 1] == '\n') ++next;
+    ++next;
   }
-  pos_ = i;
+  pos_ = next;
   number = ++number_;
   return true;
 }

@@ -33,8 +33,9 @@ std::string reelField(std::string_view reel) {
   return field.empty() ? std::string("AX") : field;
 }
 
-std::vector<std::string_view> words(std::string_view line) {
-  std::vector<std::string_view> out;
+/// The words of line, into out (emptied first: one vector serves every line).
+void words(std::string_view line, std::vector<std::string_view>& out) {
+  out.clear();
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -42,7 +43,6 @@ std::vector<std::string_view> words(std::string_view line) {
     while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
     if (i > from) out.push_back(line.substr(from, i - from));
   }
-  return out;
 }
 
 bool allDigits(std::string_view s) {
@@ -143,6 +143,7 @@ class CmxEdl final : public ClipFormat {
     Lines lines(text);
     std::string_view line;
     int number = 0;
+    std::vector<std::string_view> w;
     while (lines.next(line, number)) {
       const std::string_view t = trim(line);
       if (t.empty()) continue;
@@ -157,7 +158,7 @@ class CmxEdl final : public ClipFormat {
         }
         continue;
       }
-      const std::vector<std::string_view> w = words(t);
+      words(t, w);
       if (equalsNoCase(w[0], "TITLE:")) {
         anyLine = true;
         continue;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "file/cp1251.h"
 #include "interchange/formats.h"
 
 namespace marnock {
@@ -482,6 +483,33 @@ TEST(ImportChecks, refuseWhatATypedClipCouldNotBeAndListEach) {
                                                     {10, ImportFault::NameExists, ""}}));
   ASSERT_EQ(r.list.clipCount(), 2);
   EXPECT_EQ(r.list[1].inPoint(), 2250000);
+}
+
+TEST(TextOfAFile, isUtf8WhenEveryByteIsAndWindows1251Otherwise) {
+  struct Case {
+    const char* what;
+    std::string name;
+    bool utf8;
+  };
+  const std::vector<Case> cases = {
+      {"Cyrillic", "\xD0\x98\xD0\xBC\xD1\x8F", true},
+      {"three bytes", "\xE2\x82\xAC", true},
+      {"four bytes", "\xF0\x9F\x8E\xAC", true},
+      {"after a long ASCII run", std::string(40, 'a') + "\xD1\x91", true},
+      {"overlong", "\xC0\x80", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"lone continuation", "ab\x80", false},
+      {"lead without its continuation", "\xD0 x", false},
+      {"bad byte after a long ASCII run", std::string(40, 'a') + "\xE0\xE5", false},
+  };
+  for (const Case& c : cases) {
+    // A long ASCII reel first, so that the check runs over whole blocks before the name.
+    const std::string bytes = std::string(37, 'R') + ",00:00:10:00,00:00:14:24," + c.name + "\n";
+    const ImportResult r = format("csv").importBytes(bytes);
+    ASSERT_EQ(r.list.clipCount(), 1) << c.what;
+    EXPECT_EQ(r.list[0].name(), c.utf8 ? c.name : decodeCp1251(c.name)) << c.what;
+  }
 }
 
 TEST(ImportChecks, emptyNameIsAcceptedForTheFirstClipOnly) {
