@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -137,6 +138,69 @@ void BM_Import(benchmark::State& state) {
   state.SetLabel(std::string(format.id()));
 }
 BENCHMARK(BM_Import)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The figure itself: the same work as above, each iteration timing the batch list's write
+// or read and then the format's, side by side, so that a machine slowing down or speeding
+// up meanwhile weighs on both alike. "x_pbl" is the format's time over the batch list's.
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_ExportTimesPbl(benchmark::State& state) {
+  const ClipFormat& format = formatAt(state);
+  const std::string pbl = folder() + "/side.pbl";
+  const std::string path = folder() + "/side." + std::string(format.extension());
+  double pblTime = 0, formatTime = 0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    const WriteResult w = writeBatchList(pbl, theList());
+    const Clock::time_point t1 = Clock::now();
+    {
+      const ExportResult e = format.exportList(theList(), "full");
+      if (writeFileBytes(path, e.bytes).status != WriteStatus::Written ||
+          w.status != WriteStatus::Written)
+        state.SkipWithError("write failed");
+    }
+    const Clock::time_point t2 = Clock::now();
+    pblTime += seconds(t1 - t0);
+    formatTime += seconds(t2 - t1);
+  }
+  state.SetLabel(std::string(format.id()));
+  state.counters["x_pbl"] = formatTime / pblTime;
+}
+BENCHMARK(BM_ExportTimesPbl)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_ImportTimesPbl(benchmark::State& state) {
+  const ClipFormat& format = formatAt(state);
+  const std::string pbl = folder() + "/side.pbl";
+  const std::string path = folder() + "/side." + std::string(format.extension());
+  (void)writeBatchList(pbl, theList());
+  (void)writeFileBytes(path, format.exportList(theList(), "full").bytes);
+  double pblTime = 0, formatTime = 0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    {
+      ReadResult r = readBatchList(pbl);
+      if (r.list.clipCount() != kMaxClips) state.SkipWithError("not read");
+      benchmark::DoNotOptimize(r);
+    }
+    const Clock::time_point t1 = Clock::now();
+    {
+      std::string bytes;
+      if (readFileBytes(path, bytes) != FileReadStatus::Read) state.SkipWithError("not read");
+      ImportResult r = format.importBytes(bytes);
+      if (r.list.clipCount() != kMaxClips) state.SkipWithError("clips lost");
+      benchmark::DoNotOptimize(r);
+    }
+    const Clock::time_point t2 = Clock::now();
+    pblTime += seconds(t1 - t0);
+    formatTime += seconds(t2 - t1);
+  }
+  state.SetLabel(std::string(format.id()));
+  state.counters["x_pbl"] = formatTime / pblTime;
+}
+BENCHMARK(BM_ImportTimesPbl)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

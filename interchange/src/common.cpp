@@ -83,6 +83,17 @@ std::optional<std::int32_t> parseTimeCode(std::string_view text) {
 }
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {
+  // The usual number is a few digits and nothing else.
+  if (!text.empty() && text.size() <= 18) {
+    std::int64_t value = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (digit > 9) break;
+      value = value * 10 + digit;
+    }
+    if (i == text.size()) return value;
+  }
   text = trim(text);
   if (text.empty()) return std::nullopt;
   std::int64_t value = 0;
@@ -110,11 +121,7 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-namespace {
-
-/// True when bytes are valid UTF-8 (no overlong forms, surrogates or code points beyond
-/// U+10FFFF).
-bool validUtf8(std::string_view bytes) {
+bool isUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
@@ -172,11 +179,10 @@ bool validUtf8(std::string_view bytes) {
   return true;
 }
 
-}  // namespace
 
 std::string_view decodeFileText(std::string_view bytes, std::string& storage) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (validUtf8(bytes)) return bytes;
+  if (isUtf8(bytes)) return bytes;
   storage = decodeCp1251(bytes);
   return storage;
 }
@@ -241,6 +247,14 @@ std::size_t ClipAdmission::slotOf(std::string_view name, std::uint32_t hash) con
         clips_[static_cast<std::uint32_t>(entry) - 1].name() == name)
       return slot;
   }
+}
+
+void ClipAdmission::expect(std::string_view name) const {
+#if defined(__GNUC__)
+  __builtin_prefetch(&names_[nameHash(name) & (kNameSlots - 1)]);
+#else
+  (void)name;
+#endif
 }
 
 std::optional<ImportFault> ClipAdmission::check(std::string_view name, std::int32_t inPoint,

@@ -44,6 +44,10 @@ std::string excerpt(std::string_view s);
 /// True when a and b are equal without regard to ASCII case.
 bool equalsNoCase(std::string_view a, std::string_view b);
 
+/// True when bytes are valid UTF-8 (no overlong forms, surrogates or code points beyond
+/// U+10FFFF).
+bool isUtf8(std::string_view bytes);
+
 /// The text of a file as UTF-8: a UTF-8 byte order mark is dropped; bytes that are not
 /// valid UTF-8 are read as Windows-1251 into storage. The view is into bytes or storage.
 std::string_view decodeFileText(std::string_view bytes, std::string& storage);
@@ -98,6 +102,9 @@ class ClipAdmission {
     add(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
   }
   void refuse(int line, ImportFault fault, std::string detail = {});
+  /// Says that a clip of this name is about to be offered: the place its name is checked
+  /// in is fetched meanwhile, so the check finds it in the cache.
+  void expect(std::string_view name) const;
   /// Whether a problem refused the whole file.
   bool hasClips() const { return !clips_.empty(); }
   ImportResult finish();

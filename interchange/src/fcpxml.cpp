@@ -153,9 +153,18 @@ class FinalCutXml final : public ClipFormat {
   }
 
   ImportResult importBytes(std::string_view bytes) const override {
+    // The usual file is read as it stands, each text checked for UTF-8 as it is taken;
+    // only when one is not is the whole file read as Windows-1251, as decodeFileText does.
+    std::string_view asItStands = bytes;
+    if (asItStands.substr(0, 3) == "\xEF\xBB\xBF") asItStands.remove_prefix(3);
+    bool notUtf8 = false;
+    if (std::optional<ImportResult> streamed = importMasterClips(asItStands, &notUtf8))
+      return std::move(*streamed);
     std::string storage;
     const std::string_view text = decodeFileText(bytes, storage);
-    if (std::optional<ImportResult> streamed = importMasterClips(text)) return std::move(*streamed);
+    if (notUtf8)
+      if (std::optional<ImportResult> streamed = importMasterClips(text, nullptr))
+        return std::move(*streamed);
     XmlTree xml;
     ImportResult refused;
     // The sequence repeats the master clips: read without it first, and again with it only
@@ -207,7 +216,9 @@ class FinalCutXml final : public ClipFormat {
   /// elements are then let go. Nothing when the file needs the whole tree (a clip inside a
   /// clip, a file given by its id alone, no master clips) or cannot be read; the full
   /// reading then decides.
-  static std::optional<ImportResult> importMasterClips(std::string_view text) {
+  /// When notUtf8 is given, each text taken is checked for UTF-8, and one that is not
+  /// stops the reading with *notUtf8 set.
+  static std::optional<ImportResult> importMasterClips(std::string_view text, bool* notUtf8) {
     XmlTree xml;
     ClipAdmission admission;
     bool any = false;
@@ -220,7 +231,8 @@ class FinalCutXml final : public ClipFormat {
       int file = xml.child(i, "file");
       if (file < 0) file = xml.path(i, {"media", "video", "track", "clipitem", "file"});
       if (file >= 0 && xml.firstChild(file) < 0) return false;
-      readClip(xml, i, noFiles, admission);
+      readClip(xml, i, noFiles, admission, notUtf8);
+      if (notUtf8 && *notUtf8) return false;
       any = true;
       return true;
     });
@@ -321,13 +333,21 @@ class FinalCutXml final : public ClipFormat {
     return p;
   }
 
+  /// Offers the clip of element i, or refuses it. When notUtf8 is given, each text the
+  /// clip is read from is checked, and *notUtf8 set when one is not UTF-8 (what was offered
+  /// then does not count: the caller gives up this reading).
   static void readClip(const XmlTree& xml, int i, const std::unordered_map<std::string, int>& files,
-                       ClipAdmission& admission) {
+                       ClipAdmission& admission, bool* notUtf8 = nullptr) {
     auto lineOf = [&xml](int e) { return [&xml, e] { return xml.line(e); }; };
     const Parts clip = partsOf(xml, i);
     std::string storage;
-    auto view = [&](int e) { return xml.textView(e, storage); };
+    auto view = [&](int e) {
+      const std::string_view text = xml.textView(e, storage);
+      if (notUtf8 && !isUtf8(text)) *notUtf8 = true;
+      return text;
+    };
     std::string name = clip.name >= 0 ? std::string(view(clip.name)) : std::string();
+    admission.expect(name);
     if (!at25(xml, i, clip.rate))
       return admission.refuse(xml.line(i), ImportFault::OtherFrameRate, name);
     int timecode = clip.timecode;

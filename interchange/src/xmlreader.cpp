@@ -13,14 +13,6 @@
 namespace marnock::interchange {
 namespace {
 
-/// a == b, by hand: tag names are a few bytes, shorter than a call to memcmp costs.
-bool same(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (a[k] != b[k]) return false;
-  return true;
-}
-
 /// Appends raw character data with its references resolved; "\r\n" and "\r" read as "\n",
 /// as an XML reader must.
 void appendDecoded(std::string& out, std::string_view raw) {
@@ -186,8 +178,8 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
   std::size_t pos = 0;
   while (true) {
     // Inline searches rather than memchr: the text between tags is mostly a few bytes,
-    // shorter than a call costs.
-    const std::size_t lt = scan::findAny<'<'>(p, pos, n);
+    // shorter than a call costs, and often none at all.
+    const std::size_t lt = pos < n && p[pos] == '<' ? pos : scan::findAny<'<'>(p, pos, n);
     if (lt >= n) break;
     const char next = lt + 1 < n ? p[lt + 1] : '\0';
     if (next == '!' || next == '?') {
@@ -222,16 +214,21 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
     }
     // An open tag's name is read first and the search for its end goes on from there, so
     // that no byte is looked at twice.
-    const std::size_t nameEnd =
-        next == '/' ? lt + 1 : scan::findAny<' ', '\t', '\r', '\n', '>', '/'>(p, lt + 1, n);
-    const std::size_t gt = scan::findAny<'>'>(p, nameEnd, n);
-    if (gt >= n) return fail(lt);
     if (next == '/') {
-      std::string_view name = s.substr(lt + 2, gt - lt - 2);
-      while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' ||
-                               name.back() == '\n'))
-        name.remove_suffix(1);
-      if (open.empty() || !tagIs(open.back(), name)) return fail(lt);
+      if (open.empty()) return fail(lt);
+      // Mostly the end tag is just the open element's name and '>': compared as it stands.
+      const Element& opened = at(open.back());
+      std::size_t gt = lt + 2 + opened.tagLength;
+      if (gt >= n || p[gt] != '>' ||
+          std::string_view(p + lt + 2, opened.tagLength) != tag(open.back())) {
+        gt = scan::findAny<'>'>(p, lt + 2, n);
+        if (gt >= n) return fail(lt);
+        std::string_view name = s.substr(lt + 2, gt - lt - 2);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t' ||
+                                 name.back() == '\r' || name.back() == '\n'))
+          name.remove_suffix(1);
+        if (!tagIs(open.back(), name)) return fail(lt);
+      }
       Element& e = elements_[static_cast<std::size_t>(open.back())];
       e.contentLength = static_cast<std::uint32_t>(lt - e.contentBegin);
       const int closed = open.back();
@@ -239,10 +236,13 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       lastChild = lastChildOf.back();
       lastChildOf.pop_back();
       pos = gt + 1;
-      if (!handOver.empty() && same(name, handOver) && !handOverElement(closed, onClosed))
+      if (!handOver.empty() && tagIs(closed, handOver) && !handOverElement(closed, onClosed))
         return false;
       continue;
     }
+    const std::size_t nameEnd = scan::findAny<' ', '\t', '\r', '\n', '>', '/'>(p, lt + 1, n);
+    const std::size_t gt = nameEnd < n && p[nameEnd] == '>' ? nameEnd : scan::findAny<'>'>(p, nameEnd, n);
+    if (gt >= n) return fail(lt);
     const bool selfClosing = p[gt - 1] == '/';
     if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF) return fail(lt);
     const std::size_t attrEnd = selfClosing ? gt - 1 : gt;

@@ -337,6 +337,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "<out>100</out><timecode><string>00:00:40:00</string><reel><name>A002</name>"
                 "</reel></timecode></clip></children></bin></xmeml>\n",
                 kTwo},
+        Foreign{"xmlInWindows1251",
+                "xml",
+                "<?xml version=\"1.0\" encoding=\"windows-1251\"?><xmeml version=\"5\"><bin>"
+                "<children><clip id=\"a\"><name>\xC8\xEC\xFF</name><in>250</in><out>375</out>"
+                "<logginginfo><lognote>\xF5\xEE\xF0\xEE\xF8\xEE</lognote></logginginfo>"
+                "</clip></children></bin></xmeml>",
+                {clip("", "Имя", 250, 375, "хорошо")}},
         Foreign{"xmlBatchCaptureClipsWithTimecodeOnTheClip",
                 "xml",
                 "<?xml version=\"1.0\"?><!DOCTYPE xmeml><xmeml version=\"1\"><bin><name>B</name>"
