@@ -179,7 +179,6 @@ bool isUtf8(std::string_view bytes) {
   return true;
 }
 
-
 std::string_view decodeFileText(std::string_view bytes, std::string& storage) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   if (isUtf8(bytes)) return bytes;

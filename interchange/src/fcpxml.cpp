@@ -341,18 +341,22 @@ class FinalCutXml final : public ClipFormat {
     auto lineOf = [&xml](int e) { return [&xml, e] { return xml.line(e); }; };
     const Parts clip = partsOf(xml, i);
     std::string storage;
-    auto view = [&](int e) {
-      const std::string_view text = xml.textView(e, storage);
+    auto view = [&](int e) { return xml.textView(e, storage); };
+    // What goes into the list or a report: checked for UTF-8 (a number or a word read
+    // and compared needs no check: a byte beyond ASCII fails it alike either way).
+    auto taken = [&](std::string_view text) {
       if (notUtf8 && !isUtf8(text)) *notUtf8 = true;
       return text;
     };
-    std::string name = clip.name >= 0 ? std::string(view(clip.name)) : std::string();
+    auto excerptOf = [&](std::string_view text) { return excerpt(taken(text)); };
+    std::string name = clip.name >= 0 ? std::string(taken(view(clip.name))) : std::string();
     admission.expect(name);
     if (!at25(xml, i, clip.rate))
       return admission.refuse(xml.line(i), ImportFault::OtherFrameRate, name);
     int timecode = clip.timecode;
     int file = clip.file;
-    if (file < 0 && clip.media >= 0) file = xml.path(clip.media, {"video", "track", "clipitem", "file"});
+    if (file < 0 && clip.media >= 0)
+      file = xml.path(clip.media, {"video", "track", "clipitem", "file"});
     if (file >= 0 && xml.firstChild(file) < 0) {
       const std::optional<std::string> id = xml.attribute(file, "id");
       const auto found = id ? files.find(*id) : files.end();
@@ -370,28 +374,29 @@ class FinalCutXml final : public ClipFormat {
         const std::string_view text = view(code.frame);
         const std::optional<std::int64_t> f = parseInteger(text);
         if (!f || *f < 0)
-          return admission.refuse(xml.line(code.frame), ImportFault::BadTimeCode, excerpt(text));
+          return admission.refuse(xml.line(code.frame), ImportFault::BadTimeCode, excerptOf(text));
         start = *f;
       } else if (code.string >= 0) {
         const std::string_view text = view(code.string);
         const std::optional<std::int32_t> f = parseTimeCode(text);
-        if (!f) return admission.refuse(xml.line(code.string), ImportFault::BadTimeCode, excerpt(text));
+        if (!f)
+          return admission.refuse(xml.line(code.string), ImportFault::BadTimeCode, excerptOf(text));
         start = *f;
       }
       const int reelName = code.reel >= 0 ? xml.child(code.reel, "name") : -1;
-      if (reelName >= 0) reel = view(reelName);
+      if (reelName >= 0) reel = taken(view(reelName));
     }
     std::optional<std::int64_t> duration, in, out;
     if (clip.duration >= 0) duration = parseInteger(view(clip.duration));
     if (clip.in >= 0) {
       const std::string_view text = view(clip.in);
       if (!(in = parseInteger(text)))
-        return admission.refuse(xml.line(clip.in), ImportFault::BadTimeCode, excerpt(text));
+        return admission.refuse(xml.line(clip.in), ImportFault::BadTimeCode, excerptOf(text));
     }
     if (clip.out >= 0) {
       const std::string_view text = view(clip.out);
       if (!(out = parseInteger(text)))
-        return admission.refuse(xml.line(clip.out), ImportFault::BadTimeCode, excerpt(text));
+        return admission.refuse(xml.line(clip.out), ImportFault::BadTimeCode, excerptOf(text));
     }
     // -1 marks no in or out point: the clip then runs from the start or to the end of its media.
     if (!in || *in < 0) in = 0;
@@ -399,13 +404,13 @@ class FinalCutXml final : public ClipFormat {
       if (!duration) {
         if (clip.duration >= 0)
           return admission.refuse(xml.line(clip.duration), ImportFault::BadTimeCode,
-                                  excerpt(view(clip.duration)));
+                                  excerptOf(view(clip.duration)));
         return admission.refuse(xml.line(i), ImportFault::MissingField, "out");
       }
       out = *duration;
     }
     const int commentAt = clip.logginginfo >= 0 ? xml.child(clip.logginginfo, "lognote") : -1;
-    std::string comment = commentAt >= 0 ? std::string(view(commentAt)) : std::string();
+    std::string comment = commentAt >= 0 ? std::string(taken(view(commentAt))) : std::string();
     auto clamp = [](std::int64_t v) {
       return static_cast<std::int32_t>(std::min<std::int64_t>(v, kMaxTextFrames + 1LL));
     };

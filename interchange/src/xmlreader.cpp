@@ -220,12 +220,12 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       const Element& opened = at(open.back());
       std::size_t gt = lt + 2 + opened.tagLength;
       if (gt >= n || p[gt] != '>' ||
-          std::string_view(p + lt + 2, opened.tagLength) != tag(open.back())) {
+          !tagIs(open.back(), std::string_view(p + lt + 2, opened.tagLength))) {
         gt = scan::findAny<'>'>(p, lt + 2, n);
         if (gt >= n) return fail(lt);
         std::string_view name = s.substr(lt + 2, gt - lt - 2);
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\t' ||
-                                 name.back() == '\r' || name.back() == '\n'))
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' ||
+                                 name.back() == '\n'))
           name.remove_suffix(1);
         if (!tagIs(open.back(), name)) return fail(lt);
       }
@@ -241,7 +241,8 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       continue;
     }
     const std::size_t nameEnd = scan::findAny<' ', '\t', '\r', '\n', '>', '/'>(p, lt + 1, n);
-    const std::size_t gt = nameEnd < n && p[nameEnd] == '>' ? nameEnd : scan::findAny<'>'>(p, nameEnd, n);
+    const std::size_t gt =
+        nameEnd < n && p[nameEnd] == '>' ? nameEnd : scan::findAny<'>'>(p, nameEnd, n);
     if (gt >= n) return fail(lt);
     const bool selfClosing = p[gt - 1] == '/';
     if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF) return fail(lt);
@@ -328,7 +329,9 @@ int XmlTree::path(int i, std::initializer_list<std::string_view> tags) const {
 namespace {
 
 /// Whether raw holds no markup, reference or CR, and so is its own text.
-bool plainText(std::string_view raw) { return scan::noneOf<'<', '&', '\r'>(raw.data(), raw.size()); }
+bool plainText(std::string_view raw) {
+  return scan::noneOf<'<', '&', '\r'>(raw.data(), raw.size());
+}
 
 }  // namespace
 
