@@ -83,17 +83,7 @@ std::optional<std::int32_t> parseTimeCode(std::string_view text) {
 }
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {
-  // The usual number is a few digits and nothing else.
-  if (!text.empty() && text.size() <= 18) {
-    std::int64_t value = 0;
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-      if (digit > 9) break;
-      value = value * 10 + digit;
-    }
-    if (i == text.size()) return value;
-  }
+  if (const std::optional<std::int64_t> digits = parseDigits(text)) return digits;
   text = trim(text);
   if (text.empty()) return std::nullopt;
   std::int64_t value = 0;
@@ -121,26 +111,49 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+namespace {
+
+#if defined(__SSE2__)
+/// From i, a character's start, over the blocks of sixteen bytes that hold only ASCII and
+/// well-formed two-byte characters (Latin, Greek, Cyrillic): each byte with its top bit
+/// set is a lead (C2..DF) followed by a continuation (80..BF), or that continuation. Returns
+/// the start of the character where a block is not so, or where fewer than sixteen remain.
+std::size_t skipAsciiAndTwoByte(const unsigned char* p, std::size_t i, std::size_t n) {
+  const __m128i continuationEnd = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i leadBefore = _mm_set1_epi8(static_cast<char>(0xC1));
+  const __m128i leadEnd = _mm_set1_epi8(static_cast<char>(0xE0));
+  unsigned carry = 0;  // 1 when the last block ended in a lead
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    // As signed bytes: continuations are -128..-65, leads -62..-33.
+    const auto continuation =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, continuationEnd)));
+    const auto lead = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(v, leadBefore), _mm_cmplt_epi8(v, leadEnd))));
+    if ((lead | continuation) != high || (((lead << 1) | carry) & 0xFFFFu) != continuation) break;
+    carry = lead >> 15;
+    i += 16;
+  }
+  return i - carry;
+}
+#endif
+
+}  // namespace
+
 bool isUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
+#if defined(__SSE2__)
+    i = skipAsciiAndTwoByte(p, i, n);
+    if (i >= n) break;
+#endif
     const unsigned c = p[i];
     if (c < 0x80) {
       ++i;
-#if defined(__SSE2__)
-      // After an ASCII byte, sixteen at a time while they are all ASCII (no top bit set).
-      while (i + 16 <= n) {
-        const unsigned high = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
-        if (high != 0) {
-          i += static_cast<std::size_t>(__builtin_ctz(high));
-          break;
-        }
-        i += 16;
-      }
-#else
+#if !defined(__SSE2__)
       // Eight bytes at a time while they are all ASCII.
       while (i + 8 <= n) {
         std::uint64_t word;

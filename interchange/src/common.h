@@ -34,6 +34,19 @@ std::optional<std::int32_t> parseTimeCode(std::string_view text);
 /// A whole number: optional "-", digits, spaces around it allowed; within int64.
 std::optional<std::int64_t> parseInteger(std::string_view text);
 
+/// The usual number, 1 to 18 digits and nothing else; nothing for anything else, which
+/// parseInteger may still read.
+inline std::optional<std::int64_t> parseDigits(std::string_view text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit > 9) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
 /// Removes spaces and tabs at both ends.
 std::string_view trim(std::string_view s);
 

@@ -207,7 +207,7 @@ class FinalCutXml final : public ClipFormat {
     }
     ClipAdmission admission;
     for (int i : masterClips.empty() ? timelineClips : masterClips)
-      readClip(xml, i, files, admission);
+      readClip(xml, i, partsOf(xml, i), files, admission);
     return admission.finish();
   }
 
@@ -228,10 +228,10 @@ class FinalCutXml final : public ClipFormat {
       // The clip's descendants follow it: none of them may be a clip.
       for (int e = i + 1; e < xml.size(); ++e)
         if (xml.tagIs(e, "clip")) return false;
-      int file = xml.child(i, "file");
-      if (file < 0) file = xml.path(i, {"media", "video", "track", "clipitem", "file"});
+      const Parts clip = partsOf(xml, i);
+      const int file = fileOf(xml, clip);
       if (file >= 0 && xml.firstChild(file) < 0) return false;
-      readClip(xml, i, noFiles, admission, notUtf8);
+      readClip(xml, i, clip, noFiles, admission, notUtf8);
       if (notUtf8 && *notUtf8) return false;
       any = true;
       return true;
@@ -257,7 +257,14 @@ class FinalCutXml final : public ClipFormat {
     }
     std::string storage;
     const bool ntscOn = ntsc >= 0 && equalsNoCase(trim(xml.textView(ntsc, storage)), "TRUE");
-    return base >= 0 && parseInteger(xml.textView(base, storage)) == 25 && !ntscOn;
+    return base >= 0 && integerOf(xml, base, storage) == 25 && !ntscOn;
+  }
+
+  /// The whole number element e holds; its raw text read at once when it is only digits,
+  /// which need no decoding.
+  static std::optional<std::int64_t> integerOf(const XmlTree& xml, int e, std::string& storage) {
+    if (const std::optional<std::int64_t> digits = parseDigits(xml.content(e))) return digits;
+    return parseInteger(xml.textView(e, storage));
   }
 
   /// The rate nearest to i (rate, its own, when given; else its parents'), as the format
@@ -336,10 +343,16 @@ class FinalCutXml final : public ClipFormat {
   /// Offers the clip of element i, or refuses it. When notUtf8 is given, each text the
   /// clip is read from is checked, and *notUtf8 set when one is not UTF-8 (what was offered
   /// then does not count: the caller gives up this reading).
-  static void readClip(const XmlTree& xml, int i, const std::unordered_map<std::string, int>& files,
-                       ClipAdmission& admission, bool* notUtf8 = nullptr) {
+  /// The file element a clip's parts name: its own, or that of its first item.
+  static int fileOf(const XmlTree& xml, const Parts& clip) {
+    if (clip.file >= 0 || clip.media < 0) return clip.file;
+    return xml.path(clip.media, {"video", "track", "clipitem", "file"});
+  }
+
+  static void readClip(const XmlTree& xml, int i, const Parts& clip,
+                       const std::unordered_map<std::string, int>& files, ClipAdmission& admission,
+                       bool* notUtf8 = nullptr) {
     auto lineOf = [&xml](int e) { return [&xml, e] { return xml.line(e); }; };
-    const Parts clip = partsOf(xml, i);
     std::string storage;
     auto view = [&](int e) { return xml.textView(e, storage); };
     // What goes into the list or a report: checked for UTF-8 (a number or a word read
@@ -354,9 +367,7 @@ class FinalCutXml final : public ClipFormat {
     if (!at25(xml, i, clip.rate))
       return admission.refuse(xml.line(i), ImportFault::OtherFrameRate, name);
     int timecode = clip.timecode;
-    int file = clip.file;
-    if (file < 0 && clip.media >= 0)
-      file = xml.path(clip.media, {"video", "track", "clipitem", "file"});
+    int file = fileOf(xml, clip);
     if (file >= 0 && xml.firstChild(file) < 0) {
       const std::optional<std::string> id = xml.attribute(file, "id");
       const auto found = id ? files.find(*id) : files.end();
@@ -371,10 +382,10 @@ class FinalCutXml final : public ClipFormat {
           !at25(xml, timecode, code.rate))
         return admission.refuse(xml.line(timecode), ImportFault::OtherFrameRate, name);
       if (code.frame >= 0) {
-        const std::string_view text = view(code.frame);
-        const std::optional<std::int64_t> f = parseInteger(text);
+        const std::optional<std::int64_t> f = integerOf(xml, code.frame, storage);
         if (!f || *f < 0)
-          return admission.refuse(xml.line(code.frame), ImportFault::BadTimeCode, excerptOf(text));
+          return admission.refuse(xml.line(code.frame), ImportFault::BadTimeCode,
+                                  excerptOf(view(code.frame)));
         start = *f;
       } else if (code.string >= 0) {
         const std::string_view text = view(code.string);
@@ -387,17 +398,13 @@ class FinalCutXml final : public ClipFormat {
       if (reelName >= 0) reel = taken(view(reelName));
     }
     std::optional<std::int64_t> duration, in, out;
-    if (clip.duration >= 0) duration = parseInteger(view(clip.duration));
-    if (clip.in >= 0) {
-      const std::string_view text = view(clip.in);
-      if (!(in = parseInteger(text)))
-        return admission.refuse(xml.line(clip.in), ImportFault::BadTimeCode, excerptOf(text));
-    }
-    if (clip.out >= 0) {
-      const std::string_view text = view(clip.out);
-      if (!(out = parseInteger(text)))
-        return admission.refuse(xml.line(clip.out), ImportFault::BadTimeCode, excerptOf(text));
-    }
+    if (clip.duration >= 0) duration = integerOf(xml, clip.duration, storage);
+    if (clip.in >= 0 && !(in = integerOf(xml, clip.in, storage)))
+      return admission.refuse(xml.line(clip.in), ImportFault::BadTimeCode,
+                              excerptOf(view(clip.in)));
+    if (clip.out >= 0 && !(out = integerOf(xml, clip.out, storage)))
+      return admission.refuse(xml.line(clip.out), ImportFault::BadTimeCode,
+                              excerptOf(view(clip.out)));
     // -1 marks no in or out point: the clip then runs from the start or to the end of its media.
     if (!in || *in < 0) in = 0;
     if (!out || *out < 0) {

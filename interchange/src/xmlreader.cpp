@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -147,6 +148,26 @@ Passed passOver(std::string_view s, std::size_t pos, std::string_view name) {
   }
 }
 
+/// A tag name of at most 8 bytes as a word, for comparing it with one of the text at once.
+struct TagKey {
+  std::string_view name;
+  std::uint64_t word = 0;
+  explicit TagKey(std::string_view n) : name(n) {
+    if (n.size() <= 8) std::memcpy(&word, n.data(), n.size());
+  }
+};
+
+/// The bytes [0, length) at p as one word, the rest of it cleared; p must have 8 bytes
+/// to read. On a big-endian processor the order differs, and the callers compare byte by
+/// byte there.
+std::uint64_t leadingBytes(const char* p, std::size_t length) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return length >= 8 ? w : w & ((std::uint64_t{1} << (8 * length)) - 1);
+}
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
 }  // namespace
 
 bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
@@ -166,15 +187,24 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
   }
   // Handed-over elements leave few behind; a guess for the whole tree otherwise.
   elements_.reserve(handOver.empty() ? s.size() / 28 : 1024);
-  std::vector<int> open;
-  std::vector<int> lastChildOf;
-  int lastChild = -1;  // the last child so far of the innermost open element
+  // The innermost open element (its parents are open too) and its last child so far.
+  int current = -1;
+  int lastChild = -1;
   auto fail = [&](std::size_t pos) {
     errorLine_ = lineOf(std::min(pos, s.size()));
     return false;
   };
   const char* p = s.data();
   const std::size_t n = s.size();
+  // Whether the tag of element e is key: a word compared where the text has room to read
+  // one, most tags being a few bytes.
+  auto tagIsKey = [&](const Element& e, const TagKey& key) {
+    if (e.tagLength != key.name.size()) return false;
+    if (kLittleEndian && e.tagLength <= 8 && e.tagBegin + 8u <= n)
+      return leadingBytes(p + e.tagBegin, e.tagLength) == key.word;
+    return std::memcmp(p + e.tagBegin, key.name.data(), e.tagLength) == 0;
+  };
+  const TagKey handOverKey(handOver), skipKey(skipInside);
   std::size_t pos = 0;
   while (true) {
     // Inline searches rather than memchr: the text between tags is mostly a few bytes,
@@ -215,28 +245,34 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
     // An open tag's name is read first and the search for its end goes on from there, so
     // that no byte is looked at twice.
     if (next == '/') {
-      if (open.empty()) return fail(lt);
-      // Mostly the end tag is just the open element's name and '>': compared as it stands.
-      const Element& opened = at(open.back());
-      std::size_t gt = lt + 2 + opened.tagLength;
-      if (gt >= n || p[gt] != '>' ||
-          !tagIs(open.back(), std::string_view(p + lt + 2, opened.tagLength))) {
+      if (current < 0) return fail(lt);
+      Element& opened = elements_[static_cast<std::size_t>(current)];
+      const std::size_t length = opened.tagLength;
+      // Mostly the end tag is just the open element's name and '>': compared as it stands,
+      // as one word where it is short.
+      std::size_t gt = lt + 2 + length;
+      bool same = gt < n && p[gt] == '>';
+      if (same) {
+        if (kLittleEndian && length <= 8 && lt + 10 <= n)
+          same = leadingBytes(p + lt + 2, length) == leadingBytes(p + opened.tagBegin, length);
+        else
+          same = std::memcmp(p + lt + 2, p + opened.tagBegin, length) == 0;
+      }
+      if (!same) {
         gt = scan::findAny<'>'>(p, lt + 2, n);
         if (gt >= n) return fail(lt);
         std::string_view name = s.substr(lt + 2, gt - lt - 2);
         while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' ||
                                  name.back() == '\n'))
           name.remove_suffix(1);
-        if (!tagIs(open.back(), name)) return fail(lt);
+        if (!tagIs(current, name)) return fail(lt);
       }
-      Element& e = elements_[static_cast<std::size_t>(open.back())];
-      e.contentLength = static_cast<std::uint32_t>(lt - e.contentBegin);
-      const int closed = open.back();
-      open.pop_back();
-      lastChild = lastChildOf.back();
-      lastChildOf.pop_back();
+      opened.contentLength = static_cast<std::uint32_t>(lt - opened.contentBegin);
+      const int closed = current;
+      current = opened.parent;
+      lastChild = closed;
       pos = gt + 1;
-      if (!handOver.empty() && tagIs(closed, handOver) && !handOverElement(closed, onClosed))
+      if (!handOver.empty() && tagIsKey(opened, handOverKey) && !handOverElement(closed, onClosed))
         return false;
       continue;
     }
@@ -247,38 +283,36 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
     const bool selfClosing = p[gt - 1] == '/';
     if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF) return fail(lt);
     const std::size_t attrEnd = selfClosing ? gt - 1 : gt;
-    Element e;
+    const int index = static_cast<int>(elements_.size());
+    if (lastChild >= 0)
+      elements_[static_cast<std::size_t>(lastChild)].nextSibling = index;
+    else if (current >= 0)
+      elements_[static_cast<std::size_t>(current)].firstChild = index;
+    Element& e = elements_.emplace_back();
     e.tagBegin = static_cast<std::uint32_t>(lt + 1);
     e.tagLength = static_cast<std::uint16_t>(nameEnd - lt - 1);
     e.attributesBegin = static_cast<std::uint32_t>(nameEnd);
     e.attributesLength = static_cast<std::uint16_t>(
         std::min<std::size_t>(attrEnd > nameEnd ? attrEnd - nameEnd : 0, 0xFFFF));
     e.contentBegin = static_cast<std::uint32_t>(gt + 1);
-    e.parent = open.empty() ? -1 : open.back();
-    const int index = static_cast<int>(elements_.size());
-    if (lastChild >= 0)
-      elements_[static_cast<std::size_t>(lastChild)].nextSibling = index;
-    else if (e.parent >= 0)
-      elements_[static_cast<std::size_t>(e.parent)].firstChild = index;
-    elements_.push_back(e);
-    lastChild = index;
+    e.parent = current;
+    pos = gt + 1;
     if (!selfClosing) {
-      open.push_back(index);
-      lastChildOf.push_back(lastChild);
+      current = index;
       lastChild = -1;
-      if (!skipInside.empty() && tagIs(index, skipInside)) {
+      if (!skipInside.empty() && tagIsKey(e, skipKey)) {
         // Straight on to its end tag, which the loop then reads as any other.
         const Passed passed = passOver(s, gt + 1, skipInside);
         if (passed.endTag == std::string_view::npos) return fail(passed.failedAt);
         pos = passed.endTag;
-        continue;
       }
-    } else if (!handOver.empty() && tagIs(index, handOver) && !handOverElement(index, onClosed)) {
-      return false;
+    } else {
+      lastChild = index;
+      if (!handOver.empty() && tagIsKey(e, handOverKey) && !handOverElement(index, onClosed))
+        return false;
     }
-    pos = gt + 1;
   }
-  if (!open.empty()) return fail(n);
+  if (current >= 0) return fail(n);
   if (elements_.empty()) return fail(0);
   return true;
 }

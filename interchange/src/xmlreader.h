@@ -2,7 +2,9 @@
 // A small XML reader for the interchange files: the elements as a tree of views into the
 // text, the text of an element decoded only when asked for.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -30,12 +32,22 @@ class XmlTree {
 
   int size() const { return static_cast<int>(elements_.size()); }
   std::string_view tag(int i) const { return text_.substr(at(i).tagBegin, at(i).tagLength); }
-  /// Whether element i is tagged t; compared by hand, as tags are a few bytes, shorter
-  /// than a call to memcmp costs.
+  /// Whether element i is tagged t. Tags are a few bytes, shorter than a call to memcmp
+  /// costs: one of at most 8 is compared as one word where the text has room to read it
+  /// (for a literal t the word of t is then known when compiling).
   bool tagIs(int i, std::string_view t) const {
     const Element& e = at(i);
     if (e.tagLength != t.size()) return false;
     const char* p = text_.data() + e.tagBegin;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (t.size() <= 8 && e.tagBegin + 8u <= text_.size()) {
+        std::uint64_t word, key = 0;
+        std::memcpy(&word, p, 8);
+        for (std::size_t k = 0; k < t.size(); ++k)
+          key |= std::uint64_t{static_cast<unsigned char>(t[k])} << (8 * k);
+        return (t.size() == 8 ? word : word & ((std::uint64_t{1} << (8 * t.size())) - 1)) == key;
+      }
+    }
     for (std::size_t k = 0; k < t.size(); ++k)
       if (p[k] != t[k]) return false;
     return true;

@@ -492,6 +492,13 @@ TEST(ImportChecks, refuseWhatATypedClipCouldNotBeAndListEach) {
   EXPECT_EQ(r.list[1].inPoint(), 2250000);
 }
 
+/// count Cyrillic letters "И" in UTF-8.
+std::string cyrillic(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += "\xD0\x98";
+  return s;
+}
+
 TEST(TextOfAFile, isUtf8WhenEveryByteIsAndWindows1251Otherwise) {
   struct Case {
     const char* what;
@@ -509,6 +516,14 @@ TEST(TextOfAFile, isUtf8WhenEveryByteIsAndWindows1251Otherwise) {
       {"lone continuation", "ab\x80", false},
       {"lead without its continuation", "\xD0 x", false},
       {"bad byte after a long ASCII run", std::string(40, 'a') + "\xE0\xE5", false},
+      // The name begins two bytes before a block of sixteen ends, so "x" puts a lead last
+      // in the block and its continuation first in the next.
+      {"Cyrillic across blocks", "x" + cyrillic(20), true},
+      {"lead last in a block, no continuation", "x\xD0xxxxxxxxxxxxxxxxxxxx", false},
+      {"three bytes among Cyrillic", cyrillic(10) + "\xE2\x82\xAC" + cyrillic(10), true},
+      {"lone continuation among Cyrillic", cyrillic(10) + "\x98" + cyrillic(10), false},
+      {"two leads in a row among Cyrillic", cyrillic(10) + "\xD0\xD0\x98" + cyrillic(10), false},
+      {"overlong two bytes among Cyrillic", cyrillic(10) + "\xC1\x81" + cyrillic(10), false},
   };
   for (const Case& c : cases) {
     // A long ASCII reel first, so that the check runs over whole blocks before the name.
