@@ -129,9 +129,9 @@ void BM_Import(benchmark::State& state) {
   const std::string path = folder() + "/full." + std::string(format.extension());
   (void)writeFileBytes(path, format.exportList(theList(), "full").bytes);
   for (auto _ : state) {
-    std::string bytes;
+    FileBytes bytes;
     if (readFileBytes(path, bytes) != FileReadStatus::Read) state.SkipWithError("not read");
-    ImportResult r = format.importBytes(bytes);
+    ImportResult r = format.importBytes(bytes.view());
     if (r.list.clipCount() != kMaxClips) state.SkipWithError("clips lost");
     benchmark::DoNotOptimize(r);
   }
@@ -187,9 +187,9 @@ void BM_ImportTimesPbl(benchmark::State& state) {
     }
     const Clock::time_point t1 = Clock::now();
     {
-      std::string bytes;
+      FileBytes bytes;
       if (readFileBytes(path, bytes) != FileReadStatus::Read) state.SkipWithError("not read");
-      ImportResult r = format.importBytes(bytes);
+      ImportResult r = format.importBytes(bytes.view());
       if (r.list.clipCount() != kMaxClips) state.SkipWithError("clips lost");
       benchmark::DoNotOptimize(r);
     }

@@ -137,12 +137,12 @@ int importList(const std::string& in, const std::string& out, const std::string&
   if (!format)
     return usage(formatId.empty() ? "формат не узнать по расширению " + in + ", укажите --format"
                                   : "неизвестный формат " + formatId);
-  std::string bytes;
+  marnock::FileBytes bytes;
   if (marnock::readFileBytes(in, bytes) != marnock::FileReadStatus::Read) {
     putLine("Не удалось прочитать файл " + in);
     return kExitFailed;
   }
-  const marnock::ImportResult result = format->importBytes(bytes);
+  const marnock::ImportResult result = format->importBytes(bytes.view());
   for (const marnock::ImportProblem& problem : result.problems)
     putLine(marnock::describeImportProblem(problem));
   if (result.list.empty()) {

@@ -23,7 +23,7 @@ std::string problemLines(const std::vector<ImportProblem>& problems) {
 }  // namespace
 
 void DocumentCommands::importPath(const std::string& path, const ClipFormat& format) {
-  std::string bytes;
+  FileBytes bytes;
   const FileReadStatus read = readFileBytes(path, bytes);
   if (read != FileReadStatus::CannotOpen) settings_.setOpenFolderText(folderOfPath(path));
   if (read != FileReadStatus::Read) {
@@ -31,7 +31,7 @@ void DocumentCommands::importPath(const std::string& path, const ClipFormat& for
     view_.refreshChrome();
     return;
   }
-  ImportResult result = format.importBytes(bytes);
+  ImportResult result = format.importBytes(bytes.view());
   if (result.list.empty()) {
     prompt_.error(
         "В файле нет ни одного клипа, который можно прочитать." + problemLines(result.problems),

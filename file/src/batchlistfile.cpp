@@ -127,62 +127,6 @@ std::optional<int32_t> frameCountLine(std::string_view line) {
 
 enum class Load { Ok, CannotOpen, ReadFailed };
 
-/// The bytes of a file, in a buffer that is not cleared before it is read into.
-class FileBytes {
- public:
-  std::string_view view() const { return {data_.get(), size_}; }
-  char* data() { return data_.get(); }
-  std::size_t size() const { return size_; }
-  /// Room for at least n more bytes after the ones held, at the returned place.
-  char* reserveMore(std::size_t n) {
-    if (capacity_ - size_ < n) {
-      const std::size_t capacity = std::max(size_ + n, capacity_ * 2);
-      std::unique_ptr<char[]> grown(new char[capacity]);
-      detail::adviseLargePages(grown.get(), capacity);
-      if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
-      data_ = std::move(grown);
-      capacity_ = capacity;
-    }
-    return data_.get() + size_;
-  }
-  std::size_t room() const { return capacity_ - size_; }
-  void grow(std::size_t n) { size_ += n; }
-  void append(const char* bytes, std::size_t n) {
-    std::memcpy(reserveMore(n), bytes, n);
-    size_ += n;
-  }
-  void clear() { size_ = 0; }
-
- private:
-  std::unique_ptr<char[]> data_;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
-};
-
-/// The same for a string the caller keeps: its bytes are read into it in place, with no
-/// copy afterwards. finish() cuts it to the bytes read.
-class StringBytes {
- public:
-  explicit StringBytes(std::string& s) : s_(s) { s_.clear(); }
-  char* reserveMore(std::size_t n) {
-    if (s_.size() - size_ < n) s_.resize(std::max(size_ + n, s_.size() * 2));
-    return s_.data() + size_;
-  }
-  std::size_t size() const { return size_; }
-  std::size_t room() const { return s_.size() - size_; }
-  void grow(std::size_t n) { size_ += n; }
-  void append(const char* bytes, std::size_t n) {
-    std::memcpy(reserveMore(n), bytes, n);
-    size_ += n;
-  }
-  void clear() { size_ = 0; }
-  void finish() { s_.resize(size_); }
-
- private:
-  std::string& s_;
-  std::size_t size_ = 0;
-};
-
 // A full list is about 4 MB; anything past this is not a batch list, and the
 // cap keeps an endless source (a runaway pipe) from eating the memory.
 constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
@@ -473,11 +417,9 @@ std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fa
   return std::string(bytes->view());
 }
 
-FileReadStatus readFileBytes(const std::string& path, std::string& bytes) {
-  StringBytes loaded(bytes);
-  const Load load = loadFile(path, loaded, ReadOptions{});
-  loaded.finish();
-  switch (load) {
+FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes) {
+  bytes.clear();
+  switch (loadFile(path, bytes, ReadOptions{})) {
     case Load::Ok:
       return FileReadStatus::Read;
     case Load::CannotOpen:
@@ -485,6 +427,7 @@ FileReadStatus readFileBytes(const std::string& path, std::string& bytes) {
     case Load::ReadFailed:
       break;
   }
+  bytes.clear();
   return FileReadStatus::ReadFailed;
 }
 
@@ -514,6 +457,18 @@ WriteResult writeBatchList(const std::string& path, const ClipList& list) {
   result.status = result.failure.status =
       result.failure.replace.ok() ? WriteStatus::Written : WriteStatus::CannotWrite;
   return result;
+}
+
+char* FileBytes::reserveMore(std::size_t n) {
+  if (capacity_ - size_ < n) {
+    const std::size_t capacity = std::max(size_ + n, capacity_ * 2);
+    std::unique_ptr<char[]> grown(new char[capacity]);
+    detail::adviseLargePages(grown.get(), capacity);
+    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+  }
+  return data_.get() + size_;
 }
 
 }  // namespace marnock

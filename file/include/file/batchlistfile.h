@@ -4,6 +4,9 @@
 #include <batchlist/cliplist.h>
 #include <file/safereplace.h>
 
+#include <cstddef>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,9 +121,34 @@ std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fa
 /// What readFileBytes found.
 enum class FileReadStatus { Read, CannotOpen, ReadFailed };
 
+/// The bytes of a file, in a buffer that is not cleared before it is read into: a file of a
+/// full list may be tens of megabytes, and clearing them first costs as much as a third of
+/// reading them.
+class FileBytes {
+ public:
+  std::string_view view() const { return {data_.get(), size_}; }
+  char* data() { return data_.get(); }
+  std::size_t size() const { return size_; }
+  /// Room for at least n more bytes after the ones held, at the returned place.
+  char* reserveMore(std::size_t n);
+  std::size_t room() const { return capacity_ - size_; }
+  void grow(std::size_t n) { size_ += n; }
+  void append(const char* bytes, std::size_t n) {
+    std::memcpy(reserveMore(n), bytes, n);
+    size_ += n;
+  }
+  void clear() { size_ = 0; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 /// Reads the whole file at path (UTF-8) into bytes, as readBatchList reads a list (only a
-/// regular file, never blocking on a pipe; at most 256 MB). Throws nothing.
-FileReadStatus readFileBytes(const std::string& path, std::string& bytes);
+/// regular file, never blocking on a pipe; at most 256 MB). Throws nothing; bytes is
+/// empty unless the file was read.
+FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes);
 
 /// Writes bytes to path (UTF-8) with the same safe replace as writeBatchList: a temporary
 /// file in the same folder, flushed and renamed over the target. Status is Written or
