@@ -6,7 +6,15 @@
 #include <core/timecode.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -207,7 +215,11 @@ class FinalCutXml final : public ClipFormat {
     }
     ClipAdmission admission;
     for (int i : masterClips.empty() ? timelineClips : masterClips)
-      readClip(xml, i, partsOf(xml, i), files, admission);
+    {
+      ClipRefs refs;
+      refsOf(xml, i, partsOf(xml, i), files, refs);
+      admitClip(text, refs, xml.lines(), admission, nullptr);
+    }
     return admission.finish();
   }
 
@@ -218,27 +230,65 @@ class FinalCutXml final : public ClipFormat {
   /// reading then decides.
   /// When notUtf8 is given, each text taken is checked for UTF-8, and one that is not
   /// stops the reading with *notUtf8 set.
+  /// A large file is read by two threads: this one reads the XML and finds in each clip
+  /// where its texts are, the other decodes and checks them and builds the list, in file
+  /// order, so the outcome is the same as one thread's.
   static std::optional<ImportResult> importMasterClips(std::string_view text, bool* notUtf8) {
     XmlTree xml;
-    ClipAdmission admission;
+    // What the checking thread writes, on cache lines of its own: sharing one with what
+    // this thread writes would make the two wait on each other at every clip.
+    struct alignas(64) Checked {
+      ClipAdmission admission;
+      LineIndex lines;
+      std::atomic<bool> notUtf8{false};
+    };
+    const std::unique_ptr<Checked> checked = std::make_unique<Checked>();
+    checked->lines = LineIndex(text);
+    auto admit = [&](const std::vector<ClipRefs>& block) {
+      if (checked->notUtf8.load(std::memory_order_relaxed)) return;
+      for (const ClipRefs& clip : block) {
+        bool bad = false;
+        admitClip(text, clip, checked->lines, checked->admission, notUtf8 ? &bad : nullptr);
+        if (bad) {
+          checked->notUtf8.store(true, std::memory_order_relaxed);
+          return;
+        }
+      }
+    };
+    std::atomic<bool>& textNotUtf8 = checked->notUtf8;
+    ClipChecker checker(text.size() >= kTwoThreadBytes, admit);
     bool any = false;
+    std::vector<ClipRefs> block;
+    block.reserve(kBlockClips);
     const std::unordered_map<std::string, int> noFiles;
     const bool read = xml.parse(text, "sequence", "clip", [&](int i) {
       if (!any && !xml.tagIs(0, "xmeml")) return false;
+      if (textNotUtf8.load(std::memory_order_relaxed)) return false;
       // The clip's descendants follow it: none of them may be a clip.
       for (int e = i + 1; e < xml.size(); ++e)
         if (xml.tagIs(e, "clip")) return false;
       const Parts clip = partsOf(xml, i);
       const int file = fileOf(xml, clip);
       if (file >= 0 && xml.firstChild(file) < 0) return false;
-      readClip(xml, i, clip, noFiles, admission, notUtf8);
-      if (notUtf8 && *notUtf8) return false;
+      refsOf(xml, i, clip, noFiles, block.emplace_back());
+      if (block.size() == kBlockClips) checker.hand(block);
       any = true;
       return true;
     });
+    if (read && any && !block.empty()) checker.hand(block);
+    checker.finish();
+    if (textNotUtf8.load(std::memory_order_relaxed)) {
+      if (notUtf8) *notUtf8 = true;
+      return std::nullopt;
+    }
     if (!read || !any) return std::nullopt;
-    return admission.finish();
+    return checked->admission.finish();
   }
+
+  /// From this size on a file is read by two threads: below it, starting one costs more
+  /// than it saves.
+  static constexpr std::size_t kTwoThreadBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kBlockClips = 512;
 
   static bool insideTag(const XmlTree& xml, int i, std::string_view tag) {
     for (int p = xml.parent(i); p >= 0; p = xml.parent(p))
@@ -246,36 +296,147 @@ class FinalCutXml final : public ClipFormat {
     return false;
   }
 
-  /// Whether a rate element says 25 frames, not NTSC.
-  static bool rate25(const XmlTree& xml, int rate) {
-    int base = -1, ntsc = -1;
-    for (int c = xml.firstChild(rate); c >= 0; c = xml.nextSibling(c)) {
-      if (base < 0 && xml.tagIs(c, "timebase"))
-        base = c;
-      else if (ntsc < 0 && xml.tagIs(c, "ntsc"))
-        ntsc = c;
-    }
-    std::string storage;
-    const bool ntscOn = ntsc >= 0 && equalsNoCase(trim(xml.textView(ntsc, storage)), "TRUE");
-    return base >= 0 && integerOf(xml, base, storage) == 25 && !ntscOn;
-  }
+  /// Where an element's text stands in the file: its raw content, and its tag for the line
+  /// of a report (0, where no tag begins, when there is no such element). Offsets keep
+  /// it small: a reading thread hands some 100,000 of them to a checking one.
+  struct Ref {
+    std::uint32_t begin = 0, length = 0, at = 0;
+    bool given() const { return at != 0; }
+    std::string_view raw(std::string_view text) const { return text.substr(begin, length); }
+  };
 
-  /// The whole number element e holds; its raw text read at once when it is only digits,
-  /// which need no decoding.
-  static std::optional<std::int64_t> integerOf(const XmlTree& xml, int e, std::string& storage) {
-    if (const std::optional<std::int64_t> digits = parseDigits(xml.content(e))) return digits;
-    return parseInteger(xml.textView(e, storage));
+  /// The rate that holds for an element: given is false when none does (25 frames then).
+  struct RateRef {
+    Ref timebase, ntsc;
+    bool given = false;
+  };
+
+  /// Where a clip's texts are: all that the checks of the clip look at.
+  struct ClipRefs {
+    std::uint32_t at = 0;
+    Ref name, duration, in, out, lognote;
+    RateRef rate;
+    bool hasTimecode = false;
+    std::uint32_t timecodeAt = 0;
+    Ref displayformat, frame, string, reelName;
+    RateRef timecodeRate;
+  };
+
+  /// Runs check on blocks of clips in the order they are handed over: on a thread of its
+  /// own when asked (and the system gives one), else at once.
+  class ClipChecker {
+   public:
+    using Check = std::function<void(const std::vector<ClipRefs>&)>;
+    ClipChecker(bool ownThread, Check check) : check_(std::move(check)) {
+      if (!ownThread) return;
+      try {
+        thread_ = std::thread([this] { run(); });
+      } catch (const std::system_error&) {
+        // No thread to be had: the blocks are checked on this one.
+      }
+    }
+    ~ClipChecker() { finish(); }
+    ClipChecker(const ClipChecker&) = delete;
+    ClipChecker& operator=(const ClipChecker&) = delete;
+
+    /// Hands block over and leaves it empty (a block checked before, when there is one,
+    /// whose room is used again).
+    void hand(std::vector<ClipRefs>& block) {
+      if (!thread_.joinable()) {
+        check_(block);
+        block.clear();
+        return;
+      }
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        blocks_.push_back(std::move(block));
+        block = std::vector<ClipRefs>();
+        if (!spent_.empty()) {
+          block = std::move(spent_.back());
+          spent_.pop_back();
+        }
+      }
+      ready_.notify_one();
+    }
+    /// Waits until every block handed over is checked.
+    void finish() {
+      if (!thread_.joinable()) return;
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        closed_ = true;
+      }
+      ready_.notify_one();
+      thread_.join();
+    }
+
+   private:
+    void run() {
+      std::vector<ClipRefs> block;
+      for (;;) {
+        {
+          std::unique_lock<std::mutex> lock(mutex_);
+          ready_.wait(lock, [this] { return !blocks_.empty() || closed_; });
+          if (blocks_.empty()) return;
+          block = std::move(blocks_.front());
+          blocks_.pop_front();
+        }
+        check_(block);
+        block.clear();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        spent_.push_back(std::move(block));
+        block = std::vector<ClipRefs>();
+      }
+    }
+
+    Check check_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::vector<ClipRefs>> blocks_;
+    std::vector<std::vector<ClipRefs>> spent_;
+    bool closed_ = false;
+    std::thread thread_;
+  };
+
+  static Ref refOf(const XmlTree& xml, int e) {
+    Ref ref;
+    if (e < 0) return ref;
+    const std::string_view content = xml.content(e);
+    ref.begin = static_cast<std::uint32_t>(content.data() - xml.text().data());
+    ref.length = static_cast<std::uint32_t>(content.size());
+    ref.at = xml.offset(e);
+    return ref;
   }
 
   /// The rate nearest to i (rate, its own, when given; else its parents'), as the format
-  /// inherits it: true when it is 25 frames, not NTSC, or none is given.
-  static bool at25(const XmlTree& xml, int i, int rate) {
-    if (rate >= 0) return rate25(xml, rate);
-    for (int e = xml.parent(i); e >= 0; e = xml.parent(e)) {
-      const int r = xml.child(e, "rate");
-      if (r >= 0) return rate25(xml, r);
+  /// inherits it.
+  static RateRef rateOf(const XmlTree& xml, int i, int rate) {
+    for (int e = xml.parent(i); rate < 0 && e >= 0; e = xml.parent(e)) rate = xml.child(e, "rate");
+    RateRef ref;
+    if (rate < 0) return ref;
+    ref.given = true;
+    for (int c = xml.firstChild(rate); c >= 0; c = xml.nextSibling(c)) {
+      if (!ref.timebase.given() && xml.tagIs(c, "timebase"))
+        ref.timebase = refOf(xml, c);
+      else if (!ref.ntsc.given() && xml.tagIs(c, "ntsc"))
+        ref.ntsc = refOf(xml, c);
     }
-    return true;
+    return ref;
+  }
+
+  /// Whether a rate says 25 frames, not NTSC; true when none is given.
+  static bool at25(std::string_view text, const RateRef& rate, std::string& storage) {
+    if (!rate.given) return true;
+    const bool ntscOn =
+        rate.ntsc.given() &&
+        equalsNoCase(trim(XmlTree::textOf(rate.ntsc.raw(text), storage)), "TRUE");
+    return rate.timebase.given() && integerOf(rate.timebase.raw(text), storage) == 25 && !ntscOn;
+  }
+
+  /// The whole number of a text; read at once when it is only digits, which need no
+  /// decoding.
+  static std::optional<std::int64_t> integerOf(std::string_view raw, std::string& storage) {
+    if (const std::optional<std::int64_t> digits = parseDigits(raw)) return digits;
+    return parseInteger(XmlTree::textOf(raw, storage));
   }
 
   /// The first child of each tag a clip or a time code is read from.
@@ -349,23 +510,12 @@ class FinalCutXml final : public ClipFormat {
     return xml.path(clip.media, {"video", "track", "clipitem", "file"});
   }
 
-  static void readClip(const XmlTree& xml, int i, const Parts& clip,
-                       const std::unordered_map<std::string, int>& files, ClipAdmission& admission,
-                       bool* notUtf8 = nullptr) {
-    auto lineOf = [&xml](int e) { return [&xml, e] { return xml.line(e); }; };
-    std::string storage;
-    auto view = [&](int e) { return xml.textView(e, storage); };
-    // What goes into the list or a report: checked for UTF-8 (a number or a word read
-    // and compared needs no check: a byte beyond ASCII fails it alike either way).
-    auto taken = [&](std::string_view text) {
-      if (notUtf8 && !isUtf8(text)) *notUtf8 = true;
-      return text;
-    };
-    auto excerptOf = [&](std::string_view text) { return excerpt(taken(text)); };
-    std::string name = clip.name >= 0 ? std::string(taken(view(clip.name))) : std::string();
-    admission.expect(name);
-    if (!at25(xml, i, clip.rate))
-      return admission.refuse(xml.line(i), ImportFault::OtherFrameRate, name);
+  /// Where the texts of the clip of element i (whose parts are clip) are.
+  static void refsOf(const XmlTree& xml, int i, const Parts& clip,
+                     const std::unordered_map<std::string, int>& files, ClipRefs& refs) {
+    refs.at = xml.offset(i);
+    refs.name = refOf(xml, clip.name);
+    refs.rate = rateOf(xml, i, clip.rate);
     int timecode = clip.timecode;
     int file = fileOf(xml, clip);
     if (file >= 0 && xml.firstChild(file) < 0) {
@@ -374,55 +524,90 @@ class FinalCutXml final : public ClipFormat {
       file = found == files.end() ? -1 : found->second;
     }
     if (timecode < 0 && file >= 0) timecode = xml.child(file, "timecode");
-    std::int64_t start = 0;
-    std::string reel;
     if (timecode >= 0) {
       const Parts code = partsOf(xml, timecode);
-      if ((code.displayformat >= 0 && equalsNoCase(trim(view(code.displayformat)), "DF")) ||
-          !at25(xml, timecode, code.rate))
-        return admission.refuse(xml.line(timecode), ImportFault::OtherFrameRate, name);
-      if (code.frame >= 0) {
-        const std::optional<std::int64_t> f = integerOf(xml, code.frame, storage);
+      refs.hasTimecode = true;
+      refs.timecodeAt = xml.offset(timecode);
+      refs.displayformat = refOf(xml, code.displayformat);
+      refs.timecodeRate = rateOf(xml, timecode, code.rate);
+      refs.frame = refOf(xml, code.frame);
+      refs.string = refOf(xml, code.string);
+      refs.reelName = refOf(xml, code.reel >= 0 ? xml.child(code.reel, "name") : -1);
+    }
+    refs.duration = refOf(xml, clip.duration);
+    refs.in = refOf(xml, clip.in);
+    refs.out = refOf(xml, clip.out);
+    refs.lognote = refOf(xml, clip.logginginfo >= 0 ? xml.child(clip.logginginfo, "lognote") : -1);
+  }
+
+  /// Offers the clip, or refuses it. When notUtf8 is given, each text the clip is read
+  /// from is checked, and *notUtf8 set when one is not UTF-8 (what was offered then does
+  /// not count: the caller gives up this reading).
+  static void admitClip(std::string_view text, const ClipRefs& clip, const LineIndex& lines,
+                        ClipAdmission& admission, bool* notUtf8) {
+    auto line = [&lines](std::uint32_t at) { return lines.lineOf(at); };
+    std::string storage;
+    auto view = [&](const Ref& ref) { return XmlTree::textOf(ref.raw(text), storage); };
+    auto integer = [&](const Ref& ref) { return integerOf(ref.raw(text), storage); };
+    // What goes into the list or a report: checked for UTF-8 (a number or a word read
+    // and compared needs no check: a byte beyond ASCII fails it alike either way).
+    auto taken = [&](std::string_view text) {
+      if (notUtf8 && !isUtf8(text)) *notUtf8 = true;
+      return text;
+    };
+    auto excerptOf = [&](std::string_view text) { return excerpt(taken(text)); };
+    std::string name = clip.name.given() ? std::string(taken(view(clip.name))) : std::string();
+    admission.expect(name);
+    if (!at25(text, clip.rate, storage))
+      return admission.refuse(line(clip.at), ImportFault::OtherFrameRate, name);
+    std::int64_t start = 0;
+    std::string reel;
+    if (clip.hasTimecode) {
+      if ((clip.displayformat.given() && equalsNoCase(trim(view(clip.displayformat)), "DF")) ||
+          !at25(text, clip.timecodeRate, storage))
+        return admission.refuse(line(clip.timecodeAt), ImportFault::OtherFrameRate, name);
+      if (clip.frame.given()) {
+        const std::optional<std::int64_t> f = integer(clip.frame);
         if (!f || *f < 0)
-          return admission.refuse(xml.line(code.frame), ImportFault::BadTimeCode,
-                                  excerptOf(view(code.frame)));
+          return admission.refuse(line(clip.frame.at), ImportFault::BadTimeCode,
+                                  excerptOf(view(clip.frame)));
         start = *f;
-      } else if (code.string >= 0) {
-        const std::string_view text = view(code.string);
+      } else if (clip.string.given()) {
+        const std::string_view text = view(clip.string);
         const std::optional<std::int32_t> f = parseTimeCode(text);
         if (!f)
-          return admission.refuse(xml.line(code.string), ImportFault::BadTimeCode, excerptOf(text));
+          return admission.refuse(line(clip.string.at), ImportFault::BadTimeCode,
+                                  excerptOf(text));
         start = *f;
       }
-      const int reelName = code.reel >= 0 ? xml.child(code.reel, "name") : -1;
-      if (reelName >= 0) reel = taken(view(reelName));
+      if (clip.reelName.given()) reel = taken(view(clip.reelName));
     }
     std::optional<std::int64_t> duration, in, out;
-    if (clip.duration >= 0) duration = integerOf(xml, clip.duration, storage);
-    if (clip.in >= 0 && !(in = integerOf(xml, clip.in, storage)))
-      return admission.refuse(xml.line(clip.in), ImportFault::BadTimeCode,
+    if (clip.duration.given()) duration = integer(clip.duration);
+    if (clip.in.given() && !(in = integer(clip.in)))
+      return admission.refuse(line(clip.in.at), ImportFault::BadTimeCode,
                               excerptOf(view(clip.in)));
-    if (clip.out >= 0 && !(out = integerOf(xml, clip.out, storage)))
-      return admission.refuse(xml.line(clip.out), ImportFault::BadTimeCode,
+    if (clip.out.given() && !(out = integer(clip.out)))
+      return admission.refuse(line(clip.out.at), ImportFault::BadTimeCode,
                               excerptOf(view(clip.out)));
     // -1 marks no in or out point: the clip then runs from the start or to the end of its media.
     if (!in || *in < 0) in = 0;
     if (!out || *out < 0) {
       if (!duration) {
-        if (clip.duration >= 0)
-          return admission.refuse(xml.line(clip.duration), ImportFault::BadTimeCode,
+        if (clip.duration.given())
+          return admission.refuse(line(clip.duration.at), ImportFault::BadTimeCode,
                                   excerptOf(view(clip.duration)));
-        return admission.refuse(xml.line(i), ImportFault::MissingField, "out");
+        return admission.refuse(line(clip.at), ImportFault::MissingField, "out");
       }
       out = *duration;
     }
-    const int commentAt = clip.logginginfo >= 0 ? xml.child(clip.logginginfo, "lognote") : -1;
-    std::string comment = commentAt >= 0 ? std::string(taken(view(commentAt))) : std::string();
+    std::string comment =
+        clip.lognote.given() ? std::string(taken(view(clip.lognote))) : std::string();
     auto clamp = [](std::int64_t v) {
       return static_cast<std::int32_t>(std::min<std::int64_t>(v, kMaxTextFrames + 1LL));
     };
-    admission.offer(lineOf(i), std::move(reel), std::move(name), clamp(start + *in),
-                    clamp(start + *out), std::move(comment));
+    admission.offer([&] { return line(clip.at); }, std::move(reel), std::move(name),
+                    clamp(start + *in), clamp(start + *out), std::move(comment));
   }
 };
 

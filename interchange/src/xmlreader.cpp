@@ -178,7 +178,7 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
                     const std::function<bool(int)>& onClosed) {
   text_ = s;
   elements_.clear();
-  lineStarts_.clear();
+  lines_ = LineIndex(s);
   errorLine_ = 0;
   // Offsets are 32 bits; the files read are far smaller.
   if (s.size() >= 0xFFFFFFF0u) {
@@ -191,7 +191,7 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
   int current = -1;
   int lastChild = -1;
   auto fail = [&](std::size_t pos) {
-    errorLine_ = lineOf(std::min(pos, s.size()));
+    errorLine_ = lines_.lineOf(std::min(pos, s.size()));
     return false;
   };
   const char* p = s.data();
@@ -328,23 +328,21 @@ bool XmlTree::handOverElement(int index, const std::function<bool(int)>& onClose
   return true;
 }
 
-int XmlTree::lineOf(std::size_t offset) const {
-  if (lineStarts_.empty()) {
-    lineStarts_.reserve(text_.size() / 64 + 1);
-    lineStarts_.push_back(0);
+int LineIndex::lineOf(std::size_t offset) const {
+  if (starts_.empty()) {
+    starts_.reserve(text_.size() / 64 + 1);
+    starts_.push_back(0);
     const char* p = text_.data();
     const char* end = p + text_.size();
     while (const void* nl =
                p < end ? std::memchr(p, '\n', static_cast<std::size_t>(end - p)) : nullptr) {
       p = static_cast<const char*>(nl) + 1;
-      lineStarts_.push_back(static_cast<std::uint32_t>(p - text_.data()));
+      starts_.push_back(static_cast<std::uint32_t>(p - text_.data()));
     }
   }
-  const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-  return static_cast<int>(it - lineStarts_.begin());
+  const auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
+  return static_cast<int>(it - starts_.begin());
 }
-
-int XmlTree::line(int i) const { return lineOf(at(i).tagBegin); }
 
 int XmlTree::child(int i, std::string_view name) const {
   for (int c = at(i).firstChild; c >= 0; c = at(c).nextSibling)
@@ -378,7 +376,10 @@ std::string XmlTree::text(int i) const {
 }
 
 std::string_view XmlTree::textView(int i, std::string& storage) const {
-  const std::string_view raw = content(i);
+  return textOf(content(i), storage);
+}
+
+std::string_view XmlTree::textOf(std::string_view raw, std::string& storage) {
   if (plainText(raw)) return raw;
   storage.clear();
   appendText(raw, storage);

@@ -14,6 +14,18 @@
 
 namespace marnock::interchange {
 
+/// The 1-based lines of a text, found by offset; the table of line starts is built on the
+/// first look, as most readings need none.
+class LineIndex {
+ public:
+  explicit LineIndex(std::string_view text = {}) : text_(text) {}
+  int lineOf(std::size_t offset) const;
+
+ private:
+  std::string_view text_;
+  mutable std::vector<std::uint32_t> starts_;
+};
+
 class XmlTree {
  public:
   /// Reads text (UTF-8), which must outlive the tree. False when it is not well-formed as
@@ -30,6 +42,8 @@ class XmlTree {
              const std::function<bool(int)>& onClosed);
   int errorLine() const { return errorLine_; }
 
+  /// The text read.
+  std::string_view text() const { return text_; }
   int size() const { return static_cast<int>(elements_.size()); }
   std::string_view tag(int i) const { return text_.substr(at(i).tagBegin, at(i).tagLength); }
   /// Whether element i is tagged t. Tags are a few bytes, shorter than a call to memcmp
@@ -57,7 +71,10 @@ class XmlTree {
     return text_.substr(at(i).contentBegin, at(i).contentLength);
   }
   /// The 1-based line of the start tag of element i.
-  int line(int i) const;
+  int line(int i) const { return lines_.lineOf(at(i).tagBegin); }
+  /// Where element i's tag name begins in the text: its line for lines().
+  std::uint32_t offset(int i) const { return at(i).tagBegin; }
+  const LineIndex& lines() const { return lines_; }
   int parent(int i) const { return at(i).parent; }
   int firstChild(int i) const { return at(i).firstChild; }
   int nextSibling(int i) const { return at(i).nextSibling; }
@@ -70,6 +87,9 @@ class XmlTree {
   /// The same, as a view: of the text itself when it needs no decoding (the usual case),
   /// else of storage, which then holds it.
   std::string_view textView(int i, std::string& storage) const;
+  /// The decoded text of raw content of the text: raw itself when it needs no decoding,
+  /// else storage, which then holds it.
+  static std::string_view textOf(std::string_view raw, std::string& storage);
   /// The decoded value of attribute name of element i.
   std::optional<std::string> attribute(int i, std::string_view name) const;
 
@@ -90,12 +110,11 @@ class XmlTree {
   const Element& at(int i) const { return elements_[static_cast<std::size_t>(i)]; }
   /// Appends the text of raw content: references and CDATA resolved, tags left out.
   static void appendText(std::string_view raw, std::string& out);
-  int lineOf(std::size_t offset) const;
   bool handOverElement(int index, const std::function<bool(int)>& onClosed);
 
   std::string_view text_;
   std::vector<Element> elements_;
-  mutable std::vector<std::uint32_t> lineStarts_;
+  LineIndex lines_;
   int errorLine_ = 0;
 };
 
