@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -532,6 +534,126 @@ TEST(TextOfAFile, isUtf8WhenEveryByteIsAndWindows1251Otherwise) {
     ASSERT_EQ(r.list.clipCount(), 1) << c.what;
     EXPECT_EQ(r.list[0].name(), c.utf8 ? c.name : decodeCp1251(c.name)) << c.what;
   }
+}
+
+// ---------------------------------------------------------------- a large XML file
+
+/// A bin of count master clips, one to a line from line 4 on, each with a long comment, so
+/// the file is megabytes as a full list's is; special(k) may give clip k's line instead.
+std::string largeXml(int count, const std::function<std::string(int)>& special) {
+  std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmeml version=\"5\">\n"
+                  "<bin><name>B</name><children>\n";
+  const std::string padding(400, '.');
+  for (int k = 0; k < count; ++k) {
+    std::string line = special(k);
+    if (line.empty()) {
+      const int in = k * 100;
+      line.append("<clip id=\"c").append(std::to_string(k)).append("\"><name>клип ")
+          .append(std::to_string(k))
+          .append("</name><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><in>")
+          .append(std::to_string(in)).append("</in><out>")
+          .append(std::to_string(in + 10 + k % 7))
+          .append("</out><logginginfo><lognote>заметка ").append(std::to_string(k))
+          .append(padding).append("</lognote></logginginfo><timecode><frame>0</frame><reel>"
+                                  "<name>Катушка ")
+          .append(std::to_string(k % 5)).append("</name></reel></timecode></clip>");
+    }
+    x.append(line).append("\n");
+  }
+  return x + "</children></bin></xmeml>\n";
+}
+
+ClipRecord largeXmlClip(int k) {
+  return clip(numbered("Катушка ", k % 5), numbered("клип ", k), k * 100, k * 100 + 10 + k % 7,
+              numbered("заметка ", k) + std::string(400, '.'));
+}
+
+constexpr int kLargeXmlClips = 8000;
+
+TEST(LargeXml, refusesAndDecodesAsASmallFileDoesInFileOrder) {
+  // Clips around the 512th too, and the very last: large files are read in blocks.
+  auto special = [](int k) -> std::string {
+    switch (k) {
+      case 1:
+        return "<clip><name>bad in</name><in>x1</in><out>20</out></clip>";
+      case 511:
+        return "<clip><name>ntsc</name><rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate>"
+               "<in>0</in><out>20</out></clip>";
+      case 512:
+        return "<clip><name>A &amp; B</name><in>5</in><out>6</out><logginginfo><lognote>"
+               "<![CDATA[a<b]]></lognote></logginginfo></clip>";
+      case 4000:
+        return "<clip><name>клип 3</name><in>0</in><out>20</out></clip>";
+      case kLargeXmlClips - 1:
+        return "<clip><name>no out</name><in>0</in></clip>";
+      default:
+        return {};
+    }
+  };
+  const ImportResult r = format("xml").importBytes(largeXml(kLargeXmlClips, special));
+  std::vector<ClipRecord> expected;
+  for (int k = 0; k < kLargeXmlClips; ++k) {
+    if (k == 512)
+      expected.push_back(clip("", "A & B", 5, 6, "a<b"));
+    else if (special(k).empty())
+      expected.push_back(largeXmlClip(k));
+  }
+  EXPECT_EQ(clipsOf(r.list), expected);
+  const std::vector<ImportProblem> problems = {
+      {5, ImportFault::BadTimeCode, "x1"},
+      {515, ImportFault::OtherFrameRate, "ntsc"},
+      {4004, ImportFault::NameExists, "клип 3"},
+      {kLargeXmlClips + 3, ImportFault::MissingField, "out"},
+  };
+  EXPECT_EQ(r.problems, problems);
+}
+
+TEST(LargeXml, inWindows1251IsReadAsSuchThroughout) {
+  const std::string utf8 = largeXml(kLargeXmlClips, [](int) { return std::string(); });
+  const std::optional<std::string> cp1251 = encodeCp1251(utf8);
+  ASSERT_TRUE(cp1251);
+  const ImportResult r = format("xml").importBytes(*cp1251);
+  EXPECT_TRUE(r.problems.empty());
+  ASSERT_EQ(r.list.clipCount(), kLargeXmlClips);
+  EXPECT_EQ(r.list[0], largeXmlClip(0));
+  EXPECT_EQ(r.list[kLargeXmlClips - 1], largeXmlClip(kLargeXmlClips - 1));
+
+  // UTF-8 up to the last clip, whose comment is Windows-1251: as for any file that is not
+  // UTF-8 throughout, all of it is read as Windows-1251.
+  const std::string mixed = largeXml(kLargeXmlClips, [](int k) {
+    if (k != kLargeXmlClips - 1) return std::string();
+    return "<clip><name>last</name><in>0</in><out>1</out><logginginfo><lognote>" +
+           *encodeCp1251("ёлка") + "</lognote></logginginfo></clip>";
+  });
+  const ImportResult m = format("xml").importBytes(mixed);
+  ASSERT_EQ(m.list.clipCount(), kLargeXmlClips);
+  EXPECT_EQ(m.list[0].name(), decodeCp1251("клип 0"));
+  EXPECT_EQ(m.list[kLargeXmlClips - 1].comment(), "ёлка");
+}
+
+TEST(LargeXml, clipInsideAClipNearTheEndIsReadFromTheWholeTree) {
+  auto special = [](int k) -> std::string {
+    if (k != kLargeXmlClips - 2) return {};
+    return "<clip><name>outer</name><in>0</in><out>50</out><clip><name>inner</name><in>1</in>"
+           "<out>2</out></clip></clip>";
+  };
+  const ImportResult r = format("xml").importBytes(largeXml(kLargeXmlClips, special));
+  EXPECT_TRUE(r.problems.empty());
+  ASSERT_EQ(r.list.clipCount(), kLargeXmlClips + 1);
+  EXPECT_EQ(r.list[kLargeXmlClips - 3], largeXmlClip(kLargeXmlClips - 3));
+  EXPECT_EQ(r.list[kLargeXmlClips - 2].name(), "outer");
+  EXPECT_EQ(r.list[kLargeXmlClips - 1].name(), "inner");
+  EXPECT_EQ(r.list[kLargeXmlClips], largeXmlClip(kLargeXmlClips - 1));
+}
+
+TEST(LargeXml, cutShortGivesNoClipAndTheLineWhereItStops) {
+  const std::string whole = largeXml(kLargeXmlClips, [](int) { return std::string(); });
+  // Cut in the middle of the 6000th clip's line (line 6003).
+  std::size_t at = 0;
+  for (int line = 1; line < 6003; ++line) at = whole.find('\n', at) + 1;
+  const ImportResult r = format("xml").importBytes(whole.substr(0, at + 100));
+  EXPECT_TRUE(r.list.empty());
+  EXPECT_EQ(r.problems, (std::vector<ImportProblem>{{6003, ImportFault::NotThisFormat, ""}}));
 }
 
 TEST(ImportChecks, emptyNameIsAcceptedForTheFirstClipOnly) {
