@@ -139,6 +139,27 @@ void BM_Import(benchmark::State& state) {
 }
 BENCHMARK(BM_Import)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// An XML file as other systems may write it: the rate given once, on the bin, and each of a
+// full list's master clips taking it from there.
+void BM_ImportXmlRateOnTheBin(benchmark::State& state) {
+  std::string x =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmeml version=\"5\">\n<bin><name>B</name>"
+      "<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><children>\n";
+  for (int i = 0; i < kMaxClips; ++i)
+    x.append("<clip><name>clip ")
+        .append(std::to_string(i))
+        .append("</name><in>0</in><out>100</out><logginginfo><lognote>note</lognote>"
+                "</logginginfo></clip>\n");
+  x.append("</children></bin></xmeml>\n");
+  const ClipFormat* xml = clipFormatById("xml");
+  for (auto _ : state) {
+    ImportResult r = xml->importBytes(x);
+    if (r.list.clipCount() != kMaxClips) state.SkipWithError("clips lost");
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_ImportXmlRateOnTheBin)->Unit(benchmark::kMillisecond);
+
 // The figure itself: the same work as above, each iteration timing the batch list's write
 // or read and then the format's, side by side, so that a machine slowing down or speeding
 // up meanwhile weighs on both alike. "x_pbl" is the format's time over the batch list's.

@@ -214,10 +214,10 @@ class FinalCutXml final : public ClipFormat {
       }
     }
     ClipAdmission admission;
-    for (int i : masterClips.empty() ? timelineClips : masterClips)
-    {
+    RateChildren around;
+    for (int i : masterClips.empty() ? timelineClips : masterClips) {
       ClipRefs refs;
-      refsOf(xml, i, partsOf(xml, i), files, refs);
+      refsOf(xml, i, partsOf(xml, i), files, around, refs);
       admitClip(text, refs, xml.lines(), admission, nullptr);
     }
     return admission.finish();
@@ -261,6 +261,7 @@ class FinalCutXml final : public ClipFormat {
     std::vector<ClipRefs> block;
     block.reserve(kBlockClips);
     const std::unordered_map<std::string, int> noFiles;
+    RateChildren around;
     const bool read = xml.parse(text, "sequence", "clip", [&](int i) {
       if (!any && !xml.tagIs(0, "xmeml")) return false;
       if (textNotUtf8.load(std::memory_order_relaxed)) return false;
@@ -270,7 +271,7 @@ class FinalCutXml final : public ClipFormat {
       const Parts clip = partsOf(xml, i);
       const int file = fileOf(xml, clip);
       if (file >= 0 && xml.firstChild(file) < 0) return false;
-      refsOf(xml, i, clip, noFiles, block.emplace_back());
+      refsOf(xml, i, clip, noFiles, around, block.emplace_back());
       if (block.size() == kBlockClips) checker.hand(block);
       any = true;
       return true;
@@ -407,10 +408,37 @@ class FinalCutXml final : public ClipFormat {
     return ref;
   }
 
+  /// The first rate child of the elements around the clips, each looked for once for all
+  /// of them: the children of a bin are all its clips, and every clip without a rate of its
+  /// own would look through them. Children are only ever added (those read so far count,
+  /// as for any look), so a look goes on from where the last one stopped.
+  class RateChildren {
+   public:
+    int of(const XmlTree& xml, int e) {
+      Entry& entry = entries_[e];
+      if (entry.rate >= 0) return entry.rate;
+      for (int c = entry.seen < 0 ? xml.firstChild(e) : xml.nextSibling(entry.seen); c >= 0;
+           c = xml.nextSibling(c)) {
+        entry.seen = c;
+        if (xml.tagIs(c, "rate")) return entry.rate = c;
+      }
+      return -1;
+    }
+
+   private:
+    struct Entry {
+      int seen = -1;  // the last child looked at
+      int rate = -1;
+    };
+    std::unordered_map<int, Entry> entries_;
+  };
+
   /// The rate nearest to i (rate, its own, when given; else its parents'), as the format
-  /// inherits it.
-  static RateRef rateOf(const XmlTree& xml, int i, int rate) {
-    for (int e = xml.parent(i); rate < 0 && e >= 0; e = xml.parent(e)) rate = xml.child(e, "rate");
+  /// inherits it. The parents before clip (those around it, which stay) are looked at
+  /// through around; those inside it, which are few and go with it, each time.
+  static RateRef rateOf(const XmlTree& xml, int i, int rate, int clip, RateChildren& around) {
+    for (int e = xml.parent(i); rate < 0 && e >= 0; e = xml.parent(e))
+      rate = e < clip ? around.of(xml, e) : xml.child(e, "rate");
     RateRef ref;
     if (rate < 0) return ref;
     ref.given = true;
@@ -512,10 +540,11 @@ class FinalCutXml final : public ClipFormat {
 
   /// Where the texts of the clip of element i (whose parts are clip) are.
   static void refsOf(const XmlTree& xml, int i, const Parts& clip,
-                     const std::unordered_map<std::string, int>& files, ClipRefs& refs) {
+                     const std::unordered_map<std::string, int>& files, RateChildren& around,
+                     ClipRefs& refs) {
     refs.at = xml.offset(i);
     refs.name = refOf(xml, clip.name);
-    refs.rate = rateOf(xml, i, clip.rate);
+    refs.rate = rateOf(xml, i, clip.rate, i, around);
     int timecode = clip.timecode;
     int file = fileOf(xml, clip);
     if (file >= 0 && xml.firstChild(file) < 0) {
@@ -529,7 +558,7 @@ class FinalCutXml final : public ClipFormat {
       refs.hasTimecode = true;
       refs.timecodeAt = xml.offset(timecode);
       refs.displayformat = refOf(xml, code.displayformat);
-      refs.timecodeRate = rateOf(xml, timecode, code.rate);
+      refs.timecodeRate = rateOf(xml, timecode, code.rate, i, around);
       refs.frame = refOf(xml, code.frame);
       refs.string = refOf(xml, code.string);
       refs.reelName = refOf(xml, code.reel >= 0 ? xml.child(code.reel, "name") : -1);

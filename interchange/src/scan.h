@@ -4,6 +4,7 @@
 // list are tens of megabytes, and looking at each byte alone is most of reading them.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -39,6 +40,23 @@ inline std::size_t find(const char* p, std::size_t pos, std::size_t n, std::stri
   if (m >= 2) {
     const __m128i first = _mm_set1_epi8(needle[0]);
     const __m128i last = _mm_set1_epi8(needle[m - 1]);
+    // Thirty-two places a step while there is room: the usual search runs over megabytes
+    // without a match, and one test of the two halves' hits costs less than two.
+    auto hitsAt = [&](std::size_t at) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + m - 1));
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    };
+    while (pos + m - 1 + 32 <= n) {
+      std::uint32_t mask = hitsAt(pos) | (hitsAt(pos + 16) << 16);
+      while (mask != 0) {
+        const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (std::memcmp(p + at + 1, needle.data() + 1, m - 2) == 0) return at;
+        mask &= mask - 1;
+      }
+      pos += 32;
+    }
     while (pos + m - 1 + 16 <= n) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos + m - 1));

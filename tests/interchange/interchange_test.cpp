@@ -540,9 +540,10 @@ TEST(TextOfAFile, isUtf8WhenEveryByteIsAndWindows1251Otherwise) {
 
 /// A bin of count master clips, one to a line from line 4 on, each with a long comment, so
 /// the file is megabytes as a full list's is; special(k) may give clip k's line instead.
-std::string largeXml(int count, const std::function<std::string(int)>& special) {
+std::string largeXml(int count, const std::function<std::string(int)>& special,
+                     const std::string& binRate = {}) {
   std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmeml version=\"5\">\n"
-                  "<bin><name>B</name><children>\n";
+                  "<bin><name>B</name>" + binRate + "<children>\n";
   const std::string padding(400, '.');
   for (int k = 0; k < count; ++k) {
     std::string line = special(k);
@@ -644,6 +645,23 @@ TEST(LargeXml, clipInsideAClipNearTheEndIsReadFromTheWholeTree) {
   EXPECT_EQ(r.list[kLargeXmlClips - 2].name(), "outer");
   EXPECT_EQ(r.list[kLargeXmlClips - 1].name(), "inner");
   EXPECT_EQ(r.list[kLargeXmlClips], largeXmlClip(kLargeXmlClips - 1));
+}
+
+TEST(LargeXml, clipsWithoutARateOfTheirOwnTakeTheBins) {
+  auto withoutRate = [](int k) {
+    return numbered("<clip><name>c", k) + "</name><in>0</in><out>1</out></clip>";
+  };
+  const ImportResult at25 = format("xml").importBytes(largeXml(
+      kLargeXmlClips, withoutRate, "<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>"));
+  EXPECT_TRUE(at25.problems.empty());
+  EXPECT_EQ(at25.list.clipCount(), kLargeXmlClips);
+
+  const ImportResult ntsc = format("xml").importBytes(largeXml(
+      kLargeXmlClips, withoutRate, "<rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate>"));
+  EXPECT_TRUE(ntsc.list.empty());
+  ASSERT_EQ(ntsc.problems.size(), std::size_t{kLargeXmlClips});
+  EXPECT_EQ(ntsc.problems.back(), (ImportProblem{kLargeXmlClips + 3, ImportFault::OtherFrameRate,
+                                                 numbered("c", kLargeXmlClips - 1)}));
 }
 
 TEST(LargeXml, cutShortGivesNoClipAndTheLineWhereItStops) {
