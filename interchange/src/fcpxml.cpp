@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,92 @@ void putTimecode(TextWriter& w, std::int64_t frames, const std::string* reel, Wa
   w.put("</timecode>");
 }
 
+/// The file's head and the bin of master clips.
+void putBin(TextWriter& w, const ClipList& list, std::string_view title, Warnings& warnings) {
+  const int n = list.clipCount();
+  w.room(kClipRoom + 6 * title.size());
+  w.put(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">\n"
+      "  <bin>\n    <name>");
+  putText(w, title, warnings);
+  w.put("</name>\n    <children>\n");
+  for (int i = 0; i < n; ++i) {
+    const ClipRecord& c = list[i];
+    w.room(kClipRoom + 6 * (c.name().size() + c.reel().size() + c.comment().size()));
+    w.put("      <clip id=\"masterclip-");
+    w.number(i + 1);
+    w.put("\"><name>");
+    putText(w, c.name(), warnings);
+    w.put("</name><duration>");
+    w.number(c.duration());
+    w.put("</duration>");
+    w.put(kRate);
+    w.put("<in>0</in><out>");
+    w.number(c.duration());
+    w.put("</out><ismasterclip>TRUE</ismasterclip><logginginfo><lognote>");
+    putText(w, c.comment(), warnings);
+    w.put("</lognote></logginginfo>");
+    putTimecode(w, c.inPoint(), &c.reel(), warnings, true);
+    w.put("</clip>\n");
+    warnings.checkDay(c.inPoint());
+    warnings.checkDay(c.outPoint());
+  }
+  w.room(kClipRoom);
+  w.put("    </children>\n  </bin>\n");
+}
+
+/// The sequence of the clips laid end to end, and the file's end.
+void putSequence(TextWriter& w, const ClipList& list, std::string_view title,
+                 Warnings& warnings) {
+  const int n = list.clipCount();
+  std::int64_t total = 0;
+  for (int i = 0; i < n; ++i) total += list[i].duration();
+  w.room(kClipRoom + 6 * title.size());
+  w.put("  <sequence id=\"sequence-1\">\n    <name>");
+  putText(w, title, warnings);
+  w.put("</name>\n    <duration>");
+  w.number(total);
+  w.put("</duration>\n    ");
+  w.put(kRate);
+  w.put("\n    ");
+  putTimecode(w, kRecordStart, nullptr, warnings, true);
+  warnings.checkDay(kRecordStart + total);
+  w.put("\n    <media>\n      <video>\n        <track>\n");
+  std::int64_t start = 0;
+  for (int i = 0; i < n; ++i) {
+    const ClipRecord& c = list[i];
+    w.room(kClipRoom + 6 * (c.name().size() + c.reel().size()));
+    w.put("          <clipitem id=\"clipitem-");
+    w.number(i + 1);
+    w.put("\"><name>");
+    putText(w, c.name(), warnings);
+    w.put("</name><duration>");
+    w.number(c.duration());
+    w.put("</duration><start>");
+    w.number(start);
+    w.put("</start><end>");
+    w.number(start + c.duration());
+    w.put("</end><in>0</in><out>");
+    w.number(c.duration());
+    w.put("</out><masterclipid>masterclip-");
+    w.number(i + 1);
+    w.put("</masterclipid><file id=\"file-");
+    w.number(i + 1);
+    w.put("\"><duration>");
+    w.number(c.duration());
+    w.put("</duration>");
+    putTimecode(w, c.inPoint(), &c.reel(), warnings, false);
+    w.put("<media><video/><audio/></media></file></clipitem>\n");
+    start += c.duration();
+  }
+  w.room(kClipRoom);
+  w.put("        </track>\n      </video>\n    </media>\n  </sequence>\n</xmeml>\n");
+}
+
+/// From this many clips on, the bin and the sequence are written by two threads: below it,
+/// starting one costs more than it saves.
+constexpr int kTwoThreadClips = 2000;
+
 class FinalCutXml final : public ClipFormat {
  public:
   std::string_view id() const override { return "xml"; }
@@ -76,85 +163,49 @@ class FinalCutXml final : public ClipFormat {
   std::string_view extension() const override { return "xml"; }
 
   /// One line per master clip and per sequence item; the items and their files take the
-  /// sequence's rate, as the format's inheritance gives it.
+  /// sequence's rate, as the format's inheritance gives it. The sequence of a large list
+  /// (about half of its file) is written meanwhile by a thread of its own.
   ExportResult exportList(const ClipList& list, std::string_view title) const override {
     Warnings warnings;
     ExportResult result;
     const int n = list.clipCount();
-    std::size_t texts = 0;
-    for (int i = 0; i < n; ++i)
-      texts += 2 * list[i].name().size() + 2 * list[i].reel().size() + list[i].comment().size();
-    // A clip takes some 960 bytes besides its texts.
+    std::size_t names = 0, comments = 0;
+    for (int i = 0; i < n; ++i) {
+      names += list[i].name().size() + list[i].reel().size();
+      comments += list[i].comment().size();
+    }
+    // A clip takes some 960 bytes besides its texts, 420 of them in the bin.
+    const std::size_t texts = 2 * names + comments;
     TextWriter w(result.bytes, 4096 + static_cast<std::size_t>(n) * 1000 + texts + texts / 8);
-    w.room(kClipRoom + 6 * title.size());
-    w.put(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">\n"
-        "  <bin>\n    <name>");
-    putText(w, title, warnings);
-    w.put("</name>\n    <children>\n");
-    std::int64_t total = 0;
-    for (int i = 0; i < n; ++i) {
-      const ClipRecord& c = list[i];
-      w.room(kClipRoom + 6 * (c.name().size() + c.reel().size() + c.comment().size()));
-      w.put("      <clip id=\"masterclip-");
-      w.number(i + 1);
-      w.put("\"><name>");
-      putText(w, c.name(), warnings);
-      w.put("</name><duration>");
-      w.number(c.duration());
-      w.put("</duration>");
-      w.put(kRate);
-      w.put("<in>0</in><out>");
-      w.number(c.duration());
-      w.put("</out><ismasterclip>TRUE</ismasterclip><logginginfo><lognote>");
-      putText(w, c.comment(), warnings);
-      w.put("</lognote></logginginfo>");
-      putTimecode(w, c.inPoint(), &c.reel(), warnings, true);
-      w.put("</clip>\n");
-      warnings.checkDay(c.inPoint());
-      warnings.checkDay(c.outPoint());
-      total += c.duration();
+    std::string sequence;
+    Warnings sequenceWarnings;
+    std::exception_ptr sequenceFailed;
+    std::jthread other;
+    if (n >= kTwoThreadClips) {
+      try {
+        other = std::jthread([&] {
+          try {
+            TextWriter s(sequence, 2048 + static_cast<std::size_t>(n) * 600 + names + names / 8);
+            putSequence(s, list, title, sequenceWarnings);
+            s.finish();
+          } catch (...) {
+            sequenceFailed = std::current_exception();
+          }
+        });
+      } catch (const std::system_error&) {
+        // No thread to be had: the sequence is written after the bin.
+      }
     }
-    w.room(kClipRoom + 6 * title.size());
-    w.put("    </children>\n  </bin>\n  <sequence id=\"sequence-1\">\n    <name>");
-    putText(w, title, warnings);
-    w.put("</name>\n    <duration>");
-    w.number(total);
-    w.put("</duration>\n    ");
-    w.put(kRate);
-    w.put("\n    ");
-    putTimecode(w, kRecordStart, nullptr, warnings, true);
-    warnings.checkDay(kRecordStart + total);
-    w.put("\n    <media>\n      <video>\n        <track>\n");
-    std::int64_t start = 0;
-    for (int i = 0; i < n; ++i) {
-      const ClipRecord& c = list[i];
-      w.room(kClipRoom + 6 * (c.name().size() + c.reel().size()));
-      w.put("          <clipitem id=\"clipitem-");
-      w.number(i + 1);
-      w.put("\"><name>");
-      putText(w, c.name(), warnings);
-      w.put("</name><duration>");
-      w.number(c.duration());
-      w.put("</duration><start>");
-      w.number(start);
-      w.put("</start><end>");
-      w.number(start + c.duration());
-      w.put("</end><in>0</in><out>");
-      w.number(c.duration());
-      w.put("</out><masterclipid>masterclip-");
-      w.number(i + 1);
-      w.put("</masterclipid><file id=\"file-");
-      w.number(i + 1);
-      w.put("\"><duration>");
-      w.number(c.duration());
-      w.put("</duration>");
-      putTimecode(w, c.inPoint(), &c.reel(), warnings, false);
-      w.put("<media><video/><audio/></media></file></clipitem>\n");
-      start += c.duration();
+    putBin(w, list, title, warnings);
+    if (other.joinable()) {
+      other.join();
+      if (sequenceFailed) std::rethrow_exception(sequenceFailed);
+      w.room(sequence.size());
+      w.put(sequence);
+      warnings.addAll(sequenceWarnings);
+    } else {
+      putSequence(w, list, title, warnings);
     }
-    w.room(kClipRoom);
-    w.put("        </track>\n      </video>\n    </media>\n  </sequence>\n</xmeml>\n");
     w.finish();
     result.warnings = warnings.take();
     return result;
