@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -174,6 +176,40 @@ class Descriptor {
   int fd_;
 };
 
+/// From this size on a file is read by two threads, each copying half of it: a copy of
+/// tens of megabytes from the system's cache takes milliseconds, and two run side by side.
+/// Below it a thread's start costs more than it saves.
+constexpr std::size_t kTwoReaderBytes = std::size_t{8} << 20;
+
+/// Reads [from, from + n) of the file into to; false when the file ends before or a read
+/// fails.
+bool readAt(int fd, char* to, std::size_t from, std::size_t n) {
+  while (n > 0) {
+    const ssize_t got = ::pread(fd, to, n, static_cast<off_t>(from));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    to += got;
+    from += static_cast<std::size_t>(got);
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+/// Reads the first size bytes of the file into to, the second half on a thread of its own;
+/// false when that fails (the file shrank, a read failed), and the caller reads it again
+/// from the start as usual.
+bool readInTwo(int fd, char* to, std::size_t size) {
+  const std::size_t half = size / 2;
+  bool secondRead = false;
+  try {
+    const std::jthread second([&] { secondRead = readAt(fd, to + half, half, size - half); });
+    if (!readAt(fd, to, 0, half)) return false;
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had
+  }
+  return secondRead;
+}
+
 template <class Bytes>
 Load loadFile(const std::string& path, Bytes& bytes, const ReadOptions& options) {
   if (path.find('\0') != std::string::npos) return Load::CannotOpen;
@@ -192,6 +228,15 @@ Load loadFile(const std::string& path, Bytes& bytes, const ReadOptions& options)
   // One read of the whole file; the size is only a hint (the file may grow, or
   // be a pipe), so the loop runs until the end.
   bytes.reserveMore(regular ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
+  if (regular && static_cast<std::size_t>(st.st_size) >= kTwoReaderBytes &&
+      readInTwo(fd.get(), bytes.reserveMore(1), static_cast<std::size_t>(st.st_size))) {
+    bytes.grow(static_cast<std::size_t>(st.st_size));
+    // On from there, for what the file has gained meanwhile.
+    if (::lseek(fd.get(), st.st_size, SEEK_SET) != st.st_size) {
+      bytes.clear();
+      return Load::ReadFailed;
+    }
+  }
   for (;;) {
     if (bytes.size() > kMaxFileBytes) {
       bytes.clear();

@@ -14,9 +14,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -105,8 +105,7 @@ void putBin(TextWriter& w, const ClipList& list, std::string_view title, Warning
 }
 
 /// The sequence of the clips laid end to end, and the file's end.
-void putSequence(TextWriter& w, const ClipList& list, std::string_view title,
-                 Warnings& warnings) {
+void putSequence(TextWriter& w, const ClipList& list, std::string_view title, Warnings& warnings) {
   const int n = list.clipCount();
   std::int64_t total = 0;
   for (int i = 0; i < n; ++i) total += list[i].duration();
@@ -505,9 +504,8 @@ class FinalCutXml final : public ClipFormat {
   /// Whether a rate says 25 frames, not NTSC; true when none is given.
   static bool at25(std::string_view text, const RateRef& rate, std::string& storage) {
     if (!rate.given) return true;
-    const bool ntscOn =
-        rate.ntsc.given() &&
-        equalsNoCase(trim(XmlTree::textOf(rate.ntsc.raw(text), storage)), "TRUE");
+    const bool ntscOn = rate.ntsc.given() &&
+                        equalsNoCase(trim(XmlTree::textOf(rate.ntsc.raw(text), storage)), "TRUE");
     return rate.timebase.given() && integerOf(rate.timebase.raw(text), storage) == 25 && !ntscOn;
   }
 
@@ -656,8 +654,7 @@ class FinalCutXml final : public ClipFormat {
         const std::string_view text = view(clip.string);
         const std::optional<std::int32_t> f = parseTimeCode(text);
         if (!f)
-          return admission.refuse(line(clip.string.at), ImportFault::BadTimeCode,
-                                  excerptOf(text));
+          return admission.refuse(line(clip.string.at), ImportFault::BadTimeCode, excerptOf(text));
         start = *f;
       }
       if (clip.reelName.given()) reel = taken(view(clip.reelName));
@@ -665,8 +662,7 @@ class FinalCutXml final : public ClipFormat {
     std::optional<std::int64_t> duration, in, out;
     if (clip.duration.given()) duration = integer(clip.duration);
     if (clip.in.given() && !(in = integer(clip.in)))
-      return admission.refuse(line(clip.in.at), ImportFault::BadTimeCode,
-                              excerptOf(view(clip.in)));
+      return admission.refuse(line(clip.in.at), ImportFault::BadTimeCode, excerptOf(view(clip.in)));
     if (clip.out.given() && !(out = integer(clip.out)))
       return admission.refuse(line(clip.out.at), ImportFault::BadTimeCode,
                               excerptOf(view(clip.out)));

@@ -220,6 +220,19 @@ TEST(BatchListRead, FullListOfCyrillicClipsRoundTrips) {
   EXPECT_TRUE(r.list.records() == list.records());
 }
 
+TEST(FileBytes, AFileOfTensOfMegabytesComesBackByteForByte) {
+  // Large files are read in parts: each byte told by its place, an odd size.
+  std::string bytes(20'000'001, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>((i * 7 + i / 251) % 256);
+  TempDir dir;
+  const std::string path = dir.file("large.xml");
+  writeBytes(path, bytes);
+  FileBytes read;
+  ASSERT_EQ(readFileBytes(path, read), FileReadStatus::Read);
+  EXPECT_TRUE(read.view() == bytes);
+}
+
 TEST(BatchListRead, MoreCommentSectionsThanAListHoldsIsDamaged) {
   std::string bytes = head();
   for (int i = 0; i <= kMaxClips; ++i) bytes += cmnt("");
