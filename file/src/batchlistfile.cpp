@@ -485,6 +485,15 @@ WriteResult writeFileBytes(const std::string& path, std::string_view bytes) {
   return result;
 }
 
+WriteResult writeFileBytes(const std::string& path, ByteSource& source) {
+  WriteResult result;
+  result.failure.path = path;
+  result.failure.replace = replaceFileContents(path, source);
+  result.status = result.failure.status =
+      result.failure.replace.ok() ? WriteStatus::Written : WriteStatus::CannotWrite;
+  return result;
+}
+
 WriteResult writeBatchList(const std::string& path, ClipList& list, bool sortOnSave) {
   if (sortOnSave) sortir(list);
   return writeBatchList(path, static_cast<const ClipList&>(list));
