@@ -88,15 +88,13 @@ BENCHMARK(BM_ReadBatchList)->Unit(benchmark::kMillisecond);
 void BM_Export(benchmark::State& state) {
   const ClipFormat& format = formatAt(state);
   const std::string path = folder() + "/full." + std::string(format.extension());
-  std::size_t bytes = 0;
   for (auto _ : state) {
-    const ExportResult e = format.exportList(theList(), "full");
-    bytes = e.bytes.size();
-    const WriteResult w = writeFileBytes(path, e.bytes);
-    if (w.status != WriteStatus::Written) state.SkipWithError("write failed");
+    const ExportFileResult e = format.exportFile(theList(), "full", path);
+    if (e.write.status != WriteStatus::Written) state.SkipWithError("write failed");
   }
   state.SetLabel(std::string(format.id()));
-  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["file_MB"] =
+      static_cast<double>(std::filesystem::file_size(std::filesystem::path(path))) / 1e6;
 }
 BENCHMARK(BM_Export)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
@@ -148,8 +146,9 @@ void BM_ImportXmlRateOnTheBin(benchmark::State& state) {
   for (int i = 0; i < kMaxClips; ++i)
     x.append("<clip><name>clip ")
         .append(std::to_string(i))
-        .append("</name><in>0</in><out>100</out><logginginfo><lognote>note</lognote>"
-                "</logginginfo></clip>\n");
+        .append(
+            "</name><in>0</in><out>100</out><logginginfo><lognote>note</lognote>"
+            "</logginginfo></clip>\n");
   x.append("</children></bin></xmeml>\n");
   const ClipFormat* xml = clipFormatById("xml");
   for (auto _ : state) {
@@ -178,9 +177,8 @@ void BM_ExportTimesPbl(benchmark::State& state) {
     const WriteResult w = writeBatchList(pbl, theList());
     const Clock::time_point t1 = Clock::now();
     {
-      const ExportResult e = format.exportList(theList(), "full");
-      if (writeFileBytes(path, e.bytes).status != WriteStatus::Written ||
-          w.status != WriteStatus::Written)
+      const ExportFileResult e = format.exportFile(theList(), "full", path);
+      if (e.write.status != WriteStatus::Written || w.status != WriteStatus::Written)
         state.SkipWithError("write failed");
     }
     const Clock::time_point t2 = Clock::now();

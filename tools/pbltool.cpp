@@ -120,8 +120,8 @@ int exportList(const std::string& formatId, const std::string& in, const std::st
   if (!format) return usage("неизвестный формат " + formatId);
   ReadResult r;
   if (!readOrComplain(in, r)) return kExitFailed;
-  const marnock::ExportResult e = format->exportList(r.list, marnock::titleOfPath(in));
-  const marnock::WriteResult w = marnock::writeFileBytes(out, e.bytes);
+  const marnock::ExportFileResult e = format->exportFile(r.list, marnock::titleOfPath(in), out);
+  const marnock::WriteResult& w = e.write;
   if (w.status != marnock::WriteStatus::Written) {
     putLine(marnock::writeFailureText(w.failure));
     return kExitFailed;

@@ -68,9 +68,9 @@ void DocumentCommands::exportCopy() {
 
 void DocumentCommands::exportTo(const std::string& path, const ClipFormat& format) {
   const std::string& current = document_.documentPath();
-  const ExportResult result =
-      format.exportList(document_.list(), titleOfPath(current.empty() ? path : current));
-  const WriteResult written = writeFileBytes(path, result.bytes);
+  const ExportFileResult result =
+      format.exportFile(document_.list(), titleOfPath(current.empty() ? path : current), path);
+  const WriteResult& written = result.write;
   view_.refreshChrome();
   if (written.status != WriteStatus::Written) {
     const std::string text =

@@ -155,6 +155,146 @@ void putSequence(TextWriter& w, const ClipList& list, std::string_view title, Wa
 /// starting one costs more than it saves.
 constexpr int kTwoThreadClips = 2000;
 
+/// The file of a large list as it is made: a thread of its own writes the text into a few
+/// chunks of a megabyte, each handed to the file's replace as it fills and then used again,
+/// so writing the file goes on side by side with making its text, and the text is never
+/// whole in memory.
+class StreamedXml final : public ByteSource, private ChunkSink {
+ public:
+  StreamedXml(const ClipList& list, std::string_view title) : list_(list), title_(title) {
+    start();
+  }
+  ~StreamedXml() override { stop(); }
+  StreamedXml(const StreamedXml&) = delete;
+  StreamedXml& operator=(const StreamedXml&) = delete;
+
+  bool next(std::string_view& piece) override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (current_.data) {
+      spare_.push_back(std::move(current_));
+      current_ = Chunk();
+      changed_.notify_all();
+    }
+    changed_.wait(lock, [this] { return !ready_.empty() || done_; });
+    if (!ready_.empty()) {
+      current_ = std::move(ready_.front());
+      ready_.pop_front();
+      piece = std::string_view(current_.data.get(), current_.used);
+      return true;
+    }
+    piece = {};
+    return !failed_;
+  }
+
+  void restart() override {
+    stop();
+    start();
+  }
+
+  /// The warnings of the text, once it has all been taken.
+  std::vector<ExportWarning> warnings() {
+    stop();
+    return warnings_.take();
+  }
+
+ private:
+  // Enough for the maker to fill chunks while the writer writes one.
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+  static constexpr int kChunks = 6;
+
+  /// Thrown through the maker's writing when the replace is stopped before the end.
+  struct Stopped {};
+
+  void start() {
+    ready_.clear();
+    current_ = Chunk();
+    done_ = failed_ = stopping_ = false;
+    warnings_ = Warnings();
+    chunks_ = 0;
+    ownThread_ = true;
+    try {
+      maker_ = std::jthread([this] { make(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the whole text is made now, in as many chunks as it takes.
+      ownThread_ = false;
+      make();
+    }
+  }
+
+  void stop() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    if (maker_.joinable()) maker_.join();
+  }
+
+  void make() {
+    bool failed = false;
+    try {
+      TextWriter w(*this);
+      putBin(w, list_, title_, warnings_);
+      putSequence(w, list_, title_, warnings_);
+      w.finish();
+    } catch (const Stopped&) {
+      failed = true;
+    } catch (...) {
+      failed = true;  // no memory for a chunk: the file is not written
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+    failed_ = failed;
+    changed_.notify_all();
+  }
+
+  Chunk swap(Chunk full, std::size_t n) override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (full.data && full.used > 0) {
+      ready_.push_back(std::move(full));
+      changed_.notify_all();
+    } else if (full.data) {
+      spare_.push_back(std::move(full));
+    }
+    // A chunk used before when one is free (or soon will be); a new one while there are
+    // few, or for a clip whose texts need more than a chunk holds.
+    for (;;) {
+      if (stopping_) throw Stopped{};
+      for (auto it = spare_.begin(); it != spare_.end(); ++it)
+        if (it->capacity >= n) {
+          Chunk chunk = std::move(*it);
+          spare_.erase(it);
+          return chunk;
+        }
+      if (!ownThread_ || chunks_ < kChunks || n > kChunkBytes) break;
+      changed_.wait(lock);
+    }
+    ++chunks_;
+    lock.unlock();
+    Chunk chunk;
+    chunk.capacity = std::max(n, kChunkBytes);
+    chunk.data.reset(new char[chunk.capacity]);
+    return chunk;
+  }
+
+  void last(Chunk full) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (full.data && full.used > 0) ready_.push_back(std::move(full));
+  }
+
+  const ClipList& list_;
+  std::string_view title_;
+  Warnings warnings_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Chunk> ready_;
+  std::vector<Chunk> spare_;
+  Chunk current_;
+  int chunks_ = 0;
+  bool done_ = false, failed_ = false, stopping_ = false, ownThread_ = true;
+  std::jthread maker_;
+};
+
 class FinalCutXml final : public ClipFormat {
  public:
   std::string_view id() const override { return "xml"; }
@@ -207,6 +347,18 @@ class FinalCutXml final : public ClipFormat {
     }
     w.finish();
     result.warnings = warnings.take();
+    return result;
+  }
+
+  /// A large list's file is written as its text is made.
+  ExportFileResult exportFile(const ClipList& list, std::string_view title,
+                              const std::string& path) const override {
+    if (list.clipCount() < kTwoThreadClips) return ClipFormat::exportFile(list, title, path);
+    StreamedXml text(list, title);
+    ExportFileResult result;
+    result.write = writeFileBytes(path, text);
+    std::vector<ExportWarning> warnings = text.warnings();
+    if (result.write.status == WriteStatus::Written) result.warnings = std::move(warnings);
     return result;
   }
 

@@ -11,6 +11,15 @@ const ClipFormat& cmxEdl();
 const ClipFormat& finalCutXml();
 }  // namespace interchange
 
+ExportFileResult ClipFormat::exportFile(const ClipList& list, std::string_view title,
+                                        const std::string& path) const {
+  ExportResult exported = exportList(list, title);
+  ExportFileResult result;
+  result.write = writeFileBytes(path, exported.bytes);
+  if (result.write.status == WriteStatus::Written) result.warnings = std::move(exported.warnings);
+  return result;
+}
+
 const std::vector<const ClipFormat*>& clipFormats() {
   static const std::vector<const ClipFormat*> formats = {
       &interchange::premiereCsv(), &interchange::premiereTab(), &interchange::avidAle(),

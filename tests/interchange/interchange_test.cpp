@@ -11,6 +11,7 @@
 
 #include "file/cp1251.h"
 #include "interchange/formats.h"
+#include "testfiles.h"
 
 namespace marnock {
 namespace {
@@ -322,8 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
             "</xmeml>",
             {clip("A001", "Shot 1", 250, 375, "nice"), clip("A002", "Shot 2", 1000, 1100),
              clip("A001", "Shot 1 again", 200, 210)}},
-        Foreign{"xmlSequenceAfterTheBinIsPassedOverWhateverItHolds",
-                "xml",
+        Foreign{"xmlSequenceAfterTheBinIsPassedOverWhateverItHolds", "xml",
                 "<?xml version=\"1.0\"?>\n<xmeml version=\"5\"><bin><name>B</name><children>\n"
                 "<clip id=\"m1\"><name>Shot 1</name><duration>125</duration><rate><timebase>25"
                 "</timebase></rate><logginginfo><lognote>nice</lognote></logginginfo><timecode>"
@@ -536,28 +536,76 @@ TEST(TextOfAFile, isUtf8WhenEveryByteIsAndWindows1251Otherwise) {
   }
 }
 
+// ---------------------------------------------------------------- exporting to a file
+
+/// A list of count clips with a control character in one comment and times past 24 hours.
+ClipList listForFiles(int count) {
+  std::vector<ClipRecord> clips;
+  for (int i = 0; i < count; ++i)
+    clips.push_back(clip(numbered("Катушка ", i % 7), numbered("клип ", i), i * 60,
+                         i * 60 + 1 + i % 40, i == count / 2 ? "a\x01b" : numbered("к ", i)));
+  return listOf(std::move(clips));
+}
+
+TEST(ExportFile, writesWhatExportListGivesWithItsWarnings) {
+  for (const int count : {3, 20000}) {
+    const ClipList list = listForFiles(count);
+    for (const ClipFormat* f : clipFormats()) {
+      testing::TempDir dir;
+      const std::string path = dir.file(numbered("list.", count));
+      const ExportFileResult written = f->exportFile(list, "Съёмка", path);
+      const ExportResult exported = f->exportList(list, "Съёмка");
+      ASSERT_EQ(written.write.status, WriteStatus::Written) << f->id() << count;
+      EXPECT_TRUE(testing::readBytes(path) == exported.bytes) << f->id() << count;
+      EXPECT_EQ(written.warnings, exported.warnings) << f->id() << count;
+      EXPECT_EQ(dir.entries(), std::vector<std::string>{numbered("list.", count)});
+    }
+  }
+}
+
+TEST(ExportFile, intoAFolderThatIsNotThereFailsAndWarnsOfNothing) {
+  const ClipList list = listForFiles(20000);
+  testing::TempDir dir;
+  for (const ClipFormat* f : clipFormats()) {
+    const ExportFileResult r = f->exportFile(list, "t", dir.file("missing/list.x"));
+    EXPECT_EQ(r.write.status, WriteStatus::CannotWrite) << f->id();
+    EXPECT_EQ(r.write.failure.replace.fault, SystemFault::NotFound) << f->id();
+    EXPECT_TRUE(r.warnings.empty()) << f->id();
+  }
+  EXPECT_TRUE(dir.entries().empty());
+}
+
 // ---------------------------------------------------------------- a large XML file
 
 /// A bin of count master clips, one to a line from line 4 on, each with a long comment, so
 /// the file is megabytes as a full list's is; special(k) may give clip k's line instead.
 std::string largeXml(int count, const std::function<std::string(int)>& special,
                      const std::string& binRate = {}) {
-  std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmeml version=\"5\">\n"
-                  "<bin><name>B</name>" + binRate + "<children>\n";
+  std::string x =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmeml version=\"5\">\n"
+      "<bin><name>B</name>" +
+      binRate + "<children>\n";
   const std::string padding(400, '.');
   for (int k = 0; k < count; ++k) {
     std::string line = special(k);
     if (line.empty()) {
       const int in = k * 100;
-      line.append("<clip id=\"c").append(std::to_string(k)).append("\"><name>клип ")
+      line.append("<clip id=\"c")
+          .append(std::to_string(k))
+          .append("\"><name>клип ")
           .append(std::to_string(k))
           .append("</name><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><in>")
-          .append(std::to_string(in)).append("</in><out>")
+          .append(std::to_string(in))
+          .append("</in><out>")
           .append(std::to_string(in + 10 + k % 7))
-          .append("</out><logginginfo><lognote>заметка ").append(std::to_string(k))
-          .append(padding).append("</lognote></logginginfo><timecode><frame>0</frame><reel>"
-                                  "<name>Катушка ")
-          .append(std::to_string(k % 5)).append("</name></reel></timecode></clip>");
+          .append("</out><logginginfo><lognote>заметка ")
+          .append(std::to_string(k))
+          .append(padding)
+          .append(
+              "</lognote></logginginfo><timecode><frame>0</frame><reel>"
+              "<name>Катушка ")
+          .append(std::to_string(k % 5))
+          .append("</name></reel></timecode></clip>");
     }
     x.append(line).append("\n");
   }

@@ -2,6 +2,7 @@
 // One interface for every interchange format the clip list is written to and read from.
 
 #include <batchlist/cliplist.h>
+#include <file/batchlistfile.h>
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,12 @@ enum class ExportWarning : std::uint8_t {
 struct ExportResult {
   std::string bytes;                    ///< the whole file
   std::vector<ExportWarning> warnings;  ///< each kind once, in the order first met
+};
+
+/// What exportFile did.
+struct ExportFileResult {
+  WriteResult write;                    ///< the file's safe replace, as writeFileBytes gives it
+  std::vector<ExportWarning> warnings;  ///< as exportList gives them, when the file is written
 };
 
 /// Why an import refused a line or a clip.
@@ -77,6 +84,10 @@ class ClipFormat {
   /// The file for list; title (UTF-8) names the list where the format has room for it.
   /// Never fails: what the format cannot hold exactly is told in the warnings.
   virtual ExportResult exportList(const ClipList& list, std::string_view title) const = 0;
+  /// Writes the file exportList gives to path with writeFileBytes. A format whose files are
+  /// large may write its text as it is made rather than after.
+  virtual ExportFileResult exportFile(const ClipList& list, std::string_view title,
+                                      const std::string& path) const;
   /// Reads a whole file (UTF-8 with or without a byte order mark, or Windows-1251). The
   /// clips pass the checks a typed clip passes: IN not after OUT, IN and OUT from 0 to
   /// 2,250,000 frames, a name not repeated, at most 32,767 clips.
