@@ -458,8 +458,9 @@ class FinalCutXml final : public ClipFormat {
       }
     };
     std::atomic<bool>& textNotUtf8 = checked->notUtf8;
-    ClipChecker checker(text.size() >= kTwoThreadBytes, admit);
-    bool any = false;
+    // Apart from what this thread writes at every clip, as the checked state is.
+    alignas(64) ClipChecker checker(text.size() >= kTwoThreadBytes, admit);
+    alignas(64) bool any = false;
     std::vector<ClipRefs> block;
     block.reserve(kBlockClips);
     const std::unordered_map<std::string, int> noFiles;
@@ -638,11 +639,14 @@ class FinalCutXml final : public ClipFormat {
   /// The rate nearest to i (rate, its own, when given; else its parents'), as the format
   /// inherits it. The parents before clip (those around it, which stay) are looked at
   /// through around; those inside it, which are few and go with it, each time.
-  static RateRef rateOf(const XmlTree& xml, int i, int rate, int clip, RateChildren& around) {
+  /// (Into ref, which is in a block handed to another thread: built in place, where a
+  /// copy would read back what was only just written in pieces.)
+  static void rateOf(const XmlTree& xml, int i, int rate, int clip, RateChildren& around,
+                     RateRef& ref) {
     for (int e = xml.parent(i); rate < 0 && e >= 0; e = xml.parent(e))
       rate = e < clip ? around.of(xml, e) : xml.child(e, "rate");
-    RateRef ref;
-    if (rate < 0) return ref;
+    ref = RateRef();
+    if (rate < 0) return;
     ref.given = true;
     for (int c = xml.firstChild(rate); c >= 0; c = xml.nextSibling(c)) {
       if (!ref.timebase.given() && xml.tagIs(c, "timebase"))
@@ -650,7 +654,6 @@ class FinalCutXml final : public ClipFormat {
       else if (!ref.ntsc.given() && xml.tagIs(c, "ntsc"))
         ref.ntsc = refOf(xml, c);
     }
-    return ref;
   }
 
   /// Whether a rate says 25 frames, not NTSC; true when none is given.
@@ -745,7 +748,7 @@ class FinalCutXml final : public ClipFormat {
                      ClipRefs& refs) {
     refs.at = xml.offset(i);
     refs.name = refOf(xml, clip.name);
-    refs.rate = rateOf(xml, i, clip.rate, i, around);
+    rateOf(xml, i, clip.rate, i, around, refs.rate);
     int timecode = clip.timecode;
     int file = fileOf(xml, clip);
     if (file >= 0 && xml.firstChild(file) < 0) {
@@ -759,7 +762,7 @@ class FinalCutXml final : public ClipFormat {
       refs.hasTimecode = true;
       refs.timecodeAt = xml.offset(timecode);
       refs.displayformat = refOf(xml, code.displayformat);
-      refs.timecodeRate = rateOf(xml, timecode, code.rate, i, around);
+      rateOf(xml, timecode, code.rate, i, around, refs.timecodeRate);
       refs.frame = refOf(xml, code.frame);
       refs.string = refOf(xml, code.string);
       refs.reelName = refOf(xml, code.reel >= 0 ? xml.child(code.reel, "name") : -1);
