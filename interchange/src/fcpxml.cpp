@@ -468,9 +468,7 @@ class FinalCutXml final : public ClipFormat {
     const bool read = xml.parse(text, "sequence", "clip", [&](int i) {
       if (!any && !xml.tagIs(0, "xmeml")) return false;
       if (textNotUtf8.load(std::memory_order_relaxed)) return false;
-      // The clip's descendants follow it: none of them may be a clip.
-      for (int e = i + 1; e < xml.size(); ++e)
-        if (xml.tagIs(e, "clip")) return false;
+      if (xml.handOverInside()) return false;  // a clip inside a clip
       const Parts clip = partsOf(xml, i);
       const int file = fileOf(xml, clip);
       if (file >= 0 && xml.firstChild(file) < 0) return false;

@@ -190,6 +190,8 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
   // The innermost open element (its parents are open too) and its last child so far.
   int current = -1;
   int lastChild = -1;
+  int openHandOvers = 0;  // open elements tagged handOver
+  handOverInside_ = false;
   auto fail = [&](std::size_t pos) {
     errorLine_ = lines_.lineOf(std::min(pos, s.size()));
     return false;
@@ -272,8 +274,10 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       current = opened.parent;
       lastChild = closed;
       pos = gt + 1;
-      if (!handOver.empty() && tagIsKey(opened, handOverKey) && !handOverElement(closed, onClosed))
-        return false;
+      if (!handOver.empty() && tagIsKey(opened, handOverKey)) {
+        --openHandOvers;
+        if (!handOverElement(closed, onClosed)) return false;
+      }
       continue;
     }
     const std::size_t nameEnd = scan::findAny<' ', '\t', '\r', '\n', '>', '/'>(p, lt + 1, n);
@@ -297,9 +301,12 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
     e.contentBegin = static_cast<std::uint32_t>(gt + 1);
     e.parent = current;
     pos = gt + 1;
+    const bool handed = !handOver.empty() && tagIsKey(e, handOverKey);
+    if (handed && openHandOvers > 0) handOverInside_ = true;
     if (!selfClosing) {
       current = index;
       lastChild = -1;
+      if (handed) ++openHandOvers;
       if (!skipInside.empty() && tagIsKey(e, skipKey)) {
         // Straight on to its end tag, which the loop then reads as any other.
         const Passed passed = passOver(s, gt + 1, skipInside);
@@ -308,8 +315,7 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       }
     } else {
       lastChild = index;
-      if (!handOver.empty() && tagIsKey(e, handOverKey) && !handOverElement(index, onClosed))
-        return false;
+      if (handed && !handOverElement(index, onClosed)) return false;
     }
   }
   if (current >= 0) return fail(n);

@@ -41,6 +41,8 @@ class XmlTree {
   bool parse(std::string_view text, std::string_view skipInside, std::string_view handOver,
              const std::function<bool(int)>& onClosed);
   int errorLine() const { return errorLine_; }
+  /// Whether, so far, an element tagged handOver was met inside another.
+  bool handOverInside() const { return handOverInside_; }
 
   /// The text read.
   std::string_view text() const { return text_; }
@@ -116,6 +118,7 @@ class XmlTree {
   std::vector<Element> elements_;
   LineIndex lines_;
   int errorLine_ = 0;
+  bool handOverInside_ = false;
 };
 
 /// Appends text with &, <, >, " and the characters that a reader would change (CR, tab)
