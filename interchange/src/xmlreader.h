@@ -31,8 +31,9 @@ class XmlTree {
   /// Reads text (UTF-8), which must outlive the tree. False when it is not well-formed as
   /// far as this reader looks (tags that do not match, a tag or comment never closed); then
   /// errorLine says where.
-  /// Elements inside an element tagged skipInside are checked but not kept (the element
-  /// itself is kept, without children).
+  /// An element tagged skipInside is kept without its children: the text is passed over to
+  /// its end tag, looking only at tags of its name and at comments, CDATA sections and
+  /// instructions on the way, so what lies inside it is not checked.
   bool parse(std::string_view text, std::string_view skipInside = {});
   /// As parse, and each element tagged handOver (outside skipped ones) is given to
   /// onClosed(index) as soon as its end tag is read, with its children; then its children

@@ -17,7 +17,8 @@ enum class ExportWarning : std::uint8_t {
   /// The EDL's reel field holds at most 8 of A-Z, 0-9 and _: some reels were changed there;
   /// the full reel names are in the "* REEL:" comment lines.
   ReelShortened,
-  /// A tab or a line break in a text the format keeps on one line was written as a space.
+  /// A character the format cannot hold in a text was written as a space: a tab or a line
+  /// break where the format keeps a text on one line, another control character in XML.
   CharacterReplaced,
   /// A time code from 24:00:00:00 on (frames >= 2,160,000), which SMPTE time codes do not
   /// have and other systems wrap at 24 hours; it is written as it is.
