@@ -153,7 +153,7 @@ struct TagKey {
   std::string_view name;
   std::uint64_t word = 0;
   explicit TagKey(std::string_view n) : name(n) {
-    if (n.size() <= 8) std::memcpy(&word, n.data(), n.size());
+    if (!n.empty() && n.size() <= 8) std::memcpy(&word, n.data(), n.size());
   }
 };
 
