@@ -560,7 +560,8 @@ class FinalCutXml final : public ClipFormat {
       }
       ready_.notify_one();
     }
-    /// Waits until every block handed over is checked.
+    /// Checks the blocks still waiting, taking turns with the other thread (which may
+    /// have lost its processor for a while), until every block handed over is checked.
     void finish() {
       if (!thread_.joinable()) return;
       {
@@ -568,29 +569,45 @@ class FinalCutXml final : public ClipFormat {
         closed_ = true;
       }
       ready_.notify_one();
+      std::vector<ClipRefs> block;
+      while (takeTurn(block)) {
+        check_(block);
+        turn_.unlock();
+      }
       thread_.join();
     }
 
    private:
+    /// Takes the turn to check the next block, waiting for one while the reading goes
+    /// on; false, without the turn, once there is none and none will come. Blocks are
+    /// taken, and checked, one at a time and in order, whichever thread checks them.
+    bool takeTurn(std::vector<ClipRefs>& block) {
+      turn_.lock();
+      std::unique_lock<std::mutex> lock(mutex_);
+      ready_.wait(lock, [this] { return !blocks_.empty() || closed_; });
+      if (blocks_.empty()) {
+        turn_.unlock();
+        return false;
+      }
+      if (block.capacity() > 0) {
+        block.clear();
+        spent_.push_back(std::move(block));
+      }
+      block = std::move(blocks_.front());
+      blocks_.pop_front();
+      return true;
+    }
+
     void run() {
       std::vector<ClipRefs> block;
-      for (;;) {
-        {
-          std::unique_lock<std::mutex> lock(mutex_);
-          ready_.wait(lock, [this] { return !blocks_.empty() || closed_; });
-          if (blocks_.empty()) return;
-          block = std::move(blocks_.front());
-          blocks_.pop_front();
-        }
+      while (takeTurn(block)) {
         check_(block);
-        block.clear();
-        const std::lock_guard<std::mutex> lock(mutex_);
-        spent_.push_back(std::move(block));
-        block = std::vector<ClipRefs>();
+        turn_.unlock();
       }
     }
 
     Check check_;
+    std::mutex turn_;  // held while a block is taken and checked
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::vector<ClipRefs>> blocks_;
