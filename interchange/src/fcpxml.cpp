@@ -18,6 +18,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common.h"
@@ -458,25 +459,32 @@ class FinalCutXml final : public ClipFormat {
       }
     };
     std::atomic<bool>& textNotUtf8 = checked->notUtf8;
+    // The sequence after the bin, passed over by the checking thread while this one reads
+    // the bin.
+    alignas(64) PassedAhead sequence;
     // Apart from what this thread writes at every clip, as the checked state is.
-    alignas(64) ClipChecker checker(text.size() >= kTwoThreadBytes, admit);
+    alignas(64) ClipChecker checker(text.size() >= kTwoThreadBytes, admit,
+                                    [&] { passAhead(text, "sequence", sequence); });
     alignas(64) bool any = false;
     std::vector<ClipRefs> block;
     block.reserve(kBlockClips);
     const std::unordered_map<std::string, int> noFiles;
     RateChildren around;
-    const bool read = xml.parse(text, "sequence", "clip", [&](int i) {
-      if (!any && !xml.tagIs(0, "xmeml")) return false;
-      if (textNotUtf8.load(std::memory_order_relaxed)) return false;
-      if (xml.handOverInside()) return false;  // a clip inside a clip
-      const Parts clip = partsOf(xml, i);
-      const int file = fileOf(xml, clip);
-      if (file >= 0 && xml.firstChild(file) < 0) return false;
-      refsOf(xml, i, clip, noFiles, around, block.emplace_back());
-      if (block.size() == kBlockClips) checker.hand(block);
-      any = true;
-      return true;
-    });
+    const bool read = xml.parse(
+        text, "sequence", "clip",
+        [&](int i) {
+          if (!any && !xml.tagIs(0, "xmeml")) return false;
+          if (textNotUtf8.load(std::memory_order_relaxed)) return false;
+          if (xml.handOverInside()) return false;  // a clip inside a clip
+          const Parts clip = partsOf(xml, i);
+          const int file = fileOf(xml, clip);
+          if (file >= 0 && xml.firstChild(file) < 0) return false;
+          refsOf(xml, i, clip, noFiles, around, block.emplace_back());
+          if (block.size() == kBlockClips) checker.hand(block);
+          any = true;
+          return true;
+        },
+        &sequence);
     if (read && any && !block.empty()) checker.hand(block);
     checker.finish();
     if (textNotUtf8.load(std::memory_order_relaxed)) {
@@ -529,15 +537,39 @@ class FinalCutXml final : public ClipFormat {
   class ClipChecker {
    public:
     using Check = std::function<void(const std::vector<ClipRefs>&)>;
-    ClipChecker(bool ownThread, Check check) : check_(std::move(check)) {
+    /// On its own thread, first is done before the blocks.
+    ClipChecker(bool ownThread, Check check, std::function<void()> first)
+        : check_(std::move(check)) {
       if (!ownThread) return;
       try {
-        thread_ = std::thread([this] { run(); });
+        thread_ = std::thread([this, first = std::move(first)] {
+          try {
+            first();
+          } catch (...) {
+            // Only a help: the reading thread does it itself.
+          }
+          try {
+            run();
+          } catch (...) {
+            // Out of memory: told on the reading thread, as there it would have been.
+            failure_ = std::current_exception();
+          }
+        });
       } catch (const std::system_error&) {
         // No thread to be had: the blocks are checked on this one.
       }
     }
-    ~ClipChecker() { finish(); }
+    /// Leaves what is left to the other thread and waits for it: only when the reading
+    /// ended early (a failure), as finish has been called otherwise.
+    ~ClipChecker() {
+      if (!thread_.joinable()) return;
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        closed_ = true;
+      }
+      ready_.notify_one();
+      thread_.join();
+    }
     ClipChecker(const ClipChecker&) = delete;
     ClipChecker& operator=(const ClipChecker&) = delete;
 
@@ -571,10 +603,11 @@ class FinalCutXml final : public ClipFormat {
       ready_.notify_one();
       std::vector<ClipRefs> block;
       while (takeTurn(block)) {
+        const std::unique_lock<std::mutex> turn(turn_, std::adopt_lock);
         check_(block);
-        turn_.unlock();
       }
       thread_.join();
+      if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
     }
 
    private:
@@ -601,8 +634,8 @@ class FinalCutXml final : public ClipFormat {
     void run() {
       std::vector<ClipRefs> block;
       while (takeTurn(block)) {
+        const std::unique_lock<std::mutex> turn(turn_, std::adopt_lock);
         check_(block);
-        turn_.unlock();
       }
     }
 
@@ -613,6 +646,7 @@ class FinalCutXml final : public ClipFormat {
     std::deque<std::vector<ClipRefs>> blocks_;
     std::vector<std::vector<ClipRefs>> spent_;
     bool closed_ = false;
+    std::exception_ptr failure_;
     std::thread thread_;
   };
 

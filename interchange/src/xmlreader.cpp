@@ -174,8 +174,30 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
   return parse(s, skipInside, {}, {});
 }
 
+void passAhead(std::string_view s, std::string_view name, PassedAhead& ahead) {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  // The name alone is looked for, its '<' after: '<' is in every tag, and a search by
+  // its first byte would stop at each.
+  std::size_t at = 1;
+  for (; (at = scan::find(p, at, n, name)) < n; ++at)
+    if (p[at - 1] == '<') break;
+  const std::size_t nameEnd = at + name.size();
+  if (at >= n || nameEnd >= n) return;
+  // As parse finds the start tag's end.
+  const char c = p[nameEnd];
+  if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '>') return;
+  const std::size_t gt = c == '>' ? nameEnd : scan::findAny<'>'>(p, nameEnd, n);
+  if (gt >= n || p[gt - 1] == '/') return;
+  const Passed passed = passOver(s, gt + 1, name);
+  ahead.contentBegin = gt + 1;
+  ahead.endTag = passed.endTag;
+  ahead.failedAt = passed.failedAt;
+  ahead.ready.store(true, std::memory_order_release);
+}
+
 bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string_view handOver,
-                    const std::function<bool(int)>& onClosed) {
+                    const std::function<bool(int)>& onClosed, const PassedAhead* ahead) {
   text_ = s;
   elements_.clear();
   lines_ = LineIndex(s);
@@ -309,7 +331,14 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       if (handed) ++openHandOvers;
       if (!skipInside.empty() && tagIsKey(e, skipKey)) {
         // Straight on to its end tag, which the loop then reads as any other.
-        const Passed passed = passOver(s, gt + 1, skipInside);
+        Passed passed;
+        if (ahead && ahead->ready.load(std::memory_order_acquire) &&
+            ahead->contentBegin == gt + 1) {
+          passed.endTag = ahead->endTag;
+          passed.failedAt = ahead->failedAt;
+        } else {
+          passed = passOver(s, gt + 1, skipInside);
+        }
         if (passed.endTag == std::string_view::npos) return fail(passed.failedAt);
         pos = passed.endTag;
       }

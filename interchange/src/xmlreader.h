@@ -2,6 +2,7 @@
 // A small XML reader for the interchange files: the elements as a tree of views into the
 // text, the text of an element decoded only when asked for.
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +27,21 @@ class LineIndex {
   mutable std::vector<std::uint32_t> starts_;
 };
 
+/// An element passed over ahead of the reading, by another thread: where its content
+/// begins, and where its end tag is (npos, with where the text stopped making sense, when
+/// it has none). parse uses it when it meets that element, rather than passing over it
+/// itself; the outcome is the same.
+struct PassedAhead {
+  std::size_t contentBegin = std::string_view::npos;
+  std::size_t endTag = std::string_view::npos;
+  std::size_t failedAt = 0;
+  std::atomic<bool> ready{false};
+};
+
+/// Passes over the first element of text tagged name into ahead, ready once done; never
+/// ready when there is no such element with content.
+void passAhead(std::string_view text, std::string_view name, PassedAhead& ahead);
+
 class XmlTree {
  public:
   /// Reads text (UTF-8), which must outlive the tree. False when it is not well-formed as
@@ -39,8 +55,10 @@ class XmlTree {
   /// onClosed(index) as soon as its end tag is read, with its children; then its children
   /// are dropped, so the tree stays small however many such elements the text holds. When
   /// onClosed returns false, reading stops and parse returns false with errorLine 0.
+  /// An element tagged skipInside that ahead has passed over (when ready) is not passed
+  /// over again.
   bool parse(std::string_view text, std::string_view skipInside, std::string_view handOver,
-             const std::function<bool(int)>& onClosed);
+             const std::function<bool(int)>& onClosed, const PassedAhead* ahead = nullptr);
   int errorLine() const { return errorLine_; }
   /// Whether, so far, an element tagged handOver was met inside another.
   bool handOverInside() const { return handOverInside_; }

@@ -580,7 +580,7 @@ TEST(ExportFile, intoAFolderThatIsNotThereFailsAndWarnsOfNothing) {
 /// A bin of count master clips, one to a line from line 4 on, each with a long comment, so
 /// the file is megabytes as a full list's is; special(k) may give clip k's line instead.
 std::string largeXml(int count, const std::function<std::string(int)>& special,
-                     const std::string& binRate = {}) {
+                     const std::string& binRate = {}, const std::string& afterBin = {}) {
   std::string x =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmeml version=\"5\">\n"
       "<bin><name>B</name>" +
@@ -609,7 +609,7 @@ std::string largeXml(int count, const std::function<std::string(int)>& special,
     }
     x.append(line).append("\n");
   }
-  return x + "</children></bin></xmeml>\n";
+  return x + "</children></bin>\n" + afterBin + "</xmeml>\n";
 }
 
 ClipRecord largeXmlClip(int k) {
@@ -710,6 +710,38 @@ TEST(LargeXml, clipsWithoutARateOfTheirOwnTakeTheBins) {
   ASSERT_EQ(ntsc.problems.size(), std::size_t{kLargeXmlClips});
   EXPECT_EQ(ntsc.problems.back(), (ImportProblem{kLargeXmlClips + 3, ImportFault::OtherFrameRate,
                                                  numbered("c", kLargeXmlClips - 1)}));
+}
+
+TEST(LargeXml, sequenceAfterTheBinIsPassedOverAsInASmallFile) {
+  auto none = [](int) { return std::string(); };
+  // A sequence that repeats the clips is passed over, whatever it holds.
+  const std::string sequence =
+      "<sequence id=\"s\"><name>B</name><!-- </sequence> --><media><video><track>\n"
+      "<clipitem><name>x</name><in>0</in><out>9</out></clipitem>\n"
+      "</track></video></media></sequence>\n";
+  const ImportResult r = format("xml").importBytes(largeXml(kLargeXmlClips, none, {}, sequence));
+  EXPECT_TRUE(r.problems.empty());
+  ASSERT_EQ(r.list.clipCount(), kLargeXmlClips);
+  EXPECT_EQ(r.list[kLargeXmlClips - 1], largeXmlClip(kLargeXmlClips - 1));
+
+  // "<sequence" first met in a comment of the bin: the real one still ends where it ends.
+  const ImportResult commented = format("xml").importBytes(largeXml(
+      kLargeXmlClips,
+      [](int k) {
+        return k == 2 ? std::string("<!-- <sequence> --><clip><name>c</name><out>5</out></clip>")
+                      : std::string();
+      },
+      {}, sequence));
+  EXPECT_TRUE(commented.problems.empty());
+  EXPECT_EQ(commented.list.clipCount(), kLargeXmlClips);
+
+  // A comment in the sequence never closed: the line where it opens (after the bin's
+  // clips, on lines 4 to 8,003, and the bin's end on 8,004).
+  const ImportResult open = format("xml").importBytes(
+      largeXml(kLargeXmlClips, none, {}, "<sequence>\n<!-- </sequence>\n"));
+  EXPECT_TRUE(open.list.empty());
+  EXPECT_EQ(open.problems,
+            (std::vector<ImportProblem>{{kLargeXmlClips + 6, ImportFault::NotThisFormat, ""}}));
 }
 
 TEST(LargeXml, cutShortGivesNoClipAndTheLineWhereItStops) {
