@@ -3,7 +3,6 @@
 // import, file included, should take no more than 3 times the batch list's write or read.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,46 +11,22 @@
 
 #include "batchlist/cliplist.h"
 #include "file/batchlistfile.h"
+#include "fulllist.h"
 #include "interchange/formats.h"
 
 namespace {
 
 using namespace marnock;
 
-ClipList fullList() {
-  ClipList list;
-  for (int i = 0; i < kMaxClips; ++i) {
-    // Built by append: GCC 12 at -O3 warns falsely about literal + string.
-    std::string reel, name, comment;
-    reel.append("Катушка ").append(std::to_string(i % 40));
-    name.append("v").append(std::to_string(100000 + i));
-    comment.append("Интервью с режиссёром, дубль ")
-        .append(std::to_string(i % 9 + 1))
-        .append(", план общий");
-    list.append(ClipRecord(std::move(reel), std::move(name), i * 50, i * 50 + 25 + i % 500,
-                           std::move(comment)));
-  }
-  return list;
-}
+using bench::theList;
 
-const ClipList& theList() {
-  static const ClipList list = fullList();
-  return list;
-}
-
-/// A scratch folder, in memory (/dev/shm) where there is one, removed at exit.
+/// The scratch folder, removed at exit (when one of its own was made).
 class Scratch {
  public:
-  Scratch() {
-    const std::string base = std::filesystem::is_directory("/dev/shm")
-                                 ? std::string("/dev/shm")
-                                 : std::filesystem::temp_directory_path().string();
-    std::string tmpl = base + "/marnock-bench-XXXXXX";
-    if (::mkdtemp(tmpl.data()) != nullptr) path = tmpl;
-  }
+  Scratch() : path(bench::scratchFolder()) {}
   ~Scratch() {
     std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
+    if (path.find("marnock-bench-") != std::string::npos) std::filesystem::remove_all(path, ec);
   }
   std::string path;
 };
