@@ -86,10 +86,6 @@ class Warnings {
   void checkDay(std::int64_t frames) {
     if (frames >= kDayFrames) add(ExportWarning::TimeFromDay);
   }
-  /// Adds those of other not added yet, in other's order.
-  void addAll(const Warnings& other) {
-    for (const ExportWarning w : other.list_) add(w);
-  }
   std::vector<ExportWarning> take() { return std::move(list_); }
 
  private:

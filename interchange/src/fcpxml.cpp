@@ -152,8 +152,8 @@ void putSequence(TextWriter& w, const ClipList& list, std::string_view title, Wa
   w.put("        </track>\n      </video>\n    </media>\n  </sequence>\n</xmeml>\n");
 }
 
-/// From this many clips on, the bin and the sequence are written by two threads: below it,
-/// starting one costs more than it saves.
+/// From this many clips on, an XML file is written as a second thread makes its text: below
+/// it, starting one costs more than it saves.
 constexpr int kTwoThreadClips = 2000;
 
 /// The file of a large list as it is made: a thread of its own writes the text into a few
@@ -303,49 +303,18 @@ class FinalCutXml final : public ClipFormat {
   std::string_view extension() const override { return "xml"; }
 
   /// One line per master clip and per sequence item; the items and their files take the
-  /// sequence's rate, as the format's inheritance gives it. The sequence of a large list
-  /// (about half of its file) is written meanwhile by a thread of its own.
+  /// sequence's rate, as the format's inheritance gives it.
   ExportResult exportList(const ClipList& list, std::string_view title) const override {
     Warnings warnings;
     ExportResult result;
     const int n = list.clipCount();
-    std::size_t names = 0, comments = 0;
-    for (int i = 0; i < n; ++i) {
-      names += list[i].name().size() + list[i].reel().size();
-      comments += list[i].comment().size();
-    }
-    // A clip takes some 960 bytes besides its texts, 420 of them in the bin.
-    const std::size_t texts = 2 * names + comments;
+    std::size_t texts = 0;
+    for (int i = 0; i < n; ++i)
+      texts += 2 * list[i].name().size() + 2 * list[i].reel().size() + list[i].comment().size();
+    // A clip takes some 960 bytes besides its texts.
     TextWriter w(result.bytes, 4096 + static_cast<std::size_t>(n) * 1000 + texts + texts / 8);
-    std::string sequence;
-    Warnings sequenceWarnings;
-    std::exception_ptr sequenceFailed;
-    std::jthread other;
-    if (n >= kTwoThreadClips) {
-      try {
-        other = std::jthread([&] {
-          try {
-            TextWriter s(sequence, 2048 + static_cast<std::size_t>(n) * 600 + names + names / 8);
-            putSequence(s, list, title, sequenceWarnings);
-            s.finish();
-          } catch (...) {
-            sequenceFailed = std::current_exception();
-          }
-        });
-      } catch (const std::system_error&) {
-        // No thread to be had: the sequence is written after the bin.
-      }
-    }
     putBin(w, list, title, warnings);
-    if (other.joinable()) {
-      other.join();
-      if (sequenceFailed) std::rethrow_exception(sequenceFailed);
-      w.room(sequence.size());
-      w.put(sequence);
-      warnings.addAll(sequenceWarnings);
-    } else {
-      putSequence(w, list, title, warnings);
-    }
+    putSequence(w, list, title, warnings);
     w.finish();
     result.warnings = warnings.take();
     return result;
