@@ -136,8 +136,7 @@ constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 #ifdef _WIN32
 using detail::widen;
 
-template <class Bytes>
-Load loadFile(const std::string& path, Bytes& bytes, const ReadOptions& options) {
+Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
   bool ok = false;
   const std::wstring wpath = widen(path, ok);
   if (!ok || path.find('\0') != std::string::npos) return Load::CannotOpen;
@@ -210,8 +209,7 @@ bool readInTwo(int fd, char* to, std::size_t size) {
   return secondRead;
 }
 
-template <class Bytes>
-Load loadFile(const std::string& path, Bytes& bytes, const ReadOptions& options) {
+Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
   if (path.find('\0') != std::string::npos) return Load::CannotOpen;
   // Without O_NONBLOCK opening a named pipe waits for a writer, for ever if none
   // comes. A tool that reads pipes waits, as any reader of its input does.
