@@ -134,6 +134,14 @@ void Document::setSelectedRow(int16_t row) {
   tell([](DocumentObserver& o) { o.selectedRowChanged(); });
 }
 
+void Document::beginSave() {
+  tell([](DocumentObserver& o) { o.saveStarted(); });
+}
+
+void Document::endSave(bool written) {
+  tell([written](DocumentObserver& o) { o.saveEnded(written); });
+}
+
 std::string Document::totalTimeCaption() const {
   // New and an empty file leave the caption without its trailing blank.
   if (emptied_ && list_.empty()) return kEmptiedTotalCaption;

@@ -143,6 +143,7 @@ void DocumentCommands::save() {
     return;
   }
   beeper_.playBeepPattern(beeps::saveCurrent);
+  document_.beginSave();
   document_.setModified(false);
   view_.refreshChrome();
   writeTo(path, path);
@@ -169,6 +170,7 @@ void DocumentCommands::saveAs() {
   }
 
   const std::string previousPath = document_.documentPath();
+  document_.beginSave();
   document_.setModified(false);
   document_.setDocumentPath(*chosen);
   view_.refreshChrome();
@@ -185,16 +187,44 @@ bool DocumentCommands::mayReplace(const std::string& path) {
 }
 
 bool DocumentCommands::writeTo(const std::string& path, const std::string& previousPath) {
+  const auto step = [this](SaveStep s) {
+    if (config_.onSaveStep) config_.onSaveStep(s);
+  };
+  step(SaveStep::Begun);
   // Sorted as a change of the document, so the grid and a row being edited follow.
   if (flags_.sortOnSave != 0 && document_.list().clipCount() >= 2)
     document_.apply(Change::listReordered(sortirOrder(document_.list())));
-  const WriteResult result = writeBatchList(path, document_.list());
-  if (result.status == WriteStatus::Written) return true;
+  ReplaceOptions options;
+  if (config_.onSaveStep) {
+    options.onStage = [&step](ReplaceStage stage) {
+      switch (stage) {
+        case ReplaceStage::Created:
+          step(SaveStep::TemporaryCreated);
+          break;
+        case ReplaceStage::Written:
+          step(SaveStep::TemporaryWritten);
+          break;
+        case ReplaceStage::Named:
+          step(SaveStep::TemporaryNamed);
+          break;
+      }
+    };
+  }
+  const WriteResult result = writeBatchList(path, document_.list(), options);
+  if (result.status == WriteStatus::Written) {
+    step(SaveStep::Replaced);
+    // Only now may the crash journal go: the file holds every clip.
+    document_.endSave(true);
+    step(SaveStep::Settled);
+    return true;
+  }
 
   // The file on disk is not the list: keep the document as it was before the
   // command, still unsaved, so a question that led here stops and nothing is lost.
   document_.setModified(true);
   document_.setDocumentPath(previousPath);
+  document_.endSave(false);
+  step(SaveStep::Settled);
   view_.refreshChrome();
   const std::string text =
       config_.writeFailureText ? config_.writeFailureText(result.failure) : std::string();

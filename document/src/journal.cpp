@@ -323,6 +323,7 @@ void flushFolder(const std::string& folder) {
 // ---- the file operations the journal needs, one set per platform
 
 long long processId() { return ::getpid(); }
+std::uint32_t lastSystemError() { return static_cast<std::uint32_t>(errno); }
 
 /// The journal file, created empty for appending: -1 when it cannot be.
 int createJournalFile(const std::string& path) {
@@ -396,6 +397,7 @@ bool flushFile(int fd) { return ::FlushFileBuffers(handleOf(fd)) != 0; }
 // ---- the file operations the journal needs, one set per platform
 
 long long processId() { return ::GetCurrentProcessId(); }
+std::uint32_t lastSystemError() { return static_cast<std::uint32_t>(::GetLastError()); }
 
 /// The journal file, created empty for appending: -1 when it cannot be. Readers may copy
 /// it while it is written; a finder may rename it once its owner has gone.
@@ -429,10 +431,14 @@ Journal::~Journal() {
 
 JournalStatus Journal::start(const std::string& folder) {
   if (started()) return status_;
+  folder_ = folder;
   std::error_code ec;
   std::filesystem::create_directories(toPath(folder), ec);
-  if (ec && !std::filesystem::is_directory(toPath(folder), ec))
-    return status_ = JournalStatus::NoFolder;
+  const auto madeError = static_cast<std::uint32_t>(ec.value());
+  if (ec && !std::filesystem::is_directory(toPath(folder), ec)) {
+    fail(JournalStatus::NoFolder, madeError);
+    return status_;
+  }
   const auto stamp = std::chrono::duration_cast<std::chrono::nanoseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
@@ -443,11 +449,13 @@ JournalStatus Journal::start(const std::string& folder) {
   lockPath_ = stem + kLockExtension;
   lockFd_ = takeLock(lockPath_);
   if (lockFd_ < 0) {
+    fail(JournalStatus::CannotLock, lastSystemError());
     lockPath_.clear();
-    return status_ = JournalStatus::CannotLock;
+    return status_;
   }
   path_ = stem + kJournalExtension;
   status_ = JournalStatus::Ok;
+  systemError_ = 0;
   if (document_.modified()) begin();
   return status_;
 }
@@ -462,19 +470,47 @@ void Journal::stop() {
 void Journal::begin() {
   fd_ = createJournalFile(path_);
   if (fd_ < 0) {
-    status_ = JournalStatus::CannotWrite;
+    fail(JournalStatus::CannotWrite, lastSystemError());
     return;
   }
+  onDisk_ = true;
   append(std::string(kMark, kMarkSize) + record(snapshotPayload(document_)), true);
   // The new name itself must survive a power cut.
   if (fd_ >= 0) flushFolder(fromPath(toPath(path_).parent_path()));
 }
 
 void Journal::remove() {
-  if (fd_ < 0) return;
-  closeFile(fd_);
-  fd_ = -1;
-  deleteFile(path_);
+  if (fd_ >= 0) {
+    closeFile(fd_);
+    fd_ = -1;
+  }
+  // Also a journal whose writing stopped: a later start must not offer its old clips.
+  if (onDisk_) {
+    deleteFile(path_);
+    onDisk_ = false;
+  }
+  // Nothing is unsaved now; the next change tries a journal of its own again.
+  if (status_ == JournalStatus::CannotWrite && started()) {
+    status_ = JournalStatus::Ok;
+    systemError_ = 0;
+  }
+}
+
+void Journal::fail(JournalStatus status, std::uint32_t systemError) {
+  status_ = status;
+  systemError_ = systemError;
+  if (fd_ >= 0) {
+    closeFile(fd_);
+    fd_ = -1;
+  }
+}
+
+JournalFailure Journal::failure() const {
+  if (status_ == JournalStatus::Ok)
+    return JournalFailure{JournalStatus::Ok, SystemFault::None, 0, folder_};
+  return JournalFailure{status_,
+                        systemError_ != 0 ? systemFaultOf(systemError_) : SystemFault::None,
+                        systemError_, folder_};
 }
 
 void Journal::append(const std::string& bytes, bool flush) {
@@ -482,13 +518,13 @@ void Journal::append(const std::string& bytes, bool flush) {
   if (writeAll(fd_, bytes) && (!flush || flushFile(fd_))) return;
   // What is on disk can no longer be trusted to follow the document: the journal stops,
   // and what it holds up to here stays for a recovery.
-  status_ = JournalStatus::CannotWrite;
-  closeFile(fd_);
-  fd_ = -1;
+  fail(JournalStatus::CannotWrite, lastSystemError());
 }
 
 void Journal::listChanged(const ListChanged& changed) {
-  if (fd_ < 0 || !document_.modified()) return;
+  // Written while the document is modified, and through a save until its file is on disk
+  // (the sort before the write is a change too).
+  if (fd_ < 0) return;
   append(record(changePayload(changed, document_.list())), true);
 }
 
@@ -508,12 +544,22 @@ void Journal::selectedRowChanged() {
 }
 
 void Journal::modifiedChanged() {
-  if (!started() || status_ != JournalStatus::Ok) return;
-  if (document_.modified()) {
-    if (fd_ < 0) begin();
-  } else {
-    remove();
+  if (!started()) return;
+  if (!document_.modified()) {
+    // A save clears modified before it writes: its journal goes once the file is on
+    // disk (saveEnded), never before.
+    if (!saving_) remove();
+    return;
   }
+  if (fd_ < 0 && status_ == JournalStatus::Ok) begin();
+}
+
+void Journal::saveStarted() { saving_ = true; }
+
+void Journal::saveEnded(bool written) {
+  saving_ = false;
+  (void)written;  // a failed write has marked the document modified again
+  if (started() && !document_.modified()) remove();
 }
 
 // ---- replay -------------------------------------------------------------------------------

@@ -497,7 +497,8 @@ WriteResult writeBatchList(const std::string& path, ClipList& list, bool sortOnS
   return writeBatchList(path, static_cast<const ClipList&>(list));
 }
 
-WriteResult writeBatchList(const std::string& path, const ClipList& list) {
+WriteResult writeBatchList(const std::string& path, const ClipList& list,
+                           const ReplaceOptions& options) {
   WriteResult result;
   result.failure.path = path;
   const std::optional<FileBytes> bytes = format(list, &result.failure.encode);
@@ -505,7 +506,7 @@ WriteResult writeBatchList(const std::string& path, const ClipList& list) {
     result.status = result.failure.status = WriteStatus::CannotEncode;
     return result;
   }
-  result.failure.replace = replaceFileContents(path, bytes->view());
+  result.failure.replace = replaceFileContents(path, bytes->view(), options);
   result.status = result.failure.status =
       result.failure.replace.ok() ? WriteStatus::Written : WriteStatus::CannotWrite;
   return result;

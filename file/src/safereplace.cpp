@@ -539,6 +539,14 @@ ReplaceResult replace(const std::string& path, ByteSource& source, const Replace
 
 }  // namespace
 
+SystemFault systemFaultOf(std::uint32_t systemError) {
+#ifdef _WIN32
+  return faultOf(static_cast<DWORD>(systemError));
+#else
+  return faultOf(static_cast<int>(systemError));
+#endif
+}
+
 ReplaceResult replaceFileContents(const std::string& path, std::string_view bytes,
                                   const ReplaceOptions& options) {
   OnePiece source(bytes);

@@ -1,4 +1,5 @@
 #include <document/documentcommands.h>
+#include <document/journal.h>
 #include <gtest/gtest.h>
 #include <messages/failuretexts.h>
 #include <scriptedprompt.h>
@@ -13,7 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "../file/childprocess.h"
 #include "../file/testfiles.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#endif
 
 namespace marnock {
 namespace {
@@ -284,7 +291,7 @@ class DocumentCommandsTest : public ::testing::Test {
   DocumentCommands make(bool dropNeedsAllEffects = false) {
     return DocumentCommands(
         document, flags, beeper, prompt, settings, chooser, desktop, view,
-        DocumentConfig{home(), dropNeedsAllEffects, writeFailureText, damagedFileText});
+        DocumentConfig{home(), dropNeedsAllEffects, writeFailureText, damagedFileText, {}});
   }
 
   /// A modified, unnamed list of two clips, out of order for sorting.
@@ -1003,12 +1010,14 @@ TEST_F(DocumentCommandsTest, FailedSaveOntoAFolderKeepsTheDocumentModified) {
 // what failed, as the writer reported it.
 TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
   std::vector<WriteFailure> asked;
-  DocumentConfig config{home(), false,
+  DocumentConfig config{home(),
+                        false,
                         [&](const WriteFailure& f) {
                           asked.push_back(f);
                           return std::string("слова приложения");
                         },
-                        damagedFileText};
+                        damagedFileText,
+                        {}};
   DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view, config);
   const std::string target = dir.file("gone/a.pbl");
   fillList();
@@ -1030,7 +1039,7 @@ TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
 
 TEST_F(DocumentCommandsTest, FailedSaveWithoutWordsGivenSaysItPlainly) {
   DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                       DocumentConfig{home(), false, nullptr, damagedFileText});
+                       DocumentConfig{home(), false, nullptr, damagedFileText, {}});
   fillList();
   document.setDocumentPath(dir.file("gone/a.pbl"));
   prompt.script.expect(Answer::Ok);
@@ -1347,6 +1356,225 @@ TEST_F(DocumentCommandsTest, DroppedInterchangeFileIsImportedAfterTheUnsavedQues
   EXPECT_EQ(list.records(), before);
   EXPECT_EQ(document.documentPath(), "");
   EXPECT_TRUE(document.modified());
+}
+
+// ------------------------------------------------------------------ the crash journal and a save
+
+/// The names of a list, sorted: what a new start must give back whatever order the save
+/// left.
+std::vector<std::string> sortedNames(const ClipList& list) {
+  std::vector<std::string> names;
+  for (int i = 0; i < list.clipCount(); ++i) names.push_back(list[i].name());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+/// What a new start of the program shows: a dead program's journal replayed, else the file.
+std::vector<std::string> namesAfterRestart(const std::string& journals, const std::string& path) {
+  if (std::optional<LeftoverJournal> leftover = findLeftoverJournal(journals)) {
+    if (std::optional<Replayed> replayed = replayJournal(leftover->path()))
+      return sortedNames(replayed->list);
+    return {"(a journal that does not replay)"};
+  }
+  const ReadResult read = readBatchList(path);
+  if (read.status != ReadStatus::Read) return {};
+  return sortedNames(read.list);
+}
+
+#ifndef _WIN32
+struct SaveKill {
+  const char* meaning;
+  SaveStep step;
+  bool saveAs;  // the list has no file yet: Save As names it
+};
+
+class SaveKilled : public DocumentCommandsTest, public ::testing::WithParamInterface<SaveKill> {};
+
+TEST_P(SaveKilled, NothingShownIsLostAtTheNextStart) {
+  const std::string journals = dir.file("data");
+  const std::string path = dir.file("clips/list.pbl");
+  writeBytes(path, kTwoClips);  // v001 and v002, saved before
+  const std::vector<std::string> shown{"v001", "v002", "v003", "v004"};
+
+  const int ended = testing::inChild([&] {
+    Journal journal(document);
+    if (journal.start(journals) != JournalStatus::Ok) return 2;
+    DocumentConfig config{home(), false, writeFailureText, damagedFileText, {}};
+    config.onSaveStep = [&](SaveStep s) {
+      if (s == GetParam().step) ::raise(SIGKILL);
+    };
+    DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view, config);
+    own.openPath(path);
+    // Out of order, so the sort before the write is a change of its own.
+    document.apply(Change::rowsAdded(0, {clip("000", "v004", 0, 10), clip("003", "v003", 5, 9)}));
+    document.setModified(true);
+    if (GetParam().saveAs) {
+      document.setDocumentPath("");
+      chooser.expect(path);
+      prompt.script.expect(Answer::Yes);  // the file is there: replaced
+    }
+    own.save();
+    return 0;
+  });
+  ASSERT_EQ(ended, 128 + SIGKILL) << "the save reached its step";
+  EXPECT_EQ(namesAfterRestart(journals, path), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, SaveKilled,
+    ::testing::Values(SaveKill{"modifiedClearedNothingWritten", SaveStep::Begun, false},
+                      SaveKill{"temporaryCreated", SaveStep::TemporaryCreated, false},
+                      SaveKill{"temporaryWritten", SaveStep::TemporaryWritten, false},
+                      SaveKill{"temporaryNamed", SaveStep::TemporaryNamed, false},
+                      SaveKill{"fileReplacedJournalNotYetSettled", SaveStep::Replaced, false},
+                      SaveKill{"saveOver", SaveStep::Settled, false},
+                      SaveKill{"saveAsNothingWritten", SaveStep::Begun, true},
+                      SaveKill{"saveAsTemporaryWritten", SaveStep::TemporaryWritten, true},
+                      SaveKill{"saveAsOver", SaveStep::Settled, true}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+#endif
+
+TEST_F(DocumentCommandsTest, JournalGoesOnlyOnceTheSaveHasWritten) {
+  const std::string journals = dir.file("data");
+  Journal journal(document);
+  ASSERT_EQ(journal.start(journals), JournalStatus::Ok);
+  fillList();
+  const std::string path = dir.file("a.pbl");
+  document.setDocumentPath(path);
+  std::vector<std::pair<SaveStep, bool>> seen;  // each step, and whether the journal is there
+  DocumentConfig config{home(), false, writeFailureText, damagedFileText, {}};
+  config.onSaveStep = [&](SaveStep s) {
+    seen.emplace_back(s, std::filesystem::exists(journal.path()));
+  };
+  DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view, config);
+
+  own.save();
+
+  EXPECT_EQ(seen, (std::vector<std::pair<SaveStep, bool>>{{SaveStep::Begun, true},
+                                                          {SaveStep::TemporaryCreated, true},
+                                                          {SaveStep::TemporaryWritten, true},
+                                                          {SaveStep::TemporaryNamed, true},
+                                                          {SaveStep::Replaced, true},
+                                                          {SaveStep::Settled, false}}));
+  EXPECT_FALSE(document.modified());
+  EXPECT_EQ(readBytes(path), formatBatchList(list).value());
+}
+
+TEST_F(DocumentCommandsTest, FailedSaveKeepsAJournalOfTheSortedList) {
+  const std::string journals = dir.file("data");
+  Journal journal(document);
+  ASSERT_EQ(journal.start(journals), JournalStatus::Ok);
+  fillList();
+  const std::string path = dir.file("missing/a.pbl");
+  document.setDocumentPath(path);
+  prompt.script.expect(Answer::Ok);
+
+  commands.save();
+
+  ASSERT_TRUE(document.modified());
+  ASSERT_TRUE(std::filesystem::exists(journal.path()));
+  const std::string copy = dir.file("copy.mjl");
+  writeBytes(copy, readBytes(journal.path()));
+  const std::optional<Replayed> replayed = replayJournal(copy);
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(replayed->list.records(), list.records()) << "the sort before the write is in it";
+  EXPECT_EQ(replayed->documentPath, path);
+}
+
+#ifndef _WIN32
+// A data folder where the journal cannot be written: the journal says why, a save brings
+// the protection back, and the clips of a journal that stopped are never offered later.
+TEST_F(DocumentCommandsTest, JournalThatCannotBeWrittenSaysWhyUntilASave) {
+  const std::string journals = dir.file("data");
+  const int code = testing::inChild([&] {
+    Journal journal(document);
+    if (journal.start(journals) != JournalStatus::Ok) return 2;
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit small = limit;
+    small.rlim_cur = 64;  // the journal's first record does not fit
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    fillList();
+    const JournalFailure failure = journal.failure();
+    if (failure.status != JournalStatus::CannotWrite) return 3;
+    if (failure.fault != SystemFault::FileTooLarge) return 4;
+    if (journalFailureText(failure) !=
+        "Несохранённые клипы не будут восстановлены после сбоя программы: не удалось записать "
+        "журнал восстановления в папке «" +
+            journals +
+            "»: превышен допустимый размер файла (код ошибки 27). Сохраняйте список на диске "
+            "почаще.")
+      return 5;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    document.setDocumentPath(dir.file("a.pbl"));
+    commands.save();
+    if (journal.status() != JournalStatus::Ok) return 6;
+    if (!std::filesystem::is_empty(journals) && std::filesystem::exists(journal.path()))
+      return 7;  // the stopped journal's old clips went with the save
+    add(clip("009", "v009", 0, 25));
+    document.setModified(true);
+    if (!std::filesystem::exists(journal.path())) return 8;  // protected again
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST(JournalFolder, ReadOnlyOrFullDataFolderIsTold) {
+  testing::TempDir dir;
+  const std::string disk = dir.file("disk");
+  std::filesystem::create_directory(disk);
+  const int code = testing::withOwnMounts([&] {
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) return testing::kNoMounts;
+    {
+      Document document;
+      Journal journal(document);
+      if (journal.start(disk + "/full") != JournalStatus::Ok) return 1;
+      // A list that does not fit on the disk.
+      std::vector<ClipRecord> clips;
+      for (int i = 0; i < 2000; ++i)
+        clips.push_back(ClipRecord("001", "v" + std::to_string(i), i, i + 1, repeat("к", 40)));
+      ClipList big;
+      if (!big.assign(std::move(clips))) return 2;
+      document.apply(Change::listReplaced(std::move(big)));
+      document.setModified(true);
+      const JournalFailure failure = journal.failure();
+      if (failure.status != JournalStatus::CannotWrite || failure.fault != SystemFault::DiskFull)
+        return 3;
+    }
+    if (::mount(disk.c_str(), disk.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+      return testing::kNoMounts;
+    Document document;
+    Journal journal(document);
+    if (journal.start(disk + "/full") == JournalStatus::Ok) return 4;
+    const JournalFailure failure = journal.failure();
+    if (failure.fault != SystemFault::ReadOnlyDisk) return 5;
+    return journalFailureText(failure).find("диск только для чтения (код ошибки") !=
+                   std::string::npos
+               ? 0
+               : 6;
+  });
+  if (code == testing::kNoMounts) GTEST_SKIP() << "mounting is not permitted here";
+  EXPECT_EQ(code, 0);
+}
+#endif
+
+TEST(JournalFolder, AFileWhereTheFolderShouldBeIsTold) {
+  testing::TempDir dir;
+  writeBytes(dir.file("data"), "not a folder");
+  Document document;
+  Journal journal(document);
+  EXPECT_EQ(journal.start(dir.file("data")), JournalStatus::NoFolder);
+  const JournalFailure failure = journal.failure();
+  EXPECT_EQ(failure.status, JournalStatus::NoFolder);
+  EXPECT_NE(failure.systemError, 0u);
+  EXPECT_EQ(journalFailureText(failure).rfind(
+                "Несохранённые клипы не будут восстановлены после сбоя программы: не удалось "
+                "создать папку журнала восстановления «" +
+                    dir.file("data") + "»: ",
+                0),
+            0u);
 }
 
 }  // namespace

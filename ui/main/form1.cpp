@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/fonts.h"
@@ -77,11 +78,16 @@ class Form1::DocumentWatcher final : public DocumentView, public DocumentObserve
 
   void listChanged(const ListChanged&) override {
     form_.Label5->setText(toQt(form_.document_.totalTimeCaption()));
+    form_.showJournalState();
   }
   void documentPathChanged() override {
     form_.Label6->setText(toQt(form_.document_.documentPath()));
   }
-  void modifiedChanged() override { form_.toolbar_->showModified(form_.document_.modified()); }
+  void modifiedChanged() override {
+    form_.toolbar_->showModified(form_.document_.modified());
+    form_.showJournalState();
+  }
+  void saveEnded(bool) override { form_.showJournalState(); }
 
  private:
   Form1& form_;
@@ -160,6 +166,17 @@ void Form1::buildChrome() {
                      palette().color(QPalette::WindowText));
   Label6->setFrameStyle(QFrame::Box | QFrame::Plain);
   Label6->setLineWidth(1);
+  // Between the toggles and the hand-off to Premiere.
+  journal1 = makeLabel(this, "journal1", toQt(journalFailureSign()), 184, 505, 46, 40,
+                       msSansSerif(8.25, true), Qt::white);
+  journal1->setAlignment(Qt::AlignCenter);
+  journal1->setWordWrap(true);
+  journal1->setAttribute(Qt::WA_TranslucentBackground, false);
+  journal1->setAutoFillBackground(true);
+  QPalette alarm = journal1->palette();
+  alarm.setColor(QPalette::Window, QColor(colours::kAlarm));
+  journal1->setPalette(alarm);
+  journal1->hide();
 
   // The commands behind the buttons are connected by the document and window
   // command wiring; here the buttons only take their places and pictures.
@@ -221,6 +238,7 @@ void Form1::startUp(const std::optional<QString>& commandLineList, const QString
     // The recovered clips are in this program's own journal now.
     if (recovered && leftover && journal_.status() == JournalStatus::Ok) leftover->remove();
   }
+  showJournalState();
   refreshChrome();
   panel_->edbox1[EntryPanel::kIn]->setFocus(Qt::OtherFocusReason);
 }
@@ -261,6 +279,23 @@ void Form1::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+void Form1::showJournalState() {
+  const JournalFailure failure = journal_.failure();
+  const bool unprotected = !journalFolder_.empty() && failure.status != JournalStatus::Ok;
+  journal1->setVisible(unprotected);
+  if (!unprotected) return;
+  const std::string text = journalFailureText(failure);
+  journal1->setToolTip(toQt(text));
+  if (journalFailureTold_) return;
+  journalFailureTold_ = true;
+  // Not in the middle of the command that met it: its own questions come first.
+  QTimer::singleShot(0, this, [this, text] {
+    if (ending_) return;
+    prompt_.ask(
+        PromptMessage{"Восстановление", text, PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
+  });
 }
 
 bool Form1::recoverJournal(std::optional<LeftoverJournal>& leftover) {

@@ -125,13 +125,18 @@ const char* stepWords(ReplaceStep step) {
   return "ошибка записи";
 }
 
+/// The system's category in words (otherwise where it has none) and its code.
+std::string systemReason(SystemFault fault, std::uint32_t systemError, const char* otherwise) {
+  const char* words = faultWords(fault);
+  std::string s = words ? words : otherwise;
+  if (systemError != 0) s += " (код ошибки " + std::to_string(systemError) + ")";
+  return s;
+}
+
 }  // namespace
 
 std::string replaceFailureReason(const ReplaceResult& result) {
-  const char* words = faultWords(result.fault);
-  std::string s = words ? words : stepWords(result.step);
-  if (result.systemError != 0) s += " (код ошибки " + std::to_string(result.systemError) + ")";
-  return s;
+  return systemReason(result.fault, result.systemError, stepWords(result.step));
 }
 
 std::string writeFailureText(const WriteFailure& failure) {
@@ -140,6 +145,33 @@ std::string writeFailureText(const WriteFailure& failure) {
   return "Не удалось записать файл «" + failure.path +
          "»: " + replaceFailureReason(failure.replace) + ".";
 }
+
+std::string journalFailureText(const JournalFailure& failure) {
+  std::string what;
+  switch (failure.status) {
+    case JournalStatus::Ok:
+      return {};
+    case JournalStatus::NoFolder:
+      what = "не удалось создать папку журнала восстановления «" + failure.folder +
+             "»: " + systemReason(failure.fault, failure.systemError, "ошибка создания папки");
+      break;
+    case JournalStatus::CannotLock:
+      what = "не удалось создать файл журнала восстановления в папке «" + failure.folder +
+             "»: " + systemReason(failure.fault, failure.systemError, "ошибка записи");
+      break;
+    case JournalStatus::CannotWrite:
+      what = "не удалось записать журнал восстановления в папке «" + failure.folder +
+             "»: " + systemReason(failure.fault, failure.systemError, "ошибка записи");
+      break;
+    case JournalStatus::Unsupported:
+      what = "журнал восстановления здесь не ведётся";
+      break;
+  }
+  return "Несохранённые клипы не будут восстановлены после сбоя программы: " + what +
+         ". Сохраняйте список на диске почаще.";
+}
+
+std::string journalFailureSign() { return "Без журнала"; }
 
 std::string damagedFileText() { return "Указанный файл поврежден или имеет неправильный формат."; }
 

@@ -39,6 +39,11 @@ class DocumentObserver {
   virtual void documentPathChanged() {}
   virtual void modifiedChanged() {}
   virtual void selectedRowChanged() {}
+  /// A save of the list has begun: modified may be cleared before the file is written.
+  virtual void saveStarted() {}
+  /// The save that began has ended; written: the list as it stands is durably in the file
+  /// at documentPath (renamed into place and the folder flushed).
+  virtual void saveEnded(bool written) { (void)written; }
 };
 
 class Document {
@@ -70,6 +75,12 @@ class Document {
   /// only as the user or a command moves it; changes of the list leave it alone.
   int16_t selectedRow() const noexcept { return selectedRow_; }
   void setSelectedRow(int16_t row);
+
+  /// A save brackets its write with these, so an observer can tell a save's clearing of
+  /// modified (the file not yet written) from one that needs no file; written: the list
+  /// as it stands is durably in the file at documentPath.
+  void beginSave();
+  void endSave(bool written);
 
   /// Sum of the clips' durations in frames, kept as the list changes.
   int64_t totalFrames() const noexcept { return totalFrames_; }

@@ -72,6 +72,16 @@ class DocumentView {
   virtual void resetEntryNames() = 0;
 };
 
+/// The points of a save, in order, at which DocumentConfig::onSaveStep is called.
+enum class SaveStep {
+  Begun,             ///< modified cleared, nothing written yet
+  TemporaryCreated,  ///< the replace's temporary exists
+  TemporaryWritten,  ///< the list's bytes are in it, flushed
+  TemporaryNamed,    ///< it has its name in the folder, just before the rename
+  Replaced,          ///< the file holds the list, durably; the crash journal not yet settled
+  Settled,           ///< the save is over: the journal gone (or kept, when the write failed)
+};
+
 /// Platform rules the commands depend on, injectable so both are testable.
 struct DocumentConfig {
   /// Where the dialogs start when no remembered folder exists: "C:\" on
@@ -86,6 +96,9 @@ struct DocumentConfig {
   /// The words for a list that cannot be opened or read, from the same table
   /// (damagedFileText); unset, the message is "Не удалось прочитать файл.".
   std::function<std::string()> damagedFileText;
+  /// Called at each step of a save that writes a batch list; lets tests stop a save
+  /// half-way (a child process killed there). Must not throw.
+  std::function<void(SaveStep)> onSaveStep;
 };
 
 /// The config of this platform; the home folder comes from $HOME ("/" when unset).

@@ -14,6 +14,7 @@
 
 #include <batchlist/cliplist.h>
 #include <document/document.h>
+#include <file/safereplace.h>
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,16 @@ enum class JournalStatus {
   CannotLock,   ///< the lock file could not be created or locked
   CannotWrite,  ///< the journal could not be written or flushed; journaling stops
   Unsupported,  ///< no journal on this platform
+};
+
+/// Why the journal does not protect the document, as the system said it.
+struct JournalFailure {
+  JournalStatus status = JournalStatus::Ok;
+  SystemFault fault = SystemFault::None;
+  /// errno, or GetLastError() on Windows; 0 when there is none.
+  std::uint32_t systemError = 0;
+  /// The data folder (UTF-8).
+  std::string folder;
 };
 
 class Journal final : private DocumentObserver {
@@ -49,25 +60,38 @@ class Journal final : private DocumentObserver {
   /// The journal's path (it exists only while the document is modified); empty before
   /// start.
   const std::string& path() const noexcept { return path_; }
-  /// Ok, or the failure that stopped the writing.
+  /// Ok, or the failure that stopped the writing. A save that writes the list clears a
+  /// CannotWrite: the next change tries a new journal.
   JournalStatus status() const noexcept { return status_; }
+  /// The failure with what the system said; status Ok while the journal protects.
+  JournalFailure failure() const;
 
  private:
   void listChanged(const ListChanged& changed) override;
   void documentPathChanged() override;
   void modifiedChanged() override;
   void selectedRowChanged() override;
+  void saveStarted() override;
+  void saveEnded(bool written) override;
   /// Creates the journal with the whole document as its first record.
   void begin();
   void remove();
   void append(const std::string& payload, bool flush);
+  /// Journaling stops for status, with the system's error code of the moment.
+  void fail(JournalStatus status, std::uint32_t systemError);
 
   Document& document_;
   std::string path_;
   std::string lockPath_;
   int lockFd_ = -1;
   int fd_ = -1;
+  /// The journal file is on disk (also after a failed write stopped the appending).
+  bool onDisk_ = false;
+  /// Between saveStarted and saveEnded: a cleared modified does not remove the journal.
+  bool saving_ = false;
   JournalStatus status_ = JournalStatus::Ok;
+  std::uint32_t systemError_ = 0;
+  std::string folder_;
 };
 
 /// What a journal gave back.

@@ -109,8 +109,9 @@ struct WriteResult {
 WriteResult writeBatchList(const std::string& path, ClipList& list, bool sortOnSave);
 
 /// Writes list to path as it stands, in the same way; for a caller that puts the list in
-/// order itself.
-WriteResult writeBatchList(const std::string& path, const ClipList& list);
+/// order itself. options go to the replace (a test stops a save half-way through them).
+WriteResult writeBatchList(const std::string& path, const ClipList& list,
+                           const ReplaceOptions& options = {});
 
 /// The bytes writeBatchList writes (after any sort): nothing on CannotEncode (a
 /// character Windows-1251 lacks, invalid UTF-8, or a line break inside a text,

@@ -50,6 +50,10 @@ struct ReplaceResult {
   bool ok() const noexcept { return step == ReplaceStep::Done; }
 };
 
+/// The category of a system error code (errno on POSIX systems, GetLastError() on
+/// Windows), for anything else that writes files and reports in the same words.
+SystemFault systemFaultOf(std::uint32_t systemError);
+
 /// Points of a replace at which onStage is called.
 enum class ReplaceStage {
   Created,  ///< the temporary exists (unnamed where the file system allows)

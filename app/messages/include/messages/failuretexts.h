@@ -2,6 +2,7 @@
 // The words the user reads for a failure: one table for the windows and pbltool.
 // The libraries report what failed as data; only this table turns it into text.
 
+#include <document/journal.h>
 #include <file/batchlistfile.h>
 
 #include <string>
@@ -23,5 +24,12 @@ std::string replaceFailureReason(const ReplaceResult& result);
 
 /// The message for a batch list that cannot be opened or read.
 std::string damagedFileText();
+
+/// The message, told once, that the crash journal cannot protect the unsaved clips: what
+/// failed, with the system's reason and code as in a failed save; empty for Ok.
+std::string journalFailureText(const JournalFailure& failure);
+
+/// The short sign shown in the main window while the journal does not protect.
+std::string journalFailureSign();
 
 }  // namespace marnock

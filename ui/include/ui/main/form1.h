@@ -224,6 +224,9 @@ class Form1 : public QWidget {
   /// A journal left by a crashed program, offered for recovery; true when its clips were
   /// restored. The journal is held in leftover until this program journals on its own.
   bool recoverJournal(std::optional<LeftoverJournal>& leftover);
+  /// journal1 shown while the crash journal does not protect the unsaved clips; the reason
+  /// told once, after the command that met it.
+  void showJournalState();
 
   TimeCodeState& timeCodes_;
   Flags& flags_;
@@ -251,6 +254,8 @@ class Form1 : public QWidget {
   QLabel* Label4 = nullptr;
   QLabel* Label5 = nullptr;
   QLabel* Label6 = nullptr;
+  /// The sign that unsaved clips are not protected by the crash journal; hidden while they are.
+  QLabel* journal1 = nullptr;
   ListView* Pic1 = nullptr;
   EntryPanel* panel_ = nullptr;
   Toolbar* toolbar_ = nullptr;
@@ -268,6 +273,7 @@ class Form1 : public QWidget {
   std::function<void()> endProcess_;
   std::function<void()> windowDrag_;
   bool ending_ = false;
+  bool journalFailureTold_ = false;
 };
 
 }  // namespace marnock
