@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -281,6 +282,52 @@ class TestForm1Undo : public Form1TestCase {
     QCOMPARE(fx->prompt.shown().size(), size_t(2));
     QCOMPARE(toQt(fx->prompt.shown()[1].title), kRecoverTitle);
     QVERIFY(toQt(fx->prompt.shown()[1].text).contains(QString::fromUtf8("повреждён")));
+  }
+
+  void journalThatCannotBeKeptIsToldOnceAndSignedWhileItLasts() {
+    fx->window.reset();
+    // A file stands where the data folder should be made.
+    fx->writeFile("taken", "not a folder");
+    const std::string folder = fromQt(fx->dir.filePath("taken/data"));
+    fx->journalFolder = folder;
+    fx->prompt.expect(Answer::Ok);
+    fx->start();
+    Form1Fixture::settle();
+
+    QCOMPARE(fx->prompt.shown().size(), size_t(1));
+    const PromptMessage& told = fx->prompt.shown().front();
+    QCOMPARE(toQt(told.title), kRecoverTitle);
+    QCOMPARE(told.icon, PromptIcon::Warning);
+    const QString text = toQt(told.text);
+    QVERIFY2(text.startsWith(
+                 QString::fromUtf8(
+                     "Несохранённые клипы не будут восстановлены после сбоя программы: не удалось "
+                     "создать папку журнала восстановления «") +
+                 toQt(folder) + QString::fromUtf8("»: ")),
+             qPrintable(text));
+    QVERIFY(text.contains(QString::fromUtf8("(код ошибки ")));
+    auto* sign = form().findChild<QLabel*>(QStringLiteral("journal1"));
+    QVERIFY(sign != nullptr);
+    QVERIFY(sign->isVisible());
+    QCOMPARE(sign->text(), QString::fromUtf8("Без журнала"));
+    QCOMPARE(sign->toolTip(), text);
+
+    // Work goes on, and the reason is not told again.
+    logClip("00000100", "00000500");
+    Form1Fixture::settle();
+    QCOMPARE(names().size(), 1);
+    QCOMPARE(fx->prompt.shown().size(), size_t(1));
+    QVERIFY(sign->isVisible());
+  }
+
+  void journalThatProtectsShowsNoSign() {
+    fx->window.reset();
+    fx->journalFolder = fromQt(fx->dir.filePath("data"));
+    fx->start();
+    logClip("00000100", "00000500");
+    Form1Fixture::settle();
+    QVERIFY(fx->prompt.shown().empty());
+    QVERIFY(!form().findChild<QLabel*>(QStringLiteral("journal1"))->isVisible());
   }
 
   void normalEndRemovesTheJournal() {

@@ -166,15 +166,18 @@ void Form1::buildChrome() {
                      palette().color(QPalette::WindowText));
   Label6->setFrameStyle(QFrame::Box | QFrame::Plain);
   Label6->setLineWidth(1);
-  // Between the toggles and the hand-off to Premiere.
-  journal1 = makeLabel(this, "journal1", toQt(journalFailureSign()), 184, 505, 46, 40,
-                       msSansSerif(8.25, true), Qt::white);
+  // Between the toggles and the hand-off to Premiere: white on the alarm colour.
+  journal1 = new QLabel(toQt(journalFailureSign()), this);
+  journal1->setObjectName(QStringLiteral("journal1"));
+  journal1->setTextFormat(Qt::PlainText);
+  journal1->setGeometry(183, 505, 48, 40);
+  journal1->setFont(msSansSerif(8.25, true));
   journal1->setAlignment(Qt::AlignCenter);
   journal1->setWordWrap(true);
-  journal1->setAttribute(Qt::WA_TranslucentBackground, false);
   journal1->setAutoFillBackground(true);
   QPalette alarm = journal1->palette();
   alarm.setColor(QPalette::Window, QColor(colours::kAlarm));
+  alarm.setColor(QPalette::WindowText, Qt::white);
   journal1->setPalette(alarm);
   journal1->hide();
 
