@@ -79,9 +79,12 @@ std::optional<ChosenFile> QtFileChooser::chooseFile(FileDialogKind kind,
     filters << kBatchListFilter;
     types.push_back(nullptr);
   }
-  for (const ClipFormat* f : formats) {
-    filters << filterOf(*f);
-    types.push_back(f);
+  // Save As writes a batch list only; the other formats are written by Export.
+  if (kind != FileDialogKind::SaveAs) {
+    for (const ClipFormat* f : formats) {
+      filters << filterOf(*f);
+      types.push_back(f);
+    }
   }
   const QString title = kind == FileDialogKind::Open     ? QStringLiteral("Open - Marnock v1.3")
                         : kind == FileDialogKind::SaveAs ? QStringLiteral("Save As - Marnock v1.3")

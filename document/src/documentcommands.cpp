@@ -157,17 +157,14 @@ void DocumentCommands::saveAs() {
   const std::string& current = document_.documentPath();
   const std::string start =
       current.empty() ? rememberedFolder(settings_.saveFolderText()) : current;
-  const std::optional<ChosenFile> chosenFile = comdialFile(start, FileDialogKind::SaveAs);
-  if (!chosenFile) return;
-  const std::string* chosen = &chosenFile->path;
+  // A batch list whatever type a dialog gave: the other formats are Export's.
+  const std::optional<std::string> chosenPath = comdial(start, false);
+  if (!chosenPath) return;
+  const std::string* chosen = &*chosenPath;
 
   // Remembered before the overwrite question: a No still keeps the folder.
   settings_.setSaveFolderText(folderOfPath(*chosen));
   if (!mayReplace(*chosen)) return;
-  if (chosenFile->format) {
-    exportTo(*chosen, *chosenFile->format);
-    return;
-  }
 
   const std::string previousPath = document_.documentPath();
   document_.beginSave();

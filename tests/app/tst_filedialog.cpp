@@ -1,4 +1,4 @@
-// The real Open and Save As dialogs: their titles, filter, starting folder and
+// The real Open, Save As and Export dialogs: their titles, file types, starting folder and
 // blank name field, and the path handed back when the user picks a file.
 
 #include <QApplication>
@@ -26,11 +26,10 @@ struct Seen {
   QFileDialog::ViewMode view = QFileDialog::Detail;
 };
 
-/// Runs choose() while a timer looks at the dialog it shows, then types
-/// answer into its name field and presses Enter (an empty answer cancels).
-std::optional<std::string> runDialog(bool openMode, const QString& start, const QString& answer,
-                                     Seen& seen) {
-  QtFileChooser chooser(nullptr);
+/// Runs show() while a timer looks at the dialog it shows, then types answer into its name
+/// field and presses Enter (an empty answer cancels).
+template <typename Result>
+Result whileLooking(const std::function<Result()>& show, const QString& answer, Seen& seen) {
   bool looked = false;
   std::function<void()> look = [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -55,9 +54,23 @@ std::optional<std::string> runDialog(bool openMode, const QString& start, const 
     QTest::keyClick(name, Qt::Key_Return);
   };
   QTimer::singleShot(0, look);
-  auto result = chooser.choose(openMode, fromQt(start));
+  Result result = show();
   if (!looked) seen.title = QStringLiteral("<no dialog>");
   return result;
+}
+
+std::optional<std::string> runDialog(bool openMode, const QString& start, const QString& answer,
+                                     Seen& seen) {
+  QtFileChooser chooser(nullptr);
+  return whileLooking<std::optional<std::string>>(
+      [&] { return chooser.choose(openMode, fromQt(start)); }, answer, seen);
+}
+
+std::optional<ChosenFile> runFileDialog(FileDialogKind kind, const QString& start,
+                                        const QString& answer, Seen& seen) {
+  QtFileChooser chooser(nullptr);
+  return whileLooking<std::optional<ChosenFile>>(
+      [&] { return chooser.chooseFile(kind, fromQt(start)); }, answer, seen);
 }
 
 }  // namespace
@@ -97,6 +110,44 @@ class TestFileDialog : public QObject {
     QVERIFY(!seen.asksBeforeReplacing);
     // Names only, as the classic system dialogs open.
     QCOMPARE(seen.view, QFileDialog::List);
+  }
+
+  // Open reads every format; Save As writes a batch list only; Export writes the others.
+  void fileTypesOfEachDialog_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("filters");
+    const QStringList formats{"Premiere Pro, через запятую (*.csv)",
+                              "Premiere Pro, через табуляцию (*.txt)", "Avid ALE (*.ale)",
+                              "CMX 3600 EDL (*.edl)", "Final Cut Pro 7 XML (*.xml)"};
+    const QString batchList = QStringLiteral("Adobe Premiere Batchlist (*.pbl)");
+    QTest::newRow("Open: the batch list and every format")
+        << int(FileDialogKind::Open) << "Open - Marnock v1.3" << (QStringList{batchList} + formats);
+    QTest::newRow("Save As: the batch list alone")
+        << int(FileDialogKind::SaveAs) << "Save As - Marnock v1.3" << QStringList{batchList};
+    QTest::newRow("Export: the formats alone")
+        << int(FileDialogKind::Export) << "Экспорт - Marnock v1.3" << formats;
+  }
+  void fileTypesOfEachDialog() {
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    QFETCH(QStringList, filters);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Seen seen;
+    QVERIFY(!runFileDialog(FileDialogKind(kind), dir.path() + "/", QString(), seen).has_value());
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.filters, filters);
+  }
+
+  void saveAsGivesABatchListWhateverNameIsTyped() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = QDir(dir.path()).absolutePath();
+    Seen seen;
+    const auto chosen = runFileDialog(FileDialogKind::SaveAs, folder + "/", "day1.xml", seen);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(chosen->format, nullptr);
   }
 
   void chosenNameComesBackAsTyped() {

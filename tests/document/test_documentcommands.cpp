@@ -1221,20 +1221,18 @@ TEST_F(DocumentCommandsTest, WithSoundOffTheCommandsGoOnSilently) {
 
 // ------------------------------------------------------------------ interchange formats
 
-TEST_F(DocumentCommandsTest, SaveAsAnotherTypeExportsACopyAndLeavesTheDocumentAsItWas) {
+TEST_F(DocumentCommandsTest, SaveAsWritesABatchListEvenWhenADialogOffersAnotherType) {
   fillList();
   document.setDocumentPath(clipsFolder() + "day1.pbl");
   clearRecords();
-  // The type chosen in the dialog; the typed name gets its extension.
-  const std::string path = clipsFolder() + "day1.ale";
-  chooser.expect(clipsFolder() + "day1", clipFormatById("ale"));
+  chooser.expect(clipsFolder() + "day2", clipFormatById("ale"));
 
   commands.saveAs();
 
-  EXPECT_EQ(readBytes(path), clipFormatById("ale")->exportList(list, "day1").bytes);
-  EXPECT_EQ(document.documentPath(), clipsFolder() + "day1.pbl");
-  EXPECT_TRUE(document.modified());
-  EXPECT_FALSE(std::filesystem::exists(clipsFolder() + "day1.pbl"));
+  EXPECT_EQ(readBytes(clipsFolder() + "day2.pbl"), formatBatchList(list).value());
+  EXPECT_FALSE(std::filesystem::exists(clipsFolder() + "day2.ale"));
+  EXPECT_EQ(document.documentPath(), clipsFolder() + "day2.pbl");
+  EXPECT_FALSE(document.modified());
   EXPECT_TRUE(shown().empty());
 }
 

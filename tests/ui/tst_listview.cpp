@@ -268,9 +268,10 @@ void TestListView::menuItems() {
   for (QAction* action : grid.view->contextMenu()->actions()) {
     captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
   }
+  // The menu's own items in their order and places; the later ones below a separator.
   QCOMPARE(captions,
-           QStringList({"Отменить", "Повторить", "-", "О программе", "-", "Сортировать",
-                        "Редактировать", "Экспорт…", "-", "Удалить", "-", "Время с ленты…"}));
+           QStringList({"О программе", "-", "Сортировать", "Редактировать", "-", "Удалить", "-",
+                        "Отменить", "Повторить", "Экспорт…", "Время с ленты…"}));
 }
 
 void TestListView::menuItemRequests_data() {

@@ -370,15 +370,7 @@ void ListView::Private::build() {
 
   menu = new QMenu(q);
   menu->setObjectName(QStringLiteral("menred1"));
-  undoItem = menu->addAction(QStringLiteral("Отменить"));
-  undoItem->setObjectName(QStringLiteral("undo1"));
-  undoItem->setEnabled(false);
-  redoItem = menu->addAction(QStringLiteral("Повторить"));
-  redoItem->setObjectName(QStringLiteral("redo1"));
-  redoItem->setEnabled(false);
-  menu->addSeparator()->setObjectName(QStringLiteral("ddd3"));
-  QObject::connect(undoItem, &QAction::triggered, q, &ListView::undoRequested);
-  QObject::connect(redoItem, &QAction::triggered, q, &ListView::redoRequested);
+  // The menu's own items in their places first; those the program gained since come below.
   QAction* about = menu->addAction(QStringLiteral("О программе"));
   about->setObjectName(QStringLiteral("about5"));
   menu->addSeparator()->setObjectName(QStringLiteral("ddd4"));
@@ -386,12 +378,20 @@ void ListView::Private::build() {
   sort->setObjectName(QStringLiteral("sort1"));
   QAction* edit = menu->addAction(QStringLiteral("Редактировать"));
   edit->setObjectName(QStringLiteral("edit1"));
-  QAction* exportCopy = menu->addAction(QStringLiteral("Экспорт…"));
-  exportCopy->setObjectName(QStringLiteral("export1"));
   menu->addSeparator()->setObjectName(QStringLiteral("ddd5"));
   QAction* remove = menu->addAction(QStringLiteral("Удалить"));
   remove->setObjectName(QStringLiteral("delit1"));
-  menu->addSeparator()->setObjectName(QStringLiteral("ddd6"));
+  menu->addSeparator()->setObjectName(QStringLiteral("ddd3"));
+  undoItem = menu->addAction(QStringLiteral("Отменить"));
+  undoItem->setObjectName(QStringLiteral("undo1"));
+  undoItem->setEnabled(false);
+  redoItem = menu->addAction(QStringLiteral("Повторить"));
+  redoItem->setObjectName(QStringLiteral("redo1"));
+  redoItem->setEnabled(false);
+  QObject::connect(undoItem, &QAction::triggered, q, &ListView::undoRequested);
+  QObject::connect(redoItem, &QAction::triggered, q, &ListView::redoRequested);
+  QAction* exportCopy = menu->addAction(QStringLiteral("Экспорт…"));
+  exportCopy->setObjectName(QStringLiteral("export1"));
   QAction* liveTimeCode = menu->addAction(QStringLiteral("Время с ленты…"));
   liveTimeCode->setObjectName(QStringLiteral("ltc5"));
   QObject::connect(liveTimeCode, &QAction::triggered, q, &ListView::liveTimeCodeRequested);

@@ -20,8 +20,8 @@
 
 namespace marnock {
 
-/// Which dialog: Open and Save As offer the batch list and the interchange formats;
-/// Export offers the interchange formats only.
+/// Which dialog: Open offers the batch list and the interchange formats; Save As the batch
+/// list only; Export the interchange formats only.
 enum class FileDialogKind { Open, SaveAs, Export };
 
 /// A path chosen in a dialog with the file type chosen there.
@@ -128,9 +128,9 @@ class DocumentCommands {
   void open();
   /// Save (save3): writes to documentPath, or runs Save As when there is none.
   void save();
-  /// Save As (saveas3): the Save As dialog, the overwrite question, the write.
-  /// An empty list is not saved under a new name. A type other than the batch list
-  /// exports a copy (exportCopy's work) and leaves the document as it was.
+  /// Save As (saveas3): the Save As dialog, the overwrite question, the write of a batch
+  /// list (other formats are written by exportCopy). An empty list is not saved under a
+  /// new name.
   void saveAs();
   /// Export (the grid's "Экспорт…"): the Export dialog, the overwrite question and the
   /// copy in the chosen format; documentPath and modified stay as they were. Warnings of
