@@ -400,18 +400,22 @@ void removeStaleTemporaries(int dirFd) {
 }
 
 /// Gives the unnamed temporary fd a fresh name in the folder; false with err set
-/// when the system cannot (no /proc, a file system without links).
+/// when the system cannot (no /proc, a file system without links). err is left
+/// alone when a name is given, whichever way gave it.
 bool nameUnnamed(int fd, int dirFd, std::string& name, int& err) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = temporaryName(nameSeed());
     if (::linkat(AT_FDCWD, self.c_str(), dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     if (errno == EEXIST) continue;
-    err = errno;
+    const int viaProc = errno;
 #ifdef AT_EMPTY_PATH
-    // Without /proc; needs a capability on older kernels.
+    // Without /proc: Linux 6.10 on lets the opener of the file do it; older kernels ask
+    // for CAP_DAC_READ_SEARCH, so it fails there for most users.
     if (::linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno == EEXIST) continue;
 #endif
+    err = viaProc;
     return false;
   }
   err = EEXIST;

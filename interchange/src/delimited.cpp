@@ -1,5 +1,6 @@
 #include "delimited.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -138,22 +139,44 @@ class RecordReader {
   int line_ = 1;
 };
 
+/// The delimiter of text, judged by its first line that is not blank: the format's own
+/// wherever it stands outside quotes (a tab anywhere, for the tab-delimited format, whose
+/// unquoted fields may hold quotes), otherwise the most frequent of "," ";" and tab.
 char detectDelimiter(std::string_view text, char preferred) {
   std::string_view first;
   int number = 0;
   Lines lines(text);
   while (lines.next(first, number) && trim(first).empty()) {
   }
+  if (preferred == '\t' && first.find('\t') != std::string_view::npos) return '\t';
   std::array<int, 3> count{};
   constexpr std::array<char, 3> kCandidates = {',', ';', '\t'};
-  bool inQuotes = false;
+  const auto isCandidate = [&](char c) {
+    return std::find(kCandidates.begin(), kCandidates.end(), c) != kCandidates.end();
+  };
   int own = 0;
-  for (char c : first) {
-    if (c == '"') inQuotes = !inQuotes;
-    if (inQuotes) continue;
+  bool fieldStart = true;  // only blanks since the line's start or the last candidate
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    const char c = first[i];
+    if (c == '"' && fieldStart) {
+      // A quoted field: up to its closing quote, doubled quotes inside it.
+      for (++i; i < first.size(); ++i) {
+        if (first[i] != '"') continue;
+        if (i + 1 < first.size() && first[i + 1] == '"')
+          ++i;
+        else
+          break;
+      }
+      fieldStart = false;
+      continue;
+    }
     if (c == preferred) ++own;
     for (std::size_t k = 0; k < kCandidates.size(); ++k)
       if (c == kCandidates[k]) ++count[k];
+    if (isCandidate(c) || c == preferred)
+      fieldStart = true;
+    else if (c != ' ')
+      fieldStart = false;
   }
   if (own > 0) return preferred;
   std::size_t best = 0;

@@ -11,8 +11,10 @@ class DelimitedList : public ClipFormat {
  public:
   ExportResult exportList(const ClipList& list, std::string_view title) const override;
   /// Fields split by the format's delimiter, or by "," ";" or tab when the first line has
-  /// none of it; a first line of column names places the columns, otherwise the fields are in
-  /// Premiere's order; lines before the first clip that hold no time code are headings.
+  /// none of it outside quotes (a tab-delimited file is read by tabs whenever its first line
+  /// has one, since its unquoted fields may hold quotes and commas); a first line of column names
+  /// places the columns, otherwise the fields are in Premiere's order; lines before the first clip
+  /// that hold no time code are headings.
   ImportResult importBytes(std::string_view bytes) const override;
 
  protected:

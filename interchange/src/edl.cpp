@@ -128,15 +128,18 @@ class CmxEdl final : public ClipFormat {
     ClipAdmission admission;
     struct Event {
       int line = 0;
-      std::string number, reel, name, comment;
+      std::string number, reel, comment;
+      std::optional<std::string> name;  ///< from "* FROM CLIP NAME:", empty there too
       std::int32_t in = 0, out = 0;
     };
     std::optional<Event> event;
     auto flush = [&] {
       if (!event) return;
+      // An empty name is the first clip's alone; a later event without one takes its number.
+      const bool named = event->name && (!event->name->empty() || !admission.hasClips());
       admission.offer(event->line, std::move(event->reel),
-                      event->name.empty() ? std::move(event->number) : std::move(event->name),
-                      event->in, event->out, std::move(event->comment));
+                      named ? std::move(*event->name) : std::move(event->number), event->in,
+                      event->out, std::move(event->comment));
       event.reset();
     };
     bool anyLine = false;

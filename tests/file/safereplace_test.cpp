@@ -381,6 +381,37 @@ TEST(RealFileSystem, ReadOnlyMountRefusesTheSave) {
   EXPECT_EQ(readBytes(disk + "/tape.pbl"), "old");
 }
 
+// Without /proc the unnamed temporary cannot be linked through /proc/self/fd: it
+// is named another way (AT_EMPTY_PATH, where the process may) or the save starts
+// over with a named one. Either way the save succeeds and leaves nothing else.
+TEST(RealFileSystem, SavesWhereProcIsNotMounted) {
+  TempDir dir;
+  const std::string path = dir.file("tape.pbl");
+  writeBytes(path, "old");
+  const int code = withOwnMounts([&] {
+    // An empty tmpfs over /proc hides it from this child alone.
+    if (::mount("tmpfs", "/proc", "tmpfs", 0, "size=16k") != 0) return kNoMounts;
+    if (::access("/proc/self/fd", F_OK) == 0) return 10;
+    for (const bool unnamed : {true, false}) {
+      ReplaceOptions options;
+      options.allowUnnamedTemporary = unnamed;
+      const std::string bytes = unnamed ? "unnamed" : "named";
+      const ReplaceResult r = replaceFileContents(path, bytes, options);
+      if (!r.ok()) return 20 + static_cast<int>(r.systemError % 50);
+      if (readBytes(path) != bytes) return 2;
+      if (dir.entries() != std::vector<std::string>{"tape.pbl"}) return 3;
+    }
+    // The whole save of a list, as the program makes it.
+    ClipList list = bigList();
+    const WriteResult saved = writeBatchList(path, list, false);
+    if (saved.status != WriteStatus::Written) return 4;
+    if (readBytes(path) != formatBatchList(list).value()) return 5;
+    return dir.entries() == std::vector<std::string>{"tape.pbl"} ? 0 : 6;
+  });
+  if (code == kNoMounts) GTEST_SKIP() << "mounting is not permitted here";
+  EXPECT_EQ(code, 0) << "codes 20 and up: the save failed, 20 + its system error";
+}
+
 #endif
 
 }  // namespace

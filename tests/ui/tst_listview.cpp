@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <memory>
 
+#include "app/fonts.h"
 #include "ui/main/listview.h"
 
 using marnock::Change;
@@ -148,6 +150,8 @@ class TestListView : public QObject {
   void wheelScrollsThreeRows();
 
   void renderedGrid();
+  void textsDrawnAsTheyAre_data();
+  void textsDrawnAsTheyAre();
   void rowChangedInPlaceShowsAfterRedraw();
   void fullListReachesLastRow();
   void widestColumnsKeepMemory();
@@ -801,8 +805,7 @@ void TestListView::wheelScrollsThreeRows() {
 
 void TestListView::renderedGrid() {
   Grid grid(3);
-  rename(grid.document, 1, "WWWWWWWWWW", "a&b&&c");  // far wider than the 50-pixel Reel column
-  rename(grid.document, 0, grid.list[0].reel(), "ab&&c");
+  rename(grid.document, 1, "WWWWWWWWWW", "clip1");  // far wider than the 50-pixel Reel column
   grid.view->redrawGrid();
   QTest::mouseClick(grid.view->surface(), Qt::LeftButton, {}, QPoint(200, 2 * 17 + 4));
   const QImage image = grid.image();
@@ -828,22 +831,62 @@ void TestListView::renderedGrid() {
   QCOMPARE(countColour(image, bar, kText), 0);
   QCOMPARE(image.pixel(470, 25 + 2 * 17 + 16), kGridLine);  // the closing line
   QCOMPARE(image.pixel(0, 25 + 2 * 17 + 8), kGridLine);
+}
 
-  // "a&b&&c" shows as "ab&c" with b underlined: every text pixel of "ab&&c" above it (the same
-  // text without a mark) is there too, and the underline adds some.
-  int plain = 0;
-  int marked = 0;
-  for (int y = 1; y < 17; ++y) {
-    for (int x = 53; x < 122; ++x) {
-      const bool inPlain = image.pixel(x, 25 + y) == kText;
-      const bool inMarked = image.pixel(x, 25 + 17 + y) == kText;
-      QVERIFY2(!inPlain || inMarked, qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
-      plain += inPlain ? 1 : 0;
-      marked += inMarked ? 1 : 0;
+// An "&" in a clip's text is a character like any other: the cell shows exactly what the
+// same text drawn plainly (no shortcut marks) in the grid's font shows.
+void TestListView::textsDrawnAsTheyAre_data() {
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("name with a spaced ampersand") << 1 << QStringLiteral("A & B");
+  QTest::newRow("name with ampersands before letters") << 1 << QStringLiteral("a&b&c");
+  QTest::newRow("name with a doubled ampersand") << 1 << QStringLiteral("a&&b");
+  QTest::newRow("name ending in an ampersand") << 1 << QStringLiteral("Tom&");
+  QTest::newRow("reel") << 0 << QStringLiteral("R&D");
+  QTest::newRow("comment") << 5 << QStringLiteral("Звук & свет");
+}
+
+void TestListView::textsDrawnAsTheyAre() {
+  QFETCH(int, column);
+  QFETCH(QString, text);
+  Grid grid(3);
+  // Row 0 holds the text; row 1 the same cell empty, the ground to draw it on plainly.
+  const ClipRecord& c = grid.list[0];
+  ClipRecord shown(c.reel(), c.name(), c.inPoint(), c.outPoint(), c.comment());
+  const std::string utf8 = text.toStdString();
+  if (column == 0) shown = ClipRecord(utf8, c.name(), c.inPoint(), c.outPoint(), c.comment());
+  if (column == 1) shown = ClipRecord(c.reel(), utf8, c.inPoint(), c.outPoint(), c.comment());
+  if (column == 5) shown = ClipRecord(c.reel(), c.name(), c.inPoint(), c.outPoint(), utf8);
+  grid.document.apply(Change::rowReplaced(0, shown));
+  const ClipRecord& d = grid.list[1];
+  grid.document.apply(
+      Change::rowReplaced(1, ClipRecord(column == 0 ? "" : d.reel(), column == 1 ? "" : d.name(),
+                                        d.inPoint(), d.outPoint(), "")));
+  grid.view->redrawGrid();
+  QTest::mouseClick(grid.view->surface(), Qt::LeftButton, {}, QPoint(200, 2 * 17 + 4));
+  const QImage image = grid.image();
+
+  const int left = grid.view->columnLeft(column) + 3;
+  const int right = grid.view->columnLeft(column + 1);   // the cell's right edge, excluded
+  const QRect cell(left, 25 + 1, right - left, 15);      // row 0's text lines
+  QImage expected = image.copy(cell.translated(0, 17));  // row 1's empty cell
+  {
+    QPainter painter(&expected);
+    QFont font = marnock::msSansSerif(9.75, true);
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    painter.setPen(QColor(kText));
+    painter.drawText(QRect(0, 0, cell.width(), 2 * 17 - 1),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  }
+  const QImage drawn = image.copy(cell);
+  QVERIFY(countColour(drawn, drawn.rect(), kText) > 0);
+  for (int y = 0; y < cell.height(); ++y) {
+    for (int x = 0; x < cell.width(); ++x) {
+      QVERIFY2(drawn.pixel(x, y) == expected.pixel(x, y),
+               qPrintable(QStringLiteral("pixel %1,%2 of the cell").arg(x).arg(y)));
     }
   }
-  QVERIFY(plain > 0);
-  QVERIFY(marked > plain);
 }
 
 void TestListView::rowChangedInPlaceShowsAfterRedraw() {

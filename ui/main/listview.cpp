@@ -511,9 +511,9 @@ const ListView::Private::RowTexts& ListView::Private::rowTexts(int row) const {
     const int cellRight = drawn.left[i] + drawn.width[i];
     if (cellRight <= left || slot.texts[i].empty()) continue;
     if (cellRight <= originX || left >= end) continue;  // wholly outside the kept part
+    // The texts as typed: an "&" is no shortcut mark here.
     painter.drawText(QRect(left, 0, cellRight - left, height),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                     toQt(slot.texts[i]));
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, toQt(slot.texts[i]));
   }
   return slot;
 }
