@@ -24,12 +24,16 @@
 #include "batchlist/cliplist.h"
 #include "file/batchlistfile.h"
 #include "messages/failuretexts.h"
+#include "childprocess.h"
 #include "testfiles.h"
 
 namespace marnock {
 namespace {
 
+using testing::inChild;
+using testing::kNoMounts;
 using testing::readBytes;
+using testing::withOwnMounts;
 using testing::TempDir;
 using testing::writeBytes;
 
@@ -108,14 +112,6 @@ ClipList bigList() {
 }
 
 /// Runs body in a child process; its exit code, or 128 + the signal that ended it.
-int inChild(const std::function<int()>& body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) ::_exit(body());
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // ---------------------------------------------------------------- a save killed half-way
 
@@ -289,35 +285,6 @@ TEST(FileSizeLimit, ASignalTheCallerAlreadyBlocksStaysItsOwn) {
 
 // ---------------------------------------------------------------- real file systems
 
-/// Runs body in a child with a mount namespace of its own (as root, or in a user
-/// namespace), so its mounts vanish with it. 77 when mounting is not permitted.
-int withOwnMounts(const std::function<int()>& body) {
-  return inChild([&] {
-    if (::unshare(CLONE_NEWNS) != 0) {
-      // Not root: a user namespace in which this user is root, so the tmpfs mounted
-      // there is its own to write to.
-      const uid_t uid = ::getuid();
-      const gid_t gid = ::getgid();
-      if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return 77;
-      auto put = [](const char* file, const std::string& text) {
-        const int fd = ::open(file, O_WRONLY);
-        if (fd < 0) return false;
-        const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ::close(fd);
-        return ok;
-      };
-      if (!put("/proc/self/setgroups", "deny") ||
-          !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-          !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
-        return 77;
-    }
-    // Keep the mounts of this child from reaching the rest of the system.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
-    return body();
-  });
-}
-
-constexpr int kNoMounts = 77;
 
 TEST(RealFileSystem, FullDiskFailsTheSaveAndKeepsTheOldFile) {
   TempDir dir;
