@@ -497,6 +497,48 @@ class TestForm1Entry : public Form1TestCase {
     QCOMPARE(Form1Fixture::focus(), named(kName));
   }
 
+  // A real message box takes the window's activation; the focus comes back to the name
+  // box only once the window is active again, and still arrives with its text selected.
+  void refusalWithoutIncrementSelectsTheWholeName_data() {
+    QTest::addColumn<QString>("listed");  // the list's one clip is named this and "1"
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("OUT before IN") << "c"
+                                   << "00000100"
+                                   << "Неправильная длина клипа";
+    QTest::newRow("a name taken") << "v00"
+                                  << "00002000"
+                                  << "Такое имя клипа уже сушествует";
+  }
+  void refusalWithoutIncrementSelectsTheWholeName() {
+    QFETCH(QString, listed);
+    QFETCH(QString, out);
+    QFETCH(QString, message);
+    fx->flags.autoIncrement = 0;
+    fx->fillList(1, listed);  // the name box says "v001"
+    QWidget box;              // stands in for the message box
+    box.resize(200, 100);
+    fx->prompt.observe = [&](const PromptMessage&) {
+      box.show();
+      box.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&box));
+    };
+    typeInOut("00000200", out);
+    fx->prompt.expect(Answer::Ok);
+    fx->key(Qt::Key_Return);
+    QCOMPARE(fx->takeMessages(), QStringList{message});
+    box.hide();
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    Form1Fixture::settle();
+
+    auto* name = qobject_cast<QLineEdit*>(named(kName));
+    QCOMPARE(Form1Fixture::focus(), name);
+    QCOMPARE(name->selectedText(), QStringLiteral("v001"));
+    Form1Fixture::type(QStringLiteral("x"));
+    QCOMPARE(name->text(), QStringLiteral("x"));
+  }
+
   void repeatedNameKeepsTheFocus() {
     fx->fillList(1, "v00");  // a clip named "v001"
     typeInOut("00001000", "00002000");

@@ -288,7 +288,12 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn: {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+      // Back in the box it left for a message box or another window: the caret stays.
+      // Given to another box meanwhile (after a refused commit, while the message box
+      // still stood): that box arrives only now, and is selected as any arrival is.
+      const bool returned = reason == Qt::ActiveWindowFocusReason && box == lostToWindow_;
+      lostToWindow_ = nullptr;
+      if (returned || reason == Qt::PopupFocusReason) break;
       box->selectAll();
       if (reason == Qt::MouseFocusReason) {
         // The press that gave the focus places the caret after this event.
@@ -299,6 +304,8 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::FocusOut: {
+      if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+        lostToWindow_ = box;
       if (box != reel1 && box != name1) break;
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       // A message box or another window taking over is no leaving of the box.

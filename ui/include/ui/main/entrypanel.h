@@ -114,6 +114,8 @@ class EntryPanel : public QObject {
   /// Set while a box is taking the focus back after its message, so the box
   /// it takes it from does not answer with a message of its own.
   bool reclaiming_ = false;
+  /// The box that had the focus when another window took over; null when none did.
+  QLineEdit* lostToWindow_ = nullptr;
 };
 
 }  // namespace marnock
