@@ -81,6 +81,8 @@ class CalculatorTest : public QObject {
   void highlights();
   void doubleClickOnASignIsOneClick_data();
   void doubleClickOnASignIsOneClick();
+  void surfaceDragsOnlyWhenThePointerMoves_data();
+  void surfaceDragsOnlyWhenThePointerMoves();
 
  private:
   void open();
@@ -585,6 +587,40 @@ void CalculatorTest::doubleClickOnASignIsOneClick() {
   // The next click is a click again.
   QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(12, 12));
   QCOMPARE(tones(), QString("3500/30 3500/30"));
+}
+
+void CalculatorTest::surfaceDragsOnlyWhenThePointerMoves_data() {
+  QTest::addColumn<QString>("widget");  // empty: the window's surface
+  QTest::newRow("surface") << "";
+  QTest::newRow("caption") << "Label2";
+  QTest::newRow("result") << "Label1";
+}
+
+// A press and release in place (at the same instant, too) never starts a move, which a
+// window manager would go on with after the pointer until the next click; a press that
+// moves the drag distance starts one, once.
+void CalculatorTest::surfaceDragsOnlyWhenThePointerMoves() {
+  QFETCH(QString, widget);
+  int drags = 0;
+  calculator->setWindowDrag([&] { ++drags; });
+  QWidget* target =
+      widget.isEmpty() ? static_cast<QWidget*>(calculator.data()) : label(qPrintable(widget));
+  const QPoint at = widget.isEmpty() ? QPoint(6, calculator->height() - 6) : QPoint(4, 4);
+  QTest::mousePress(target, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(target, Qt::LeftButton, {}, at, 0);
+  QCOMPARE(drags, 0);
+  if (widget == "Label1") {  // the click offered nothing: no result yet
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+  }
+
+  QTest::mousePress(target, Qt::LeftButton, {}, at);
+  const QPoint away = at + QPoint(QApplication::startDragDistance() + 2, 0);
+  QMouseEvent move(QEvent::MouseMove, QPointF(away), QPointF(target->mapToGlobal(away)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QApplication::sendEvent(target, &move);
+  QTest::mouseRelease(target, Qt::LeftButton, {}, away);
+  QCOMPARE(drags, 1);
 }
 
 QTEST_MAIN(CalculatorTest)

@@ -183,11 +183,14 @@ class TestForm1Chrome : public Form1TestCase {
     QTest::newRow("clip count") << "Label4" << int(Qt::LeftButton) << 1;
     QTest::newRow("total time") << "Label5" << int(Qt::LeftButton) << 1;
     QTest::newRow("document path") << "Label6" << int(Qt::LeftButton) << 1;
+    QTest::newRow("a disabled sign") << "Label2" << int(Qt::LeftButton) << 1;
     QTest::newRow("right press on the background") << "" << int(Qt::RightButton) << 0;
     QTest::newRow("a toolbar button") << "open3" << int(Qt::LeftButton) << 0;
     QTest::newRow("the list") << "Pic3" << int(Qt::LeftButton) << 0;
     QTest::newRow("the reel box") << "reel1" << int(Qt::LeftButton) << 0;
   }
+  // The drag starts once the pointer moves with the button held, and once only; a press
+  // and release in place (at the same instant, too) is a click and never starts one.
   void leftPressOnTheSurfaceDragsTheWindow() {
     QFETCH(QString, widget);
     QFETCH(int, button);
@@ -195,9 +198,22 @@ class TestForm1Chrome : public Form1TestCase {
     twoClips();
     QWidget* target = widget.isEmpty() ? &form() : form().findChild<QWidget*>(widget);
     QVERIFY(target != nullptr);
+    if (widget == "Label2") QVERIFY(!target->isEnabled());
     const QPoint at = widget.isEmpty() ? background() : QPoint(3, 3);
-    QTest::mousePress(target, Qt::MouseButton(button), {}, at);
-    QTest::mouseRelease(target, Qt::MouseButton(button), {}, at);
+    const auto held = Qt::MouseButton(button);
+
+    QTest::mousePress(target, held, {}, at);
+    QTest::mouseRelease(target, held, {}, at, 0);
+    Form1Fixture::settle();
+    QCOMPARE(fx->windowDrags, 0);
+
+    QTest::mousePress(target, held, {}, at);
+    const QPoint away = at + QPoint(QApplication::startDragDistance() + 2, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(away), QPointF(target->mapToGlobal(away)),
+                     Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QApplication::sendEvent(target, &move);
+    QTest::mouseRelease(target, held, {}, away);
     Form1Fixture::settle();
     QCOMPARE(fx->windowDrags, drags);
   }

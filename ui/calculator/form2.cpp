@@ -274,10 +274,17 @@ void Form2::clear1() {
   setBackground(Label4, kTeal);
 }
 
-void Form2::mousedown(Qt::MouseButton button) {
+void Form2::mousedown(Qt::MouseButton button, QPoint pos) {
   clear1();
-  if (button != Qt::LeftButton) return;
-  if (QWindow* handle = windowHandle()) handle->startSystemMove();
+  surfaceDrag_.press(button, pos);
+}
+
+void Form2::startWindowMove() {
+  if (windowDrag_) {
+    windowDrag_();
+  } else if (QWindow* handle = windowHandle()) {
+    handle->startSystemMove();
+  }
 }
 
 void Form2::minimizeWindow() {
@@ -309,7 +316,10 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
   const bool over = label->rect().contains(mouse->position().toPoint());
 
   if (label == Label2) {
-    if (type == QEvent::MouseButtonPress) mousedown(mouse->button());
+    const QPoint at = mouse->globalPosition().toPoint();
+    if (type == QEvent::MouseButtonPress) mousedown(mouse->button(), at);
+    if (type == QEvent::MouseMove) surfaceDrag_.move(mouse->buttons(), at);
+    if (type == QEvent::MouseButtonRelease) surfaceDrag_.release();
   } else if (label == Label1) {
     // The result both drags the window and, clicked in place, offers the menu.
     if (type == QEvent::MouseButtonPress) {
@@ -320,7 +330,8 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
                (mouse->globalPosition().toPoint() - resultPressAt_).manhattanLength() >=
                    QApplication::startDragDistance()) {
       resultPressed_ = false;
-      mousedown(Qt::LeftButton);
+      clear1();
+      startWindowMove();
     } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
       const bool click = resultPressed_ && over;
       resultPressed_ = false;
@@ -359,12 +370,18 @@ void Form2::keyPressEvent(QKeyEvent* event) {
 }
 
 void Form2::mousePressEvent(QMouseEvent* event) {
-  mousedown(event->button());
+  mousedown(event->button(), event->globalPosition().toPoint());
   event->accept();
 }
 
 void Form2::mouseMoveEvent(QMouseEvent* event) {
   clear1();
+  surfaceDrag_.move(event->buttons(), event->globalPosition().toPoint());
+  event->accept();
+}
+
+void Form2::mouseReleaseEvent(QMouseEvent* event) {
+  surfaceDrag_.release();
   event->accept();
 }
 

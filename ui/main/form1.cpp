@@ -107,7 +107,14 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
       session_(document_, timeCodes_, flags_, beeper_, prompt_),
       watcher_(std::make_unique<DocumentWatcher>(*this)),
       commands_(document_, flags_, beeper_, prompt_, settings_, fileChooser_, desktop_, *watcher_,
-                documentConfig()) {
+                documentConfig()),
+      surfaceDrag_([this] {
+        if (windowDrag_) {
+          windowDrag_();
+        } else if (windowHandle() != nullptr) {
+          windowHandle()->startSystemMove();
+        }
+      }) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(marnockIcon());
@@ -427,18 +434,18 @@ void Form1::refreshChrome() {
   panel_->showSigns(session_.inOffsetPlus(), session_.outOffsetPlus());
 }
 
-void Form1::mousedown(Qt::MouseButton button) {
+void Form1::mousedown(Qt::MouseButton button, QPoint pos) {
   refreshChrome();
-  if (button != Qt::LeftButton) return;
-  if (windowDrag_) {
-    windowDrag_();
-  } else if (windowHandle() != nullptr) {
-    windowHandle()->startSystemMove();
-  }
+  surfaceDrag_.press(button, pos);
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {
-  mousedown(event->button());
+  mousedown(event->button(), event->globalPosition().toPoint());
+  event->accept();
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event) {
+  surfaceDrag_.release();
   event->accept();
 }
 

@@ -155,6 +155,7 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
   // background lies under it for the platform.
   QWidget* under = childAt(event->position().toPoint());
   if (under == nullptr || under == Label1 || !under->isEnabled()) refreshChrome();
+  surfaceDrag_.move(event->buttons(), event->globalPosition().toPoint());
   event->accept();
 }
 

@@ -14,8 +14,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <utility>
 
 #include "ui/main/timecodebox.h"
+#include "ui/surfacedrag.h"
 
 class QLabel;
 class QMenu;
@@ -68,11 +71,16 @@ class Form2 : public QWidget {
   /// Every button back to its normal look.
   void clear1();
 
+ public:
+  /// What starts a window drag instead of the platform's move (tests count them).
+  void setWindowDrag(std::function<void()> drag) { windowDrag_ = std::move(drag); }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
@@ -83,7 +91,10 @@ class Form2 : public QWidget {
   CalcNumbers readNumbers();
   /// edbox1 0 to 6 of either window; null for a box that is gone or another index.
   TimeCodeBox* boxAt(int index) const;
-  void mousedown(Qt::MouseButton button);
+  /// A press on the surface at pos (global): the buttons back to normal; a left press arms
+  /// the window drag, which starts once the pointer moves with the button held.
+  void mousedown(Qt::MouseButton button, QPoint pos);
+  void startWindowMove();
   void minimizeWindow();
   void exitWindow();
 
@@ -109,6 +120,8 @@ class Form2 : public QWidget {
   bool resultPressed_ = false;
   bool secondPressOfDoubleClick_ = false;
   QPoint resultPressAt_;
+  std::function<void()> windowDrag_;
+  SurfaceDrag surfaceDrag_{[this] { startWindowMove(); }};
 };
 
 }  // namespace marnock

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "ui/main/entrypanel.h"
+#include "ui/surfacedrag.h"
 
 class QKeyEvent;
 class QLabel;
@@ -126,8 +127,9 @@ class Form1 : public QWidget {
   /// Puts the toolbar pictures, the background frame's colour, the row count
   /// and the sign captions back in order from the state.
   void refreshChrome();
-  /// Starts a window drag with the left button; any press refreshes the chrome.
-  void mousedown(Qt::MouseButton button);
+  /// A press on the surface at pos (global): the chrome refreshed; a left press arms the
+  /// window drag, which starts once the pointer moves with the button held.
+  void mousedown(Qt::MouseButton button, QPoint pos);
   Toolbar* toolbar() const { return toolbar_; }
 
   // ---- Commands of the toolbar, the shortcuts and the grid's menu -----------
@@ -173,6 +175,7 @@ class Form1 : public QWidget {
   void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -272,6 +275,7 @@ class Form1 : public QWidget {
   // Closing.
   std::function<void()> endProcess_;
   std::function<void()> windowDrag_;
+  SurfaceDrag surfaceDrag_;
   bool ending_ = false;
   bool journalFailureTold_ = false;
 };
