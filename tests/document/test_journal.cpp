@@ -116,13 +116,13 @@ TEST_F(JournalTest, ReplayGivesBackListPathAndSelection) {
   document.setDocumentPath("/clips/новые.pbl");
   document.setSelectedRow(2);
 
-  const std::optional<Replayed> replayed = replayJournal(crashCopy(journal));
-  ASSERT_TRUE(replayed);
-  EXPECT_FALSE(replayed->damaged);
-  EXPECT_EQ(replayed->list.records(), document.list().records());
-  EXPECT_EQ(replayed->documentPath, "/clips/новые.pbl");
-  EXPECT_EQ(replayed->selectedRow, 2);
-  EXPECT_EQ(replayed->changes, 4);
+  const Replayed replayed = replayJournal(crashCopy(journal));
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_FALSE(replayed.damaged);
+  EXPECT_EQ(replayed.list.records(), document.list().records());
+  EXPECT_EQ(replayed.documentPath, "/clips/новые.pbl");
+  EXPECT_EQ(replayed.selectedRow, 2);
+  EXPECT_EQ(replayed.changes, 4);
 }
 
 TEST_F(JournalTest, ReplacedAndEmptiedListsReplay) {
@@ -134,14 +134,14 @@ TEST_F(JournalTest, ReplacedAndEmptiedListsReplay) {
   other.append(clip("p"));
   other.append(clip("q"));
   document.apply(Change::listReplaced(other));
-  std::optional<Replayed> replayed = replayJournal(crashCopy(journal));
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"p", "q"}));
+  Replayed replayed = replayJournal(crashCopy(journal));
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"p", "q"}));
 
   document.apply(Change::listEmptied());
   replayed = replayJournal(crashCopy(journal));
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(replayed->list.clipCount(), 0);
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(replayed.list.clipCount(), 0);
 }
 
 TEST_F(JournalTest, WrittenOnlyWhileModifiedAndGoneOnSaveAndOnNormalEnd) {
@@ -157,9 +157,9 @@ TEST_F(JournalTest, WrittenOnlyWhileModifiedAndGoneOnSaveAndOnNormalEnd) {
   EXPECT_FALSE(fs::exists(path));
 
   addClip(document, "b");
-  const std::optional<Replayed> replayed = replayJournal(crashCopy(*journal));
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a", "b"}));
+  const Replayed replayed = replayJournal(crashCopy(*journal));
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"a", "b"}));
 
   fs::remove(folder + "/copy.bin");
   journal.reset();
@@ -171,9 +171,9 @@ TEST_F(JournalTest, StartedOnAModifiedDocumentWritesItAtOnce) {
   addClip(document, "a");
   Journal journal(document);
   ASSERT_EQ(journal.start(folder), JournalStatus::Ok);
-  const std::optional<Replayed> replayed = replayJournal(crashCopy(journal));
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a"}));
+  const Replayed replayed = replayJournal(crashCopy(journal));
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"a"}));
 }
 
 class JournalCut : public JournalTest {
@@ -199,16 +199,16 @@ TEST_F(JournalCut, CutAtEveryByteOfTheLastRecordReplaysTheRecordsBeforeIt) {
   const std::string path = folder + "/cut.bin";
   for (std::size_t cut = before.size(); cut < whole.size(); ++cut) {
     writeBytes(path, whole.substr(0, cut));
-    const std::optional<Replayed> replayed = replayJournal(path);
-    ASSERT_TRUE(replayed) << "cut at " << cut;
-    EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a", "b"})) << "cut at " << cut;
-    EXPECT_EQ(replayed->damaged, cut != before.size()) << "cut at " << cut;
+    const Replayed replayed = replayJournal(path);
+    ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed) << "cut at " << cut;
+    EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"a", "b"})) << "cut at " << cut;
+    EXPECT_EQ(replayed.damaged, cut != before.size()) << "cut at " << cut;
   }
   writeBytes(path, whole);
-  const std::optional<Replayed> replayed = replayJournal(path);
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a", "B"}));
-  EXPECT_FALSE(replayed->damaged);
+  const Replayed replayed = replayJournal(path);
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"a", "B"}));
+  EXPECT_FALSE(replayed.damaged);
 }
 
 TEST_F(JournalCut, DamagedByteInTheLastRecordStopsBeforeIt) {
@@ -217,20 +217,26 @@ TEST_F(JournalCut, DamagedByteInTheLastRecordStopsBeforeIt) {
     std::string bytes = whole;
     bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
     writeBytes(path, bytes);
-    const std::optional<Replayed> replayed = replayJournal(path);
-    ASSERT_TRUE(replayed) << "byte " << at;
-    EXPECT_TRUE(replayed->damaged) << "byte " << at;
-    EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a", "b"})) << "byte " << at;
+    const Replayed replayed = replayJournal(path);
+    ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed) << "byte " << at;
+    EXPECT_TRUE(replayed.damaged) << "byte " << at;
+    EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"a", "b"})) << "byte " << at;
   }
 }
 
 TEST_F(JournalCut, NoWholeFirstRecordGivesNothing) {
   const std::string path = folder + "/short.bin";
-  for (const std::size_t cut : {std::size_t{0}, std::size_t{5}, std::size_t{8}, std::size_t{20}}) {
+  const std::pair<std::size_t, ReplayOutcome> cuts[] = {
+      {0, ReplayOutcome::NotJournal},
+      {5, ReplayOutcome::NotJournal},
+      {8, ReplayOutcome::FirstDamaged},
+      {20, ReplayOutcome::FirstDamaged},
+  };
+  for (const auto& [cut, outcome] : cuts) {
     writeBytes(path, whole.substr(0, cut));
-    EXPECT_FALSE(replayJournal(path)) << "cut at " << cut;
+    EXPECT_EQ(replayJournal(path).outcome, outcome) << "cut at " << cut;
   }
-  EXPECT_FALSE(replayJournal(folder + "/missing.bin"));
+  EXPECT_EQ(replayJournal(folder + "/missing.bin").outcome, ReplayOutcome::CannotRead);
 }
 
 TEST_F(JournalTest, TwoProgramsAtOnceKeepTheirOwnJournals) {
@@ -244,9 +250,9 @@ TEST_F(JournalTest, TwoProgramsAtOnceKeepTheirOwnJournals) {
   EXPECT_FALSE(findLeftoverJournal(folder)) << "both owners are running";
   second.setModified(false);
   EXPECT_TRUE(fs::exists(one.path())) << "a save of one leaves the other's journal";
-  const std::optional<Replayed> replayed = replayJournal(one.path());
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"first"}));
+  const Replayed replayed = replayJournal(one.path());
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"first"}));
 }
 
 #ifndef _WIN32
@@ -282,12 +288,12 @@ TEST_F(JournalTest, JournalOfAKilledProgramIsFoundAndReplayed) {
   std::optional<LeftoverJournal> leftover = findLeftoverJournal(folder);
   ASSERT_TRUE(leftover);
   EXPECT_FALSE(findLeftoverJournal(folder)) << "held by the program that found it";
-  const std::optional<Replayed> replayed = replayJournal(leftover->path());
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"one", "two", "three"}));
-  EXPECT_EQ(replayed->documentPath, "/list.pbl");
-  EXPECT_EQ(replayed->selectedRow, 2);
-  EXPECT_FALSE(replayed->damaged);
+  const Replayed replayed = leftover->replay();
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(replayed.documentPath, "/list.pbl");
+  EXPECT_EQ(replayed.selectedRow, 2);
+  EXPECT_FALSE(replayed.damaged);
 
   const std::string path = leftover->path();
   ASSERT_TRUE(leftover->setAside());
@@ -428,12 +434,12 @@ TEST_F(JournalTest, JournalOfAKilledProgramIsFoundAndReplayed) {
   std::optional<LeftoverJournal> leftover = findLeftoverJournal(folder);
   ASSERT_TRUE(leftover);
   EXPECT_FALSE(findLeftoverJournal(folder)) << "held by the program that found it";
-  const std::optional<Replayed> replayed = replayJournal(leftover->path());
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"one", "two", "three"}));
-  EXPECT_EQ(replayed->documentPath, "/list.pbl");
-  EXPECT_EQ(replayed->selectedRow, 2);
-  EXPECT_FALSE(replayed->damaged);
+  const Replayed replayed = leftover->replay();
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(replayed.documentPath, "/list.pbl");
+  EXPECT_EQ(replayed.selectedRow, 2);
+  EXPECT_FALSE(replayed.damaged);
 
   const std::string path = leftover->path();
   ASSERT_TRUE(leftover->setAside());

@@ -244,9 +244,9 @@ class TestForm1Undo : public Form1TestCase {
     QVERIFY(!form().history().canUndo());
     // The crashed program's journal is gone; this program's own holds the clips now.
     QVERIFY(!QFile::exists(toQt(folder) + "/journal-1-1.mjl"));
-    const std::optional<Replayed> own = replayJournal(form().journal().path());
-    QVERIFY(own);
-    QCOMPARE(::names(own->list), QStringList({"new1", "new2", "new3", "new4"}));
+    const Replayed own = replayJournal(form().journal().path());
+    QCOMPARE(own.outcome, ReplayOutcome::Replayed);
+    QCOMPARE(::names(own.list), QStringList({"new1", "new2", "new3", "new4"}));
   }
 
   void recoveryNoSetsTheJournalAsideAndReadsTheCommandLine() {

@@ -143,4 +143,12 @@ std::string writeFailureText(const WriteFailure& failure) {
 
 std::string damagedFileText() { return "Указанный файл поврежден или имеет неправильный формат."; }
 
+std::string unreadableJournalText(const std::string& path, bool setAside) {
+  std::string s =
+      "Найден журнал восстановления после аварийного закрытия программы, но прочитать его не "
+      "удалось. ";
+  if (setAside) return s + "Журнал отложен под именем «" + path + ".aside».";
+  return s + "Журнал оставлен на месте: «" + path + "».";
+}
+
 }  // namespace marnock

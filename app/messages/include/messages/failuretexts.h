@@ -24,4 +24,9 @@ std::string replaceFailureReason(const ReplaceResult& result);
 /// The message for a batch list that cannot be opened or read.
 std::string damagedFileText();
 
+/// The message for a crash journal found at start-up that gives nothing back (its mark or
+/// its first record damaged, a read failed, or larger than any journal): it was set aside
+/// as path with ".aside", or, when setAside is false, it is still at path.
+std::string unreadableJournalText(const std::string& path, bool setAside);
+
 }  // namespace marnock
