@@ -1,6 +1,6 @@
 // Replay of a crash journal at start-up: a full list with a thousand changes after it, and
-// a hostile journal of 1.5 GB (a whole first record, then a record claiming 200 MB and
-// nothing but zeros up to the end) planted in the data folder.
+// a hostile journal of 1.5 GB or of 511 MB (a whole first record, then a record claiming
+// 200 MB and nothing but zeros up to the end) planted in the data folder.
 //
 // Peak memory of one replay: run a single benchmark under /usr/bin/time -v, e.g.
 //   /usr/bin/time -v build/bench/bench_journal --benchmark_filter=Hostile
@@ -83,7 +83,7 @@ BENCHMARK(replayFull)
 
 void replayHostile(benchmark::State& state) {
   const std::string folder = bench::scratchFolder();
-  const std::string path = hostileJournal(folder, std::uintmax_t{1536} << 20);
+  const std::string path = hostileJournal(folder, std::uintmax_t(state.range(0)) << 20);
   if (path.empty()) {
     state.SkipWithError("journal not written");
     return;
@@ -95,7 +95,9 @@ void replayHostile(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(replayHostile)
-    ->Name("JournalReplay/Hostile/1536MB")
+    ->Name("JournalReplay/Hostile/MB")
+    ->Arg(1536)  // beyond the largest journal replayed
+    ->Arg(511)   // just within it
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

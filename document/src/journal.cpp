@@ -44,24 +44,36 @@ constexpr const char* kLockExtension = ".lock";
 
 enum RecordType : uint8_t { kSnapshot = 1, kChange = 2, kPath = 3, kSelected = 4 };
 
-const std::array<uint32_t, 256>& crcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
+// Eight tables for the CRC-32 taken eight bytes a step ("slicing by 8"): the same value
+// as the byte-at-a-time loop, several times as fast over a large record.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+const CrcTables& crcTables() {
+  static const CrcTables tables = [] {
+    CrcTables t{};
     for (uint32_t n = 0; n < 256; ++n) {
       uint32_t c = n;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
+      t[0][n] = c;
     }
+    for (uint32_t n = 0; n < 256; ++n)
+      for (std::size_t k = 1; k < 8; ++k) t[k][n] = t[0][t[k - 1][n] & 0xFFu] ^ (t[k - 1][n] >> 8);
     return t;
   }();
-  return table;
+  return tables;
 }
 
 uint32_t crc32(const char* data, std::size_t size) {
-  const auto& table = crcTable();
+  const CrcTables& t = crcTables();
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
   uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i)
-    c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xFFu] ^ (c >> 8);
+  for (; size >= 8; size -= 8, p += 8) {
+    const uint32_t lo =
+        c ^ (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+    c = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
+        t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; size > 0; --size, ++p) c = t[0][(c ^ *p) & 0xFFu] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -613,6 +625,11 @@ void Journal::modifiedChanged() {
 
 namespace {
 
+bool typeFits(char type, bool first) {
+  const auto t = static_cast<uint8_t>(type);
+  return first ? t == kSnapshot : t == kChange || t == kPath || t == kSelected;
+}
+
 /// The journal's bytes read in order through its descriptor, never more than limit of them
 /// (its size when it was opened: what a writer adds meanwhile is not waited for).
 class Source {
@@ -694,8 +711,16 @@ Replayed replayFrom(int fd) {
       result.damaged = true;
       break;
     }
+    // The kind of record first: one that cannot stand here is damage before the rest of it
+    // is read or summed.
+    char type = 0;
+    if (length == 0 || in.read(&type, 1) != 1 || !typeFits(type, first)) {
+      result.damaged = true;
+      break;
+    }
     payload.resize(length);
-    if (in.read(payload.data(), length) != length ||
+    payload[0] = type;
+    if (in.read(payload.data() + 1, length - 1) != length - 1 ||
         crc32(payload.data(), length) != u32At(header + 4) ||
         !replayRecord(document, payload.data(), length, first)) {
       result.damaged = true;
