@@ -1370,9 +1370,10 @@ std::vector<std::string> sortedNames(const ClipList& list) {
 /// What a new start of the program shows: a dead program's journal replayed, else the file.
 std::vector<std::string> namesAfterRestart(const std::string& journals, const std::string& path) {
   if (std::optional<LeftoverJournal> leftover = findLeftoverJournal(journals)) {
-    if (std::optional<Replayed> replayed = replayJournal(leftover->path()))
-      return sortedNames(replayed->list);
-    return {"(a journal that does not replay)"};
+    const Replayed replayed = leftover->replay();
+    if (replayed.outcome == ReplayOutcome::Replayed && !replayed.damaged)
+      return sortedNames(replayed.list);
+    return {"(a journal that does not replay whole)"};
   }
   const ReadResult read = readBatchList(path);
   if (read.status != ReadStatus::Read) return {};
@@ -1473,10 +1474,11 @@ TEST_F(DocumentCommandsTest, FailedSaveKeepsAJournalOfTheSortedList) {
   ASSERT_TRUE(std::filesystem::exists(journal.path()));
   const std::string copy = dir.file("copy.mjl");
   writeBytes(copy, readBytes(journal.path()));
-  const std::optional<Replayed> replayed = replayJournal(copy);
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(replayed->list.records(), list.records()) << "the sort before the write is in it";
-  EXPECT_EQ(replayed->documentPath, path);
+  const Replayed replayed = replayJournal(copy);
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_FALSE(replayed.damaged);
+  EXPECT_EQ(replayed.list.records(), list.records()) << "the sort before the write is in it";
+  EXPECT_EQ(replayed.documentPath, path);
 }
 
 #ifndef _WIN32

@@ -304,10 +304,13 @@ void Form1::showJournalState() {
 bool Form1::recoverJournal(std::optional<LeftoverJournal>& leftover) {
   leftover = findLeftoverJournal(journalFolder_);
   if (!leftover) return false;
-  std::optional<Replayed> replayed = replayJournal(leftover->path());
-  if (!replayed) {
-    // Nothing in it could be read: nothing to offer, and nothing deleted.
-    leftover->setAside();
+  Replayed replayed = leftover->replay();
+  if (replayed.outcome != ReplayOutcome::Replayed) {
+    // Nothing in it could be read: nothing to offer, and nothing deleted; the user hears of
+    // it once, and where it went.
+    const bool setAside = leftover->setAside();
+    prompt_.ask(PromptMessage{"Восстановление", unreadableJournalText(leftover->path(), setAside),
+                              PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
     return false;
   }
   const Answer answer = prompt_.ask(PromptMessage{
@@ -317,10 +320,10 @@ bool Form1::recoverJournal(std::optional<LeftoverJournal>& leftover) {
     leftover->setAside();
     return false;
   }
-  document_.apply(Change::listReplaced(std::move(replayed->list), replayed->documentPath));
-  document_.setSelectedRow(replayed->selectedRow);
+  document_.apply(Change::listReplaced(std::move(replayed.list), replayed.documentPath));
+  document_.setSelectedRow(replayed.selectedRow);
   document_.setModified(true);
-  if (replayed->damaged) {
+  if (replayed.damaged) {
     prompt_.ask(PromptMessage{"Восстановление",
                               "Журнал восстановления повреждён. Восстановлены клипы до места "
                               "повреждения.",
