@@ -143,4 +143,6 @@ std::string writeFailureText(const WriteFailure& failure) {
 
 std::string damagedFileText() { return "Указанный файл поврежден или имеет неправильный формат."; }
 
+std::string readProgressText() { return "Чтение файла…"; }
+
 }  // namespace marnock

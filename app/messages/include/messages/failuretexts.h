@@ -24,4 +24,7 @@ std::string replaceFailureReason(const ReplaceResult& result);
 /// The message for a batch list that cannot be opened or read.
 std::string damagedFileText();
 
+/// The caption of the progress shown while a file is read for long: "Чтение файла…".
+std::string readProgressText();
+
 }  // namespace marnock
