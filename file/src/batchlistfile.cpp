@@ -162,7 +162,8 @@ Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& opti
       GetFileSizeEx(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f))), &size) != 0
           ? static_cast<std::uint64_t>(size.QuadPart)
           : 0;
-  ProgressLook look(options.progress, ReadProgress::kLoadFrom, ReadProgress::kParseFrom, whole);
+  // A look at every 64 kB piece's end would cost too much; every 64th is every 4 MB.
+  ProgressLook look(options.progress, ReadProgress::kLoadFrom, ReadProgress::kParseFrom, whole, 6);
   bool cancelled = look.stop(0);
   while (!cancelled && (got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0 &&
          bytes.size() <= kMaxFileBytes) {
@@ -251,8 +252,9 @@ Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& opti
   // One read of the whole file; the size is only a hint (the file may grow, or
   // be a pipe), so the loop runs until the end.
   ReadProgress* const progress = options.progress;
+  // A look after every piece of kLoadPieceBytes.
   ProgressLook look(progress, ReadProgress::kLoadFrom, ReadProgress::kParseFrom,
-                    regular ? static_cast<std::uint64_t>(st.st_size) : 0);
+                    regular ? static_cast<std::uint64_t>(st.st_size) : 0, 0);
   if (look.stop(0)) return Load::Cancelled;
   bytes.reserveMore(regular ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
   if (regular && static_cast<std::size_t>(st.st_size) >= kTwoReaderBytes &&

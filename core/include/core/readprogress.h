@@ -51,24 +51,27 @@ class ReadProgress {
   std::atomic<int> done_{0};
 };
 
-/// The looks a reading loop takes at its ReadProgress: every 256th step, so the cost stays
-/// far below that of the step itself. Without a progress it never stops a read.
+/// The looks a reading loop takes at its ReadProgress: every 256th step by default, so the
+/// cost stays far below that of the step itself. Without a progress it never stops a read.
 class ProgressLook {
  public:
-  /// For a stage of progress from thousandth from to thousandth to, whole bytes or lines long.
-  ProgressLook(ReadProgress* progress, int from, int to, std::uint64_t whole) noexcept
-      : progress_(progress), from_(from), to_(to), whole_(whole) {}
+  /// For a stage of progress from thousandth from to thousandth to, whole bytes or lines long;
+  /// a look every everyLog2-th power of two steps (0: at every step, for steps of megabytes).
+  ProgressLook(ReadProgress* progress, int from, int to, std::uint64_t whole,
+               unsigned everyLog2 = 8) noexcept
+      : progress_(progress), from_(from), to_(to), whole_(whole), mask_((1u << everyLog2) - 1) {}
 
   /// One step of the loop, at part of whole; true when the read is to stop. The first step
   /// looks too, so a read cancelled before it began stops at once.
   bool stop(std::uint64_t part) noexcept {
-    if (progress_ == nullptr || (steps_++ & 255u) != 0) return false;
+    if (progress_ == nullptr || (steps_++ & mask_) != 0) return false;
     progress_->reach(from_, to_, part, whole_);
     return progress_->cancelled();
   }
   /// The end of the stage: progress to its end; true when the read was cancelled meanwhile.
   bool end() noexcept {
     if (progress_ == nullptr) return false;
+    if (progress_->cancelled()) return true;
     progress_->reach(from_, to_, whole_, whole_);
     return progress_->cancelled();
   }
@@ -78,6 +81,7 @@ class ProgressLook {
   int from_;
   int to_;
   std::uint64_t whole_;
+  unsigned mask_;
   unsigned steps_ = 0;
 };
 
