@@ -299,7 +299,10 @@ Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& opti
 
 /// Parses the bytes of a batch list. On Damaged and Cancelled the list is left untouched.
 ReadStatus parseBatchList(std::string_view bytes, ClipList& list, ReadProgress* progress) {
-  ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, bytes.size());
+  // The comment sections are only passed over at first, and decoded with their records; the
+  // second pass is the longer one, and its share of the work is the bytes of both it covers.
+  constexpr int kRecordsFrom = ReadProgress::kParseFrom + 100;
+  ProgressLook look(progress, ReadProgress::kParseFrom, kRecordsFrom, bytes.size());
   LineReader lines(bytes);
   std::string_view line;
   for (int i = 0; i < kHeaderLines; ++i)
@@ -313,7 +316,8 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list, ReadProgress* 
   for (;;) {
     if (!lines.next(line)) return ReadStatus::Damaged;
     if (line == kCmnt) {
-      if (look.stop(static_cast<std::size_t>(line.data() - bytes.data()))) return ReadStatus::Cancelled;
+      if (look.stop(static_cast<std::size_t>(line.data() - bytes.data())))
+        return ReadStatus::Cancelled;
       std::string_view comment;
       if (!lines.next(comment)) return ReadStatus::Damaged;
       if (comments.size() >= static_cast<std::size_t>(kMaxClips)) return ReadStatus::Damaged;
@@ -324,13 +328,19 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list, ReadProgress* 
     if (line == kWsta) return ReadStatus::NoClips;
   }
 
+  const std::size_t recordsFrom = static_cast<std::size_t>(line.data() - bytes.data());
+  const std::size_t commentsFrom =
+      comments.empty() ? recordsFrom : static_cast<std::size_t>(comments[0].data() - bytes.data());
+  ProgressLook records(progress, kRecordsFrom, ReadProgress::kWhole, bytes.size() - commentsFrom);
   std::array<std::string_view, kFieldLines> field{};
   std::vector<ClipRecord> clips;
   // One more for the blank record the list adds, so it never moves the clips.
   clips.reserve(comments.size() + 1);
   detail::adviseLargePages(clips.data(), clips.capacity() * sizeof(ClipRecord));
   for (const std::string_view comment : comments) {
-    if (look.stop(static_cast<std::size_t>(line.data() - bytes.data()))) return ReadStatus::Cancelled;
+    if (records.stop(static_cast<std::size_t>(comment.data() - bytes.data()) - commentsFrom +
+                     static_cast<std::size_t>(line.data() - bytes.data()) - recordsFrom))
+      return ReadStatus::Cancelled;
     for (std::string_view& f : field)
       if (!lines.next(f)) return ReadStatus::Damaged;
     const std::optional<int32_t> in = frameCountLine(field[1]);
@@ -341,7 +351,7 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list, ReadProgress* 
     // The line after the record: the next "[BREC]" or the trailer's "[WSTA]".
     if (!lines.next(line)) return ReadStatus::Damaged;
   }
-  if (look.end()) return ReadStatus::Cancelled;
+  if (records.end()) return ReadStatus::Cancelled;
   list.assign(std::move(clips));
   return ReadStatus::Read;
 }
