@@ -332,24 +332,31 @@ class FinalCutXml final : public ClipFormat {
     return result;
   }
 
-  ImportResult importBytes(std::string_view bytes) const override {
+  using ClipFormat::importBytes;
+  ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const override {
     // The usual file is read as it stands, each text checked for UTF-8 as it is taken;
     // only when one is not is the whole file read as Windows-1251, as decodeFileText does.
     std::string_view asItStands = bytes;
     if (asItStands.substr(0, 3) == "\xEF\xBB\xBF") asItStands.remove_prefix(3);
     bool notUtf8 = false;
-    if (std::optional<ImportResult> streamed = importMasterClips(asItStands, &notUtf8))
+    if (std::optional<ImportResult> streamed = importMasterClips(asItStands, &notUtf8, progress))
       return std::move(*streamed);
+    const auto cancelled = [progress] { return progress != nullptr && progress->cancelled(); };
+    if (cancelled()) return ImportResult::cancelledRead();
     std::string storage;
     const std::string_view text = decodeFileText(bytes, storage);
     if (notUtf8)
-      if (std::optional<ImportResult> streamed = importMasterClips(text, nullptr))
+      if (std::optional<ImportResult> streamed = importMasterClips(text, nullptr, progress))
         return std::move(*streamed);
+    if (cancelled()) return ImportResult::cancelledRead();
     XmlTree xml;
     ImportResult refused;
     // The sequence repeats the master clips: read without it first, and again with it only
-    // for a file that has no master clips.
-    if (!xml.parse(text, "sequence")) {
+    // for a file that has no master clips. The whole tree is read before a look at the
+    // progress: such files are the unusual ones.
+    const bool parsed = xml.parse(text, "sequence");
+    if (cancelled()) return ImportResult::cancelledRead();
+    if (!parsed) {
       refused.problems.push_back({xml.errorLine(), ImportFault::NotThisFormat, {}});
       return refused;
     }
@@ -374,6 +381,7 @@ class FinalCutXml final : public ClipFormat {
     }
     if (masterClips.empty()) {
       xml.parse(text);
+      if (cancelled()) return ImportResult::cancelledRead();
       files.clear();
       for (int i = 0; i < xml.size(); ++i) {
         const std::string_view tag = xml.tag(i);
@@ -387,11 +395,15 @@ class FinalCutXml final : public ClipFormat {
     }
     ClipAdmission admission;
     RateChildren around;
+    ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
     for (int i : masterClips.empty() ? timelineClips : masterClips) {
+      if (look.stop(static_cast<std::size_t>(xml.tag(i).data() - text.data())))
+        return ImportResult::cancelledRead();
       ClipRefs refs;
       refsOf(xml, i, partsOf(xml, i), files, around, refs);
       admitClip(text, refs, xml.lines(), admission, nullptr);
     }
+    if (look.end()) return ImportResult::cancelledRead();
     return admission.finish();
   }
 
@@ -405,8 +417,13 @@ class FinalCutXml final : public ClipFormat {
   /// A large file is read by two threads: this one reads the XML and finds in each clip
   /// where its texts are, the other decodes and checks them and builds the list, in file
   /// order, so the outcome is the same as one thread's.
-  static std::optional<ImportResult> importMasterClips(std::string_view text, bool* notUtf8) {
+  /// progress, when given, is looked at at every few hundred clips; once cancelled, the
+  /// result is a cancelled read.
+  static std::optional<ImportResult> importMasterClips(std::string_view text, bool* notUtf8,
+                                                       ReadProgress* progress) {
     XmlTree xml;
+    ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
+    bool stopped = false;
     // What the checking thread writes, on cache lines of its own: sharing one with what
     // this thread writes would make the two wait on each other at every clip.
     struct alignas(64) Checked {
@@ -443,6 +460,10 @@ class FinalCutXml final : public ClipFormat {
         text, "sequence", "clip",
         [&](int i) {
           if (!any && !xml.tagIs(0, "xmeml")) return false;
+          if (look.stop(static_cast<std::size_t>(xml.tag(i).data() - text.data()))) {
+            stopped = true;
+            return false;
+          }
           if (textNotUtf8.load(std::memory_order_relaxed)) return false;
           if (xml.handOverInside()) return false;  // a clip inside a clip
           const Parts clip = partsOf(xml, i);
@@ -456,6 +477,7 @@ class FinalCutXml final : public ClipFormat {
         &sequence);
     if (read && any && !block.empty()) checker.hand(block);
     checker.finish();
+    if (stopped || (read && any && look.end())) return ImportResult::cancelledRead();
     if (textNotUtf8.load(std::memory_order_relaxed)) {
       if (notUtf8) *notUtf8 = true;
       return std::nullopt;

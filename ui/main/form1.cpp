@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "app/fonts.h"
+#include "app/longread.h"
 #include "app/qtext.h"
 #include "app/settings.h"
 #include "app/windowshape.h"
@@ -106,8 +107,10 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
       history_(document_),
       session_(document_, timeCodes_, flags_, beeper_, prompt_),
       watcher_(std::make_unique<DocumentWatcher>(*this)),
+      ownLongRead_(context.longRead != nullptr ? nullptr : std::make_unique<QtLongRead>(this)),
       commands_(document_, flags_, beeper_, prompt_, settings_, fileChooser_, desktop_, *watcher_,
-                documentConfig()) {
+                documentConfig(),
+                context.longRead != nullptr ? context.longRead : ownLongRead_.get()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(marnockIcon());

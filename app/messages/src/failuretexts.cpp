@@ -183,4 +183,6 @@ std::string unreadableJournalText(const std::string& path, bool setAside) {
   return s + "Журнал оставлен на месте: «" + path + "».";
 }
 
+std::string readProgressText() { return "Чтение файла…"; }
+
 }  // namespace marnock

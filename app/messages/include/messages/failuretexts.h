@@ -37,4 +37,7 @@ std::string journalFailureSign();
 /// as path with ".aside", or, when setAside is false, it is still at path.
 std::string unreadableJournalText(const std::string& path, bool setAside);
 
+/// The caption of the progress shown while a file is read for long: "Чтение файла…".
+std::string readProgressText();
+
 }  // namespace marnock
