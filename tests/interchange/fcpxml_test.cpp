@@ -212,7 +212,7 @@ std::string withReference(const std::string& reference, int padding = 0) {
 
 class XmlReference : public ::testing::TestWithParam<Reference> {};
 
-TEST_P(XmlReference, namesACharacterOrRefusesItsClipAtItsLine) {
+TEST_P(XmlReference, namesACharacterSavedAsOthersAreOrRefusesItsClipAtItsLine) {
   const Reference& ref = GetParam();
   for (int padding : {0, kLargePadding}) {
     SCOPED_TRACE(padding);
@@ -230,19 +230,13 @@ TEST_P(XmlReference, namesACharacterOrRefusesItsClipAtItsLine) {
     const std::string name = r.list[padding].name();
     EXPECT_EQ(name, "x" + *ref.character + "y");
     EXPECT_TRUE(isUtf8Text(name));
+    // What Windows-1251 holds is saved as a batch list (a line break in a name is read as
+    // the same break written as it is would be, and no line of a batch list holds one).
+    if (padding == 0 && fitsCp1251(name) && name.find('\n') == std::string::npos) {
+      const testing::TempDir dir;
+      EXPECT_EQ(writeBatchList(dir.file("back.pbl"), r.list).status, WriteStatus::Written);
+    }
   }
-}
-
-TEST_P(XmlReference, whatIsAdmittedInWindows1251IsSavedAsABatchList) {
-  const Reference& ref = GetParam();
-  if (!ref.character || !fitsCp1251(*ref.character)) GTEST_SKIP() << "not in Windows-1251";
-  // A line break in a name is read as the same break written as it is would be; no line
-  // of a batch list holds one.
-  if (*ref.character == "\n") GTEST_SKIP() << "a line break";
-  const ImportResult r = importXml(withReference(ref.reference));
-  ASSERT_EQ(r.list.clipCount(), 2);
-  const testing::TempDir dir;
-  EXPECT_EQ(writeBatchList(dir.file("back.pbl"), r.list).status, WriteStatus::Written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
