@@ -870,8 +870,8 @@ class FinalCutXml final : public ClipFormat {
   };
 
   /// The first text the clip is read from that holds a reference to no character, in the
-  /// order admitClip reads them; nothing when none does (the usual text holds no
-  /// reference at all, and only "&#" is looked for).
+  /// order admitClip reads them; nothing when none does (the usual text holds no '&' at
+  /// all, and only it is looked for).
   static std::optional<Unreadable> unreadable(std::string_view text, const ClipRefs& clip,
                                               std::string& storage) {
     for (const Ref* ref :
@@ -880,7 +880,8 @@ class FinalCutXml final : public ClipFormat {
           &clip.reelName, &clip.duration, &clip.in, &clip.out, &clip.lognote}) {
       if (!ref->given()) continue;
       const std::string_view raw = ref->raw(text);
-      if (raw.find("&#") == std::string_view::npos) continue;
+      // Inline: the texts are a few bytes, shorter than a call to memchr costs.
+      if (scan::noneOf<'&'>(raw.data(), raw.size())) continue;
       Unreadable bad;
       if (!XmlTree::textOf(raw, storage, &bad.reference)) {
         bad.at = ref->at;
