@@ -134,6 +134,43 @@ void BM_ImportXmlRateOnTheBin(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportXmlRateOnTheBin)->Unit(benchmark::kMillisecond);
 
+// XML files of some 4.9 MB, each holding the same 110,000 master clips (the list takes the
+// first 32,767): flat, one after another (0); nested 990 deep, each clip holding the next
+// (1); and a file of 200,000 nested levels, which is refused where it passes 1,000 (2).
+std::string nestedXml(int shape) {
+  constexpr int kClips = 110000, kChain = 990;
+  std::string x =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmeml version=\"5\"><bin><children>\n";
+  if (shape == 2) {
+    for (int k = 0; k < 200000; ++k) x += "<clip><name>c</name><out>1</out>\n";
+    for (int k = 0; k < 200000; ++k) x += "</clip>";
+    return x + "\n</children></bin></xmeml>\n";
+  }
+  for (int k = 0; k < kClips; k += kChain) {
+    for (int j = k; j < k + kChain && j < kClips; ++j) {
+      x.append("<clip><name>c").append(std::to_string(j)).append("</name><out>1</out>");
+      x += shape == 0 ? "</clip>\n" : "\n";
+    }
+    if (shape == 1)
+      for (int j = k; j < k + kChain && j < kClips; ++j) x += "</clip>";
+  }
+  return x + "\n</children></bin></xmeml>\n";
+}
+
+void BM_ImportXmlNesting(benchmark::State& state) {
+  const int shape = static_cast<int>(state.range(0));
+  const std::string x = nestedXml(shape);
+  const ClipFormat* xml = clipFormatById("xml");
+  for (auto _ : state) {
+    ImportResult r = xml->importBytes(x);
+    if ((r.list.clipCount() == 0) != (shape == 2)) state.SkipWithError("not as expected");
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetLabel(shape == 0 ? "flat" : shape == 1 ? "nested 990 deep" : "200,000 levels");
+  state.counters["file_MB"] = static_cast<double>(x.size()) / 1e6;
+}
+BENCHMARK(BM_ImportXmlNesting)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 // The figure itself: the same work as above, each iteration timing the batch list's write
 // or read and then the format's, side by side, so that a machine slowing down or speeding
 // up meanwhile weighs on both alike. "x_pbl" is the format's time over the batch list's.

@@ -33,6 +33,14 @@ std::string timeCodeOrEmpty(int32_t frames) {
   return std::string(text, writeTimeCode(frames, text));
 }
 
+/// OUT - IN, held at the ends of the 32-bit range where it would leave it (no list's
+/// clip comes near them, but a clip is made from any two counts).
+int32_t durationOf(int32_t inPoint, int32_t outPoint) {
+  const int64_t frames = int64_t{outPoint} - inPoint;
+  return static_cast<int32_t>(std::clamp<int64_t>(frames, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
 constexpr const char* kTotalCaption = "Общее время: ";
 constexpr int64_t kLargestShownTotal = 8899999;
 
@@ -50,7 +58,7 @@ ClipRecord::ClipRecord(std::string reel, std::string name, int32_t inPoint, int3
       name_(std::move(name)),
       inPoint_(inPoint),
       outPoint_(outPoint),
-      duration_(outPoint - inPoint),
+      duration_(durationOf(inPoint, outPoint)),
       comment_(std::move(comment)),
       inText_(timeCodeOrEmpty(inPoint_)),
       outText_(timeCodeOrEmpty(outPoint_)),

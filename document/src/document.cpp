@@ -81,7 +81,7 @@ bool Document::apply(Change change) {
       list_.insert(change.row(), std::move(change.clips_));
       break;
     case ChangeKind::RowReplaced:
-      totalFrames_ += change.clips_.front().duration() - list_[change.row()].duration();
+      totalFrames_ += int64_t{change.clips_.front().duration()} - list_[change.row()].duration();
       list_.replace(change.row(), std::move(change.clips_.front()));
       break;
     case ChangeKind::RowsRemoved:

@@ -72,7 +72,8 @@ bool FolderExists(const std::string& path) {
 
 DocumentCommands::DocumentCommands(Document& document, const Flags& flags, const Beeper& beeper,
                                    UserPrompt& prompt, Preferences& settings, FileChooser& chooser,
-                                   Desktop& desktop, DocumentView& view, DocumentConfig config)
+                                   Desktop& desktop, DocumentView& view, DocumentConfig config,
+                                   LongRead* longRead)
     : document_(document),
       flags_(flags),
       beeper_(beeper),
@@ -81,7 +82,8 @@ DocumentCommands::DocumentCommands(Document& document, const Flags& flags, const
       chooser_(chooser),
       desktop_(desktop),
       view_(view),
-      config_(std::move(config)) {}
+      config_(std::move(config)),
+      longRead_(longRead) {}
 
 bool DocumentCommands::askUnsavedData() {
   if (!document_.modified()) return true;
@@ -257,7 +259,28 @@ void DocumentCommands::drop(const std::vector<std::string>& paths, bool allEffec
     openPath(path);
 }
 
-void DocumentCommands::openPath(const std::string& path) { applyRead(path, readBatchList(path)); }
+bool DocumentCommands::runRead(const std::string& path,
+                               const std::function<void(ReadProgress&)>& work) {
+  if (longRead_ != nullptr) return longRead_->run(path, work);
+  ReadProgress progress;
+  work(progress);
+  return true;
+}
+
+void DocumentCommands::openPath(const std::string& path) {
+  ReadResult result;
+  const bool ran = runRead(path, [&path, &result](ReadProgress& progress) {
+    ReadOptions options;
+    options.progress = &progress;
+    result = readBatchList(path, options);
+  });
+  // Stopped: the document, its path, modified and "openpach" stay as they were.
+  if (!ran || result.status == ReadStatus::Cancelled) {
+    view_.refreshChrome();
+    return;
+  }
+  applyRead(path, std::move(result));
+}
 
 void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
   // The folder is remembered once the file opened, even when it proves damaged.
@@ -271,6 +294,8 @@ void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
       break;
     case ReadStatus::NoClips:
       emptyDocument(path);
+      break;
+    case ReadStatus::Cancelled:
       break;
     case ReadStatus::Damaged:
       prompt_.error(

@@ -23,15 +23,24 @@ std::string problemLines(const std::vector<ImportProblem>& problems) {
 }  // namespace
 
 void DocumentCommands::importPath(const std::string& path, const ClipFormat& format) {
-  FileBytes bytes;
-  const FileReadStatus read = readFileBytes(path, bytes);
+  FileReadStatus read = FileReadStatus::CannotOpen;
+  ImportResult result;
+  const bool ran = runRead(path, [&](ReadProgress& progress) {
+    FileBytes bytes;
+    read = readFileBytes(path, bytes, &progress);
+    if (read == FileReadStatus::Read) result = format.importBytes(bytes.view(), &progress);
+  });
+  // Stopped: nothing changes, not even "openpach".
+  if (!ran || read == FileReadStatus::Cancelled || result.cancelled) {
+    view_.refreshChrome();
+    return;
+  }
   if (read != FileReadStatus::CannotOpen) settings_.setOpenFolderText(folderOfPath(path));
   if (read != FileReadStatus::Read) {
     prompt_.error("Указанный файл поврежден или имеет неправильный формат.", path);
     view_.refreshChrome();
     return;
   }
-  ImportResult result = format.importBytes(bytes.view());
   if (result.list.empty()) {
     prompt_.error(
         "В файле нет ни одного клипа, который можно прочитать." + problemLines(result.problems),

@@ -1,11 +1,11 @@
+#include <core/timecode.h>
 #include <document/journal.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -13,6 +13,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,24 +44,36 @@ constexpr const char* kLockExtension = ".lock";
 
 enum RecordType : uint8_t { kSnapshot = 1, kChange = 2, kPath = 3, kSelected = 4 };
 
-const std::array<uint32_t, 256>& crcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
+// Eight tables for the CRC-32 taken eight bytes a step ("slicing by 8"): the same value
+// as the byte-at-a-time loop, several times as fast over a large record.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+const CrcTables& crcTables() {
+  static const CrcTables tables = [] {
+    CrcTables t{};
     for (uint32_t n = 0; n < 256; ++n) {
       uint32_t c = n;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
+      t[0][n] = c;
     }
+    for (uint32_t n = 0; n < 256; ++n)
+      for (std::size_t k = 1; k < 8; ++k) t[k][n] = t[0][t[k - 1][n] & 0xFFu] ^ (t[k - 1][n] >> 8);
     return t;
   }();
-  return table;
+  return tables;
 }
 
 uint32_t crc32(const char* data, std::size_t size) {
-  const auto& table = crcTable();
+  const CrcTables& t = crcTables();
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
   uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i)
-    c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xFFu] ^ (c >> 8);
+  for (; size >= 8; size -= 8, p += 8) {
+    const uint32_t lo =
+        c ^ (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+    c = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
+        t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; size > 0; --size, ++p) c = t[0][(c ^ *p) & 0xFFu] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -163,6 +176,8 @@ class Reader {
     std::string reel, name, comment;
     int32_t in = 0, out = 0;
     if (!text(reel) || !text(name) || !i32(in) || !i32(out) || !text(comment)) return false;
+    // Only what a batch list can hold: no list of the program's has any other clip.
+    if (in < 0 || out < in || out > kMaxTextFrames) return false;
     v = ClipRecord(std::move(reel), std::move(name), in, out, std::move(comment));
     return true;
   }
@@ -218,6 +233,9 @@ std::optional<Change> readChange(Reader& in) {
   return std::nullopt;
 }
 
+// A selected row the document can have: -1 after the last clip went, up to clipCount.
+bool selectedFits(int32_t row) { return row >= -1 && row <= kMaxClips; }
+
 // One payload applied to the document being rebuilt; false when it does not read or fit.
 bool replayRecord(Document& document, const char* data, std::size_t size, bool first) {
   Reader in(data, size);
@@ -229,7 +247,9 @@ bool replayRecord(Document& document, const char* data, std::size_t size, bool f
       std::string path;
       int32_t selected = 0;
       std::vector<ClipRecord> clips;
-      if (!in.text(path) || !in.i32(selected) || !in.clips(clips) || !in.done()) return false;
+      if (!in.text(path) || !in.i32(selected) || !selectedFits(selected) || !in.clips(clips) ||
+          !in.done())
+        return false;
       ClipList list;
       if (!list.assign(std::move(clips))) return false;
       document.apply(Change::listReplaced(std::move(list)));
@@ -249,7 +269,7 @@ bool replayRecord(Document& document, const char* data, std::size_t size, bool f
     }
     case kSelected: {
       int32_t selected = 0;
-      if (!in.i32(selected) || !in.done()) return false;
+      if (!in.i32(selected) || !selectedFits(selected) || !in.done()) return false;
       document.setSelectedRow(static_cast<int16_t>(selected));
       return true;
     }
@@ -273,10 +293,29 @@ bool endsWith(const std::string& text, const std::string& tail) {
 }
 
 #ifndef _WIN32
+// A regular file of this user's: no folder, pipe, device or socket, and nothing another
+// user has put there for this program to read or lock.
+bool isOwnFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// Opened never through a symbolic link (nothing made or read outside the folder) and
+// never waiting (a pipe's open waits for its writer), then checked by what it is.
+int openChecked(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (!isOwnFile(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // The lock of a journal, taken without waiting: -1 when its program still holds it (or
-// the file cannot be opened).
+// the file cannot be opened, or is no regular file of this user's).
 int takeLock(const std::string& lockPath) {
-  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = openChecked(lockPath, O_RDWR | O_CREAT);
   if (fd < 0) return -1;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
@@ -327,7 +366,26 @@ std::uint32_t lastSystemError() { return static_cast<std::uint32_t>(errno); }
 
 /// The journal file, created empty for appending: -1 when it cannot be.
 int createJournalFile(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
+                0600);
+}
+
+/// A journal to read: -1 when it cannot be opened or is no regular file of this user's.
+int openJournalFile(const std::string& path) { return openChecked(path, O_RDONLY); }
+
+bool fileSize(int fd, std::uint64_t& size) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size < 0) return false;
+  size = static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
+/// Up to n bytes from fd: how many, 0 at the end, -1 when the read fails.
+long long readSome(int fd, char* to, std::size_t n) {
+  for (;;) {
+    const ssize_t got = ::read(fd, to, n);
+    if (got >= 0 || errno != EINTR) return got;
+  }
 }
 
 void closeFile(int fd) { ::close(fd); }
@@ -361,11 +419,33 @@ std::wstring widen(const std::string& utf8) {
 // The lock of a journal, taken without waiting: the lock file opened with no sharing at
 // all, which the system lets go when its program ends however it ends. -1 when its
 // program still holds it (or the file cannot be opened).
+// A file on disk that is no folder and no reparse point (a symbolic link or a junction,
+// opened as itself, never followed). The folder is the user's own profile's, so no owner
+// is asked for here.
+bool isOwnFile(HANDLE handle) {
+  if (::GetFileType(handle) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(handle, &info)) return false;
+  constexpr DWORD kNotPlain =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+  return (info.dwFileAttributes & kNotPlain) == 0;
+}
+
+int checkedFd(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) return -1;
+  if (!isOwnFile(handle)) {
+    ::CloseHandle(handle);
+    return -1;
+  }
+  return toFd(handle);
+}
+
 int takeLock(const std::string& lockPath) {
   const std::wstring wide = widen(lockPath);
   if (wide.empty()) return -1;
-  return toFd(::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return checkedFd(::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                 nullptr));
 }
 
 void dropLock(const std::string& lockPath, int fd) {
@@ -405,6 +485,31 @@ int createJournalFile(const std::string& path) {
   return toFd(::CreateFileW(widen(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
                             FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+/// A journal to read, shared with a writer that may still append to it and with a finder
+/// that renames it: -1 when it cannot be opened or is no plain file.
+int openJournalFile(const std::string& path) {
+  const std::wstring wide = widen(path);
+  if (wide.empty()) return -1;
+  return checkedFd(::CreateFileW(
+      wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
+bool fileSize(int fd, std::uint64_t& size) {
+  LARGE_INTEGER bytes{};
+  if (!::GetFileSizeEx(handleOf(fd), &bytes) || bytes.QuadPart < 0) return false;
+  size = static_cast<std::uint64_t>(bytes.QuadPart);
+  return true;
+}
+
+/// Up to n bytes from fd: how many, 0 at the end, -1 when the read fails.
+long long readSome(int fd, char* to, std::size_t n) {
+  DWORD got = 0;
+  const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+  if (!::ReadFile(handleOf(fd), to, chunk, &got, nullptr)) return -1;
+  return static_cast<long long>(got);
 }
 
 void closeFile(int fd) { ::_close(fd); }
@@ -564,50 +669,143 @@ void Journal::saveEnded(bool written) {
 
 // ---- replay -------------------------------------------------------------------------------
 
-std::optional<Replayed> replayJournal(const std::string& path) {
-  std::ifstream file(toPath(path), std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (bytes.size() < kMarkSize || bytes.compare(0, kMarkSize, kMark, kMarkSize) != 0)
-    return std::nullopt;
+namespace {
+
+bool typeFits(char type, bool first) {
+  const auto t = static_cast<uint8_t>(type);
+  return first ? t == kSnapshot : t == kChange || t == kPath || t == kSelected;
+}
+
+/// The journal's bytes read in order through its descriptor, never more than limit of them
+/// (its size when it was opened: what a writer adds meanwhile is not waited for).
+class Source {
+ public:
+  Source(int fd, std::uint64_t limit) : fd_(fd), left_(limit) {}
+  /// Reads n bytes into to; how many arrived (fewer at the end or on a failure).
+  std::size_t read(char* to, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+      if (at_ == end_ && !fill()) break;
+      const std::size_t take = std::min(n - done, end_ - at_);
+      std::copy(buffer_.data() + at_, buffer_.data() + at_ + take, to + done);
+      at_ += take;
+      done += take;
+    }
+    return done;
+  }
+  /// Bytes still to come, at most.
+  std::uint64_t left() const { return left_ + (end_ - at_); }
+  bool failed() const { return failed_; }
+
+ private:
+  bool fill() {
+    if (left_ == 0 || failed_) return false;
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left_, kChunk));
+    const long long got = readSome(fd_, buffer_.data(), want);
+    if (got <= 0) {
+      failed_ = got < 0;
+      left_ = 0;
+      return false;
+    }
+    at_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    left_ -= static_cast<std::uint64_t>(got);
+    return true;
+  }
+
+  static constexpr std::size_t kChunk = std::size_t{1} << 20;
+  int fd_;
+  std::uint64_t left_;
+  std::vector<char> buffer_ = std::vector<char>(kChunk);
+  std::size_t at_ = 0;
+  std::size_t end_ = 0;
+  bool failed_ = false;
+};
+
+uint32_t u32At(const char* bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  return v;
+}
+
+// The journal open at fd, record by record: one record in memory at a time.
+Replayed replayFrom(int fd) {
+  Replayed result;
+  std::uint64_t size = 0;
+  if (fd < 0 || !fileSize(fd, size)) return result;
+  if (size > kMaxJournalBytes) {
+    result.outcome = ReplayOutcome::TooLarge;
+    return result;
+  }
+  Source in(fd, size);
+  char mark[kMarkSize];
+  if (in.read(mark, kMarkSize) != kMarkSize || std::string_view(mark, kMarkSize) != kMark) {
+    result.outcome = in.failed() ? ReplayOutcome::CannotRead : ReplayOutcome::NotJournal;
+    return result;
+  }
 
   Document document;
-  Replayed result;
-  std::size_t pos = kMarkSize;
+  std::string payload;
   bool first = true;
-  while (pos < bytes.size()) {
-    Reader header(bytes.data() + pos, bytes.size() - pos);
-    uint32_t length = 0, checksum = 0;
-    if (!header.u32(length) || !header.u32(checksum) || length > kMaxPayload ||
-        bytes.size() - pos - kHeaderSize < length) {
+  for (;;) {
+    char header[kHeaderSize];
+    const std::size_t got = in.read(header, kHeaderSize);
+    if (got == 0 && !in.failed()) break;  // the end, after a whole record
+    const uint32_t length = got == kHeaderSize ? u32At(header) : 0;
+    // A length past what is left is a record cut short: nothing is made room for it.
+    if (got != kHeaderSize || length > kMaxPayload || length > in.left()) {
       result.damaged = true;
       break;
     }
-    const char* payload = bytes.data() + pos + kHeaderSize;
-    if (crc32(payload, length) != checksum || !replayRecord(document, payload, length, first)) {
+    // The kind of record first: one that cannot stand here is damage before the rest of it
+    // is read or summed.
+    char type = 0;
+    if (length == 0 || in.read(&type, 1) != 1 || !typeFits(type, first)) {
+      result.damaged = true;
+      break;
+    }
+    payload.resize(length);
+    payload[0] = type;
+    if (in.read(payload.data() + 1, length - 1) != length - 1 ||
+        crc32(payload.data(), length) != u32At(header + 4) ||
+        !replayRecord(document, payload.data(), length, first)) {
       result.damaged = true;
       break;
     }
     if (!first && static_cast<uint8_t>(payload[0]) == kChange) ++result.changes;
     first = false;
-    pos += kHeaderSize + length;
   }
-  if (first) return std::nullopt;
+  if (first) {
+    result.outcome = in.failed() ? ReplayOutcome::CannotRead : ReplayOutcome::FirstDamaged;
+    result.damaged = false;
+    return result;
+  }
+  result.outcome = ReplayOutcome::Replayed;
   result.list = document.list();
   result.documentPath = document.documentPath();
   result.selectedRow = document.selectedRow();
   return result;
 }
 
+}  // namespace
+
+Replayed replayJournal(const std::string& path) {
+  const int fd = openJournalFile(path);
+  Replayed result = replayFrom(fd);
+  if (fd >= 0) closeFile(fd);
+  return result;
+}
+
 // ---- leftovers ------------------------------------------------------------------------------
 
-LeftoverJournal::LeftoverJournal(std::string path, std::string lockPath, int lockFd)
-    : path_(std::move(path)), lockPath_(std::move(lockPath)), lockFd_(lockFd) {}
+LeftoverJournal::LeftoverJournal(std::string path, std::string lockPath, int lockFd, int fd)
+    : path_(std::move(path)), lockPath_(std::move(lockPath)), lockFd_(lockFd), fd_(fd) {}
 
 LeftoverJournal::LeftoverJournal(LeftoverJournal&& other) noexcept
     : path_(std::move(other.path_)),
       lockPath_(std::move(other.lockPath_)),
-      lockFd_(std::exchange(other.lockFd_, -1)) {}
+      lockFd_(std::exchange(other.lockFd_, -1)),
+      fd_(std::exchange(other.fd_, -1)) {}
 
 LeftoverJournal& LeftoverJournal::operator=(LeftoverJournal&& other) noexcept {
   if (this != &other) {
@@ -615,13 +813,25 @@ LeftoverJournal& LeftoverJournal::operator=(LeftoverJournal&& other) noexcept {
     path_ = std::move(other.path_);
     lockPath_ = std::move(other.lockPath_);
     lockFd_ = std::exchange(other.lockFd_, -1);
+    fd_ = std::exchange(other.fd_, -1);
   }
   return *this;
 }
 
 LeftoverJournal::~LeftoverJournal() {
+  closeJournal();
   // Not settled: the journal stays, its lock file too, for the next start.
   if (lockFd_ >= 0) closeFile(lockFd_);
+}
+
+void LeftoverJournal::closeJournal() {
+  if (fd_ >= 0) closeFile(std::exchange(fd_, -1));
+}
+
+Replayed LeftoverJournal::replay() {
+  Replayed result = replayFrom(fd_);
+  closeJournal();
+  return result;
 }
 
 void LeftoverJournal::release() {
@@ -632,6 +842,7 @@ void LeftoverJournal::release() {
 
 bool LeftoverJournal::setAside() {
   if (lockFd_ < 0) return false;
+  closeJournal();  // a file held open cannot be renamed everywhere
   const bool renamed = renameFile(path_, path_ + ".aside");
   if (renamed) release();
   return renamed;
@@ -639,6 +850,7 @@ bool LeftoverJournal::setAside() {
 
 bool LeftoverJournal::remove() {
   if (lockFd_ < 0) return false;
+  closeJournal();
   const bool removed = deleteFile(path_);
   if (removed) release();
   return removed;
@@ -670,13 +882,15 @@ std::optional<LeftoverJournal> findLeftoverJournal(const std::string& folder) {
     const std::string lock =
         journal.substr(0, journal.size() - std::string(kJournalExtension).size()) + kLockExtension;
     const int fd = takeLock(lock);
-    if (fd < 0) continue;  // its program is running: its journal is its own
-    // The journal may have gone between the listing and the lock: its program saved.
-    if (!std::filesystem::exists(toPath(journal), ec)) {
+    if (fd < 0) continue;  // its program is running (or the lock is none of ours)
+    // Opened once the lock is held: the journal may have gone between the listing and the
+    // lock (its program saved), and what is no regular file of this user's is passed over.
+    const int journalFd = openJournalFile(journal);
+    if (journalFd < 0) {
       dropLock(lock, fd);
       continue;
     }
-    return LeftoverJournal(journal, lock, fd);
+    return LeftoverJournal(journal, lock, fd, journalFd);
   }
   return std::nullopt;
 }

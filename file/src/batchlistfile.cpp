@@ -127,7 +127,11 @@ std::optional<int32_t> frameCountLine(std::string_view line) {
   return roundToRange(readLeadingNumber(line), 0, kMaxTextFrames);
 }
 
-enum class Load { Ok, CannotOpen, ReadFailed };
+enum class Load { Ok, CannotOpen, ReadFailed, Cancelled };
+
+/// With a progress to tell, the file is read a piece of this size at a time, each followed
+/// by a look at the progress; a piece comes from the system's cache in a millisecond or two.
+constexpr std::size_t kLoadPieceBytes = std::size_t{4} << 20;
 
 // A full list is about 4 MB; anything past this is not a batch list, and the
 // cap keeps an endless source (a runaway pipe) from eating the memory.
@@ -153,10 +157,25 @@ Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& opti
   bytes.clear();
   std::array<char, 1 << 16> chunk{};
   std::size_t got = 0;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0 && bytes.size() <= kMaxFileBytes)
+  LARGE_INTEGER size{};
+  const std::uint64_t whole =
+      GetFileSizeEx(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f))), &size) != 0
+          ? static_cast<std::uint64_t>(size.QuadPart)
+          : 0;
+  // A look at every 64 kB piece's end would cost too much; every 64th is every 4 MB.
+  ProgressLook look(options.progress, ReadProgress::kLoadFrom, ReadProgress::kParseFrom, whole, 6);
+  bool cancelled = look.stop(0);
+  while (!cancelled && (got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0 &&
+         bytes.size() <= kMaxFileBytes) {
     bytes.append(chunk.data(), got);
+    cancelled = look.stop(bytes.size());
+  }
   const bool failed = std::ferror(f) != 0 || bytes.size() > kMaxFileBytes;
   std::fclose(f);
+  if (cancelled || (!failed && look.end())) {
+    bytes.clear();
+    return Load::Cancelled;
+  }
   return failed ? Load::ReadFailed : Load::Ok;
 }
 #else
@@ -180,16 +199,22 @@ class Descriptor {
 /// Below it a thread's start costs more than it saves.
 constexpr std::size_t kTwoReaderBytes = std::size_t{8} << 20;
 
-/// Reads [from, from + n) of the file into to; false when the file ends before or a read
-/// fails.
-bool readAt(int fd, char* to, std::size_t from, std::size_t n) {
+/// Reads [from, from + n) of the file into to; false when the file ends before, a read
+/// fails or progress (when given) is cancelled. look, when given, is told of the bytes read.
+bool readAt(int fd, char* to, std::size_t from, std::size_t n, const ReadProgress* progress,
+            ProgressLook* look = nullptr) {
+  const std::size_t start = from;
   while (n > 0) {
-    const ssize_t got = ::pread(fd, to, n, static_cast<off_t>(from));
+    if (progress != nullptr && progress->cancelled()) return false;
+    const std::size_t piece = progress != nullptr ? std::min(n, kLoadPieceBytes) : n;
+    const ssize_t got = ::pread(fd, to, piece, static_cast<off_t>(from));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     to += got;
     from += static_cast<std::size_t>(got);
     n -= static_cast<std::size_t>(got);
+    // Each of the two halves is the same share of the whole: this one tells for both.
+    if (look != nullptr) look->stop(2 * (from - start));
   }
   return true;
 }
@@ -197,12 +222,13 @@ bool readAt(int fd, char* to, std::size_t from, std::size_t n) {
 /// Reads the first size bytes of the file into to, the second half on a thread of its own;
 /// false when that fails (the file shrank, a read failed), and the caller reads it again
 /// from the start as usual.
-bool readInTwo(int fd, char* to, std::size_t size) {
+bool readInTwo(int fd, char* to, std::size_t size, ReadProgress* progress, ProgressLook& look) {
   const std::size_t half = size / 2;
   bool secondRead = false;
   try {
-    const std::jthread second([&] { secondRead = readAt(fd, to + half, half, size - half); });
-    if (!readAt(fd, to, 0, half)) return false;
+    const std::jthread second(
+        [&] { secondRead = readAt(fd, to + half, half, size - half, progress); });
+    if (!readAt(fd, to, 0, half, progress, &look)) return false;
   } catch (const std::system_error&) {
     return false;  // no thread to be had
   }
@@ -225,9 +251,15 @@ Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& opti
   if (regular && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) return Load::ReadFailed;
   // One read of the whole file; the size is only a hint (the file may grow, or
   // be a pipe), so the loop runs until the end.
+  ReadProgress* const progress = options.progress;
+  // A look after every piece of kLoadPieceBytes.
+  ProgressLook look(progress, ReadProgress::kLoadFrom, ReadProgress::kParseFrom,
+                    regular ? static_cast<std::uint64_t>(st.st_size) : 0, 0);
+  if (look.stop(0)) return Load::Cancelled;
   bytes.reserveMore(regular ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
   if (regular && static_cast<std::size_t>(st.st_size) >= kTwoReaderBytes &&
-      readInTwo(fd.get(), bytes.reserveMore(1), static_cast<std::size_t>(st.st_size))) {
+      readInTwo(fd.get(), bytes.reserveMore(1), static_cast<std::size_t>(st.st_size), progress,
+                look)) {
     bytes.grow(static_cast<std::size_t>(st.st_size));
     // On from there, for what the file has gained meanwhile.
     if (::lseek(fd.get(), st.st_size, SEEK_SET) != st.st_size) {
@@ -236,12 +268,18 @@ Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& opti
     }
   }
   for (;;) {
+    if (progress != nullptr && progress->cancelled()) {
+      bytes.clear();
+      return Load::Cancelled;
+    }
     if (bytes.size() > kMaxFileBytes) {
       bytes.clear();
       return Load::ReadFailed;
     }
     if (bytes.room() == 0) bytes.reserveMore(bytes.size());
-    const ssize_t n = ::read(fd.get(), bytes.reserveMore(1), bytes.room());
+    const std::size_t piece =
+        progress != nullptr ? std::min(bytes.room(), kLoadPieceBytes) : bytes.room();
+    const ssize_t n = ::read(fd.get(), bytes.reserveMore(1), piece);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -249,13 +287,22 @@ Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& opti
       return Load::ReadFailed;
     }
     bytes.grow(static_cast<std::size_t>(n));
+    look.stop(bytes.size());
+  }
+  if (look.end()) {
+    bytes.clear();
+    return Load::Cancelled;
   }
   return Load::Ok;
 }
 #endif
 
-/// Parses the bytes of a batch list. On Damaged the list is left untouched.
-ReadStatus parseBatchList(std::string_view bytes, ClipList& list) {
+/// Parses the bytes of a batch list. On Damaged and Cancelled the list is left untouched.
+ReadStatus parseBatchList(std::string_view bytes, ClipList& list, ReadProgress* progress) {
+  // The comment sections are only passed over at first, and decoded with their records; the
+  // second pass is the longer one, and its share of the work is the bytes of both it covers.
+  constexpr int kRecordsFrom = ReadProgress::kParseFrom + 100;
+  ProgressLook look(progress, ReadProgress::kParseFrom, kRecordsFrom, bytes.size());
   LineReader lines(bytes);
   std::string_view line;
   for (int i = 0; i < kHeaderLines; ++i)
@@ -269,6 +316,8 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list) {
   for (;;) {
     if (!lines.next(line)) return ReadStatus::Damaged;
     if (line == kCmnt) {
+      if (look.stop(static_cast<std::size_t>(line.data() - bytes.data())))
+        return ReadStatus::Cancelled;
       std::string_view comment;
       if (!lines.next(comment)) return ReadStatus::Damaged;
       if (comments.size() >= static_cast<std::size_t>(kMaxClips)) return ReadStatus::Damaged;
@@ -279,12 +328,19 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list) {
     if (line == kWsta) return ReadStatus::NoClips;
   }
 
+  const std::size_t recordsFrom = static_cast<std::size_t>(line.data() - bytes.data());
+  const std::size_t commentsFrom =
+      comments.empty() ? recordsFrom : static_cast<std::size_t>(comments[0].data() - bytes.data());
+  ProgressLook records(progress, kRecordsFrom, ReadProgress::kWhole, bytes.size() - commentsFrom);
   std::array<std::string_view, kFieldLines> field{};
   std::vector<ClipRecord> clips;
   // One more for the blank record the list adds, so it never moves the clips.
   clips.reserve(comments.size() + 1);
   detail::adviseLargePages(clips.data(), clips.capacity() * sizeof(ClipRecord));
   for (const std::string_view comment : comments) {
+    if (records.stop(static_cast<std::size_t>(comment.data() - bytes.data()) - commentsFrom +
+                     static_cast<std::size_t>(line.data() - bytes.data()) - recordsFrom))
+      return ReadStatus::Cancelled;
     for (std::string_view& f : field)
       if (!lines.next(f)) return ReadStatus::Damaged;
     const std::optional<int32_t> in = frameCountLine(field[1]);
@@ -295,6 +351,7 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list) {
     // The line after the record: the next "[BREC]" or the trailer's "[WSTA]".
     if (!lines.next(line)) return ReadStatus::Damaged;
   }
+  if (records.end()) return ReadStatus::Cancelled;
   list.assign(std::move(clips));
   return ReadStatus::Read;
 }
@@ -434,9 +491,14 @@ ReadResult readBatchList(const std::string& path, const ReadOptions& options) {
   FileBytes bytes;
   const Load load = loadFile(path, bytes, options);
   if (load == Load::CannotOpen) return result;
+  if (load == Load::Cancelled) {
+    result.status = ReadStatus::Cancelled;
+    return result;
+  }
   result.openFolder = folderOfPath(path);
   if (load == Load::ReadFailed) return result;
-  result.status = parseBatchList(bytes.view(), result.list);
+  result.status = parseBatchList(bytes.view(), result.list, options.progress);
+  if (result.status == ReadStatus::Cancelled) result.openFolder.reset();
   if (result.status != ReadStatus::Read) result.list.reset();
   return result;
 }
@@ -460,13 +522,18 @@ std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fa
   return std::string(bytes->view());
 }
 
-FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes) {
+FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes, ReadProgress* progress) {
   bytes.clear();
-  switch (loadFile(path, bytes, ReadOptions{})) {
+  ReadOptions options;
+  options.progress = progress;
+  switch (loadFile(path, bytes, options)) {
     case Load::Ok:
       return FileReadStatus::Read;
     case Load::CannotOpen:
       return FileReadStatus::CannotOpen;
+    case Load::Cancelled:
+      bytes.clear();
+      return FileReadStatus::Cancelled;
     case Load::ReadFailed:
       break;
   }

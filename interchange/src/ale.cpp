@@ -80,7 +80,8 @@ class AvidAle final : public ClipFormat {
     return result;
   }
 
-  ImportResult importBytes(std::string_view bytes) const override {
+  using ClipFormat::importBytes;
+  ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const override {
     std::string storage;
     const std::string_view text = decodeFileText(bytes, storage);
     ClipAdmission admission;
@@ -90,15 +91,17 @@ class AvidAle final : public ClipFormat {
     bool columnsRead = false;
     bool headingSeen = false;
     Lines lines(text);
-    std::string_view line;
+    std::string_view line = text.substr(0, 0);
     int number = 0;
+    ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
     std::vector<std::string_view> f;
     auto wholeFile = [&](int n, ImportFault fault, std::string detail) {
       ImportResult r;
       r.problems.push_back({n, fault, std::move(detail)});
       return r;
     };
-    while (lines.next(line, number)) {
+    while (!look.stop(static_cast<std::size_t>(line.data() + line.size() - text.data())) &&
+           lines.next(line, number)) {
       const std::string_view t = trim(line);
       if (t.empty()) continue;
       if (equalsNoCase(t, "Heading")) {
@@ -180,6 +183,7 @@ class AvidAle final : public ClipFormat {
         }
       }
     }
+    if (look.end()) return ImportResult::cancelledRead();
     if (!headingSeen && !columnsRead) return wholeFile(0, ImportFault::NotThisFormat, {});
     return admission.finish();
   }

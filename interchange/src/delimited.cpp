@@ -57,6 +57,9 @@ class RecordReader {
  public:
   RecordReader(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
 
+  /// Where the next record begins in the text.
+  std::size_t position() const { return pos_; }
+
   bool next(Record& record) {
     if (pos_ >= text_.size()) return false;
     record.count = 0;
@@ -254,7 +257,7 @@ ExportResult DelimitedList::exportList(const ClipList& list, std::string_view) c
   return result;
 }
 
-ImportResult DelimitedList::importBytes(std::string_view bytes) const {
+ImportResult DelimitedList::importBytes(std::string_view bytes, ReadProgress* progress) const {
   std::string storage;
   const std::string_view text = decodeFileText(bytes, storage);
   const char delimiter = detectDelimiter(text, delimiter_);
@@ -263,8 +266,9 @@ ImportResult DelimitedList::importBytes(std::string_view bytes) const {
   bool dataSeen = false;
   ClipAdmission admission;
   RecordReader reader(text, delimiter);
+  ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
   Record r;
-  while (reader.next(r)) {
+  while (!look.stop(reader.position()) && reader.next(r)) {
     if (r.broken) {
       admission.refuse(r.line, ImportFault::UnreadableLine, excerpt(r[r.size() - 1].text()));
       continue;
@@ -326,6 +330,7 @@ ImportResult DelimitedList::importBytes(std::string_view bytes) const {
     }
     admission.offer(r.line, textOf(kReel), textOf(kName), *in, out, textOf(kComment));
   }
+  if (look.end()) return ImportResult::cancelledRead();
   return admission.finish();
 }
 

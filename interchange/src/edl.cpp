@@ -122,7 +122,8 @@ class CmxEdl final : public ClipFormat {
     return result;
   }
 
-  ImportResult importBytes(std::string_view bytes) const override {
+  using ClipFormat::importBytes;
+  ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const override {
     std::string storage;
     const std::string_view text = decodeFileText(bytes, storage);
     ClipAdmission admission;
@@ -144,10 +145,12 @@ class CmxEdl final : public ClipFormat {
     };
     bool anyLine = false;
     Lines lines(text);
-    std::string_view line;
+    std::string_view line = text.substr(0, 0);
     int number = 0;
+    ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
     std::vector<std::string_view> w;
-    while (lines.next(line, number)) {
+    while (!look.stop(static_cast<std::size_t>(line.data() + line.size() - text.data())) &&
+           lines.next(line, number)) {
       const std::string_view t = trim(line);
       if (t.empty()) continue;
       if (t[0] == '*') {
@@ -203,6 +206,7 @@ class CmxEdl final : public ClipFormat {
         continue;
       admission.refuse(number, ImportFault::UnreadableLine, excerpt(t));
     }
+    if (look.end()) return ImportResult::cancelledRead();
     flush();
     if (!anyLine && !admission.hasClips()) {
       ImportResult r = admission.finish();

@@ -332,24 +332,31 @@ class FinalCutXml final : public ClipFormat {
     return result;
   }
 
-  ImportResult importBytes(std::string_view bytes) const override {
+  using ClipFormat::importBytes;
+  ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const override {
     // The usual file is read as it stands, each text checked for UTF-8 as it is taken;
     // only when one is not is the whole file read as Windows-1251, as decodeFileText does.
     std::string_view asItStands = bytes;
     if (asItStands.substr(0, 3) == "\xEF\xBB\xBF") asItStands.remove_prefix(3);
     bool notUtf8 = false;
-    if (std::optional<ImportResult> streamed = importMasterClips(asItStands, &notUtf8))
+    if (std::optional<ImportResult> streamed = importMasterClips(asItStands, &notUtf8, progress))
       return std::move(*streamed);
+    const auto cancelled = [progress] { return progress != nullptr && progress->cancelled(); };
+    if (cancelled()) return ImportResult::cancelledRead();
     std::string storage;
     const std::string_view text = decodeFileText(bytes, storage);
     if (notUtf8)
-      if (std::optional<ImportResult> streamed = importMasterClips(text, nullptr))
+      if (std::optional<ImportResult> streamed = importMasterClips(text, nullptr, progress))
         return std::move(*streamed);
+    if (cancelled()) return ImportResult::cancelledRead();
     XmlTree xml;
     ImportResult refused;
     // The sequence repeats the master clips: read without it first, and again with it only
-    // for a file that has no master clips.
-    if (!xml.parse(text, "sequence")) {
+    // for a file that has no master clips. The whole tree is read before a look at the
+    // progress: such files are the unusual ones.
+    const bool parsed = xml.parse(text, "sequence");
+    if (cancelled()) return ImportResult::cancelledRead();
+    if (!parsed) {
       refused.problems.push_back({xml.errorLine(), ImportFault::NotThisFormat, {}});
       return refused;
     }
@@ -361,39 +368,78 @@ class FinalCutXml final : public ClipFormat {
     // Files given once in full and then by their id alone.
     std::unordered_map<std::string, int> files;
     std::vector<int> masterClips, timelineClips;
+    Around around;
+    around.of(xml);
     for (int i = 0; i < xml.size(); ++i) {
       const std::string_view tag = xml.tag(i);
       if (tag == "file" && xml.firstChild(i) >= 0) {
         if (auto id = xml.attribute(i, "id")) files.emplace(*id, i);
-      } else if (tag == "clip" && !insideTag(xml, i, "sequence")) {
+      } else if (tag == "clip" && !around.inside(i, Around::kSequence)) {
         masterClips.push_back(i);
-      } else if (tag == "clipitem" && insideTag(xml, i, "video") && insideTag(xml, i, "sequence") &&
-                 !insideTag(xml, i, "clip")) {
+      } else if (tag == "clipitem" && around.inside(i, Around::kVideo | Around::kSequence) &&
+                 !around.inside(i, Around::kClip)) {
         timelineClips.push_back(i);
       }
     }
     if (masterClips.empty()) {
       xml.parse(text);
+      if (cancelled()) return ImportResult::cancelledRead();
       files.clear();
+      around.of(xml);
       for (int i = 0; i < xml.size(); ++i) {
         const std::string_view tag = xml.tag(i);
         if (tag == "file" && xml.firstChild(i) >= 0) {
           if (auto id = xml.attribute(i, "id")) files.emplace(*id, i);
-        } else if (tag == "clipitem" && insideTag(xml, i, "video") &&
-                   insideTag(xml, i, "sequence") && !insideTag(xml, i, "clip")) {
+        } else if (tag == "clipitem" && around.inside(i, Around::kVideo | Around::kSequence) &&
+                   !around.inside(i, Around::kClip)) {
           timelineClips.push_back(i);
         }
       }
     }
     ClipAdmission admission;
-    RateChildren around;
+    // The whole tree stays: every element's rate child is looked for once.
+    RateChildren rates;
+    ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
     for (int i : masterClips.empty() ? timelineClips : masterClips) {
+      if (look.stop(static_cast<std::size_t>(xml.tag(i).data() - text.data())))
+        return ImportResult::cancelledRead();
       ClipRefs refs;
-      refsOf(xml, i, partsOf(xml, i), files, around, refs);
+      refsOf(xml, i, partsOf(xml, i), files, xml.size(), rates, refs);
       admitClip(text, refs, xml.lines(), admission, nullptr);
     }
+    if (look.end()) return ImportResult::cancelledRead();
     return admission.finish();
   }
+
+  /// Which of the tags sequence, video and clip stand around each element of a whole
+  /// tree: found for all of them in one pass, a parent being before its children, where
+  /// a walk up from each would go over the same parents again for every element.
+  class Around {
+   public:
+    static constexpr std::uint8_t kSequence = 1, kVideo = 2, kClip = 4;
+    void of(const XmlTree& xml) {
+      flags_.assign(static_cast<std::size_t>(xml.size()), 0);
+      for (int i = 0; i < xml.size(); ++i) {
+        const int p = xml.parent(i);
+        if (p < 0) continue;
+        std::uint8_t f = flags_[static_cast<std::size_t>(p)];
+        if (xml.tagIs(p, "sequence"))
+          f |= kSequence;
+        else if (xml.tagIs(p, "video"))
+          f |= kVideo;
+        else if (xml.tagIs(p, "clip"))
+          f |= kClip;
+        flags_[static_cast<std::size_t>(i)] = f;
+      }
+    }
+    /// Whether every tag of tags stands around element i.
+    bool inside(int i, std::uint8_t tags) const {
+      return (flags_[static_cast<std::size_t>(i)] & tags) == tags;
+    }
+
+   private:
+    std::vector<std::uint8_t> flags_;
+  };
 
  private:
   /// The usual file, read in one pass: each master clip is read as soon as it ends and its
@@ -405,8 +451,13 @@ class FinalCutXml final : public ClipFormat {
   /// A large file is read by two threads: this one reads the XML and finds in each clip
   /// where its texts are, the other decodes and checks them and builds the list, in file
   /// order, so the outcome is the same as one thread's.
-  static std::optional<ImportResult> importMasterClips(std::string_view text, bool* notUtf8) {
+  /// progress, when given, is looked at at every few hundred clips; once cancelled, the
+  /// result is a cancelled read.
+  static std::optional<ImportResult> importMasterClips(std::string_view text, bool* notUtf8,
+                                                       ReadProgress* progress) {
     XmlTree xml;
+    ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
+    bool stopped = false;
     // What the checking thread writes, on cache lines of its own: sharing one with what
     // this thread writes would make the two wait on each other at every clip.
     struct alignas(64) Checked {
@@ -438,17 +489,22 @@ class FinalCutXml final : public ClipFormat {
     std::vector<ClipRefs> block;
     block.reserve(kBlockClips);
     const std::unordered_map<std::string, int> noFiles;
-    RateChildren around;
+    RateChildren rates;
     const bool read = xml.parse(
         text, "sequence", "clip",
         [&](int i) {
           if (!any && !xml.tagIs(0, "xmeml")) return false;
+          if (look.stop(static_cast<std::size_t>(xml.tag(i).data() - text.data()))) {
+            stopped = true;
+            return false;
+          }
           if (textNotUtf8.load(std::memory_order_relaxed)) return false;
           if (xml.handOverInside()) return false;  // a clip inside a clip
           const Parts clip = partsOf(xml, i);
           const int file = fileOf(xml, clip);
           if (file >= 0 && xml.firstChild(file) < 0) return false;
-          refsOf(xml, i, clip, noFiles, around, block.emplace_back());
+          // The clip's elements go once it is read; those before it stay.
+          refsOf(xml, i, clip, noFiles, i, rates, block.emplace_back());
           if (block.size() == kBlockClips) checker.hand(block);
           any = true;
           return true;
@@ -456,6 +512,7 @@ class FinalCutXml final : public ClipFormat {
         &sequence);
     if (read && any && !block.empty()) checker.hand(block);
     checker.finish();
+    if (stopped || (read && any && look.end())) return ImportResult::cancelledRead();
     if (textNotUtf8.load(std::memory_order_relaxed)) {
       if (notUtf8) *notUtf8 = true;
       return std::nullopt;
@@ -468,12 +525,6 @@ class FinalCutXml final : public ClipFormat {
   /// than it saves.
   static constexpr std::size_t kTwoThreadBytes = std::size_t{1} << 20;
   static constexpr std::size_t kBlockClips = 512;
-
-  static bool insideTag(const XmlTree& xml, int i, std::string_view tag) {
-    for (int p = xml.parent(i); p >= 0; p = xml.parent(p))
-      if (xml.tagIs(p, tag)) return true;
-    return false;
-  }
 
   /// Where an element's text stands in the file: its raw content, and its tag for the line
   /// of a report (0, where no tag begins, when there is no such element). Offsets keep
@@ -619,12 +670,18 @@ class FinalCutXml final : public ClipFormat {
     std::thread thread_;
   };
 
+  /// The text of element e, read up to its first child element where it holds one (no text
+  /// of a clip does in the files of editing systems): the texts of clips inside the text of
+  /// another would otherwise each be read again with the text around them, as often as
+  /// clips are nested.
   static Ref refOf(const XmlTree& xml, int e) {
     Ref ref;
     if (e < 0) return ref;
     const std::string_view content = xml.content(e);
     ref.begin = static_cast<std::uint32_t>(content.data() - xml.text().data());
     ref.length = static_cast<std::uint32_t>(content.size());
+    if (const int child = xml.firstChild(e); child >= 0)
+      ref.length = xml.offset(child) - 1 - ref.begin;  // up to the child's '<'
     ref.at = xml.offset(e);
     return ref;
   }
@@ -646,23 +703,57 @@ class FinalCutXml final : public ClipFormat {
       return -1;
     }
 
+    /// The first rate child of e or, where it has none, of the nearest of its parents that
+    /// has one; -1 when none has. What is found above an element is kept for it, so that no
+    /// parent is passed twice. That stays true: a parent can gain a first rate child only
+    /// while it is the innermost element open, when all that it held before is closed and
+    /// is no parent of any clip read after.
+    int inherited(const XmlTree& xml, int e) {
+      passed_.clear();
+      int rate = -1;
+      for (; e >= 0; e = xml.parent(e)) {
+        if ((rate = of(xml, e)) >= 0) break;
+        const Entry& entry = entries_[e];
+        if (entry.aboveKnown) {
+          rate = entry.above;
+          break;
+        }
+        passed_.push_back(e);
+      }
+      for (const int p : passed_) {
+        Entry& entry = entries_[p];
+        entry.above = rate;
+        entry.aboveKnown = true;
+      }
+      return rate;
+    }
+
    private:
     struct Entry {
       int seen = -1;  // the last child looked at
       int rate = -1;
+      int above = -1;  // the rate inherited from the parents, once aboveKnown
+      bool aboveKnown = false;
     };
     std::unordered_map<int, Entry> entries_;
+    std::vector<int> passed_;
   };
 
   /// The rate nearest to i (rate, its own, when given; else its parents'), as the format
-  /// inherits it. The parents before clip (those around it, which stay) are looked at
-  /// through around; those inside it, which are few and go with it, each time.
+  /// inherits it. The parents before kept (those that stay in the tree) are looked at
+  /// through rates; those after it (inside the clip being read, which are few and go with
+  /// it), each time.
   /// (Into ref, which is in a block handed to another thread: built in place, where a
   /// copy would read back what was only just written in pieces.)
-  static void rateOf(const XmlTree& xml, int i, int rate, int clip, RateChildren& around,
+  static void rateOf(const XmlTree& xml, int i, int rate, int kept, RateChildren& rates,
                      RateRef& ref) {
-    for (int e = xml.parent(i); rate < 0 && e >= 0; e = xml.parent(e))
-      rate = e < clip ? around.of(xml, e) : xml.child(e, "rate");
+    for (int e = xml.parent(i); rate < 0 && e >= 0; e = xml.parent(e)) {
+      if (e < kept) {
+        rate = rates.inherited(xml, e);
+        break;
+      }
+      rate = xml.child(e, "rate");
+    }
     ref = RateRef();
     if (rate < 0) return;
     ref.given = true;
@@ -677,8 +768,9 @@ class FinalCutXml final : public ClipFormat {
   /// Whether a rate says 25 frames, not NTSC; true when none is given.
   static bool at25(std::string_view text, const RateRef& rate, std::string& storage) {
     if (!rate.given) return true;
-    const bool ntscOn = rate.ntsc.given() &&
-                        equalsNoCase(trim(XmlTree::textOf(rate.ntsc.raw(text), storage)), "TRUE");
+    const std::optional<std::string_view> ntsc =
+        rate.ntsc.given() ? XmlTree::textOf(rate.ntsc.raw(text), storage) : std::nullopt;
+    const bool ntscOn = ntsc && equalsNoCase(trim(*ntsc), "TRUE");
     return rate.timebase.given() && integerOf(rate.timebase.raw(text), storage) == 25 && !ntscOn;
   }
 
@@ -686,7 +778,8 @@ class FinalCutXml final : public ClipFormat {
   /// decoding.
   static std::optional<std::int64_t> integerOf(std::string_view raw, std::string& storage) {
     if (const std::optional<std::int64_t> digits = parseDigits(raw)) return digits;
-    return parseInteger(XmlTree::textOf(raw, storage));
+    const std::optional<std::string_view> text = XmlTree::textOf(raw, storage);
+    return text ? parseInteger(*text) : std::nullopt;
   }
 
   /// The first child of each tag a clip or a time code is read from.
@@ -760,13 +853,14 @@ class FinalCutXml final : public ClipFormat {
     return xml.path(clip.media, {"video", "track", "clipitem", "file"});
   }
 
-  /// Where the texts of the clip of element i (whose parts are clip) are.
+  /// Where the texts of the clip of element i (whose parts are clip) are. The elements
+  /// before kept stay in the tree as long as rates does.
   static void refsOf(const XmlTree& xml, int i, const Parts& clip,
-                     const std::unordered_map<std::string, int>& files, RateChildren& around,
-                     ClipRefs& refs) {
+                     const std::unordered_map<std::string, int>& files, int kept,
+                     RateChildren& rates, ClipRefs& refs) {
     refs.at = xml.offset(i);
     refs.name = refOf(xml, clip.name);
-    rateOf(xml, i, clip.rate, i, around, refs.rate);
+    rateOf(xml, i, clip.rate, kept, rates, refs.rate);
     int timecode = clip.timecode;
     int file = fileOf(xml, clip);
     if (file >= 0 && xml.firstChild(file) < 0) {
@@ -780,7 +874,7 @@ class FinalCutXml final : public ClipFormat {
       refs.hasTimecode = true;
       refs.timecodeAt = xml.offset(timecode);
       refs.displayformat = refOf(xml, code.displayformat);
-      rateOf(xml, timecode, code.rate, i, around, refs.timecodeRate);
+      rateOf(xml, timecode, code.rate, kept, rates, refs.timecodeRate);
       refs.frame = refOf(xml, code.frame);
       refs.string = refOf(xml, code.string);
       refs.reelName = refOf(xml, code.reel >= 0 ? xml.child(code.reel, "name") : -1);
@@ -791,6 +885,34 @@ class FinalCutXml final : public ClipFormat {
     refs.lognote = refOf(xml, clip.logginginfo >= 0 ? xml.child(clip.logginginfo, "lognote") : -1);
   }
 
+  /// A text of a clip that cannot be read: the line of its element, and the reference.
+  struct Unreadable {
+    std::uint32_t at = 0;
+    std::string_view reference;
+  };
+
+  /// The first text the clip is read from that holds a reference to no character, in the
+  /// order admitClip reads them; nothing when none does (the usual text holds no '&' at
+  /// all, and only it is looked for).
+  static std::optional<Unreadable> unreadable(std::string_view text, const ClipRefs& clip,
+                                              std::string& storage) {
+    for (const Ref* ref :
+         {&clip.name, &clip.rate.timebase, &clip.rate.ntsc, &clip.displayformat,
+          &clip.timecodeRate.timebase, &clip.timecodeRate.ntsc, &clip.frame, &clip.string,
+          &clip.reelName, &clip.duration, &clip.in, &clip.out, &clip.lognote}) {
+      if (!ref->given()) continue;
+      const std::string_view raw = ref->raw(text);
+      // Inline: the texts are a few bytes, shorter than a call to memchr costs.
+      if (scan::noneOf<'&'>(raw.data(), raw.size())) continue;
+      Unreadable bad;
+      if (!XmlTree::textOf(raw, storage, &bad.reference)) {
+        bad.at = ref->at;
+        return bad;
+      }
+    }
+    return std::nullopt;
+  }
+
   /// Offers the clip, or refuses it. When notUtf8 is given, each text the clip is read
   /// from is checked, and *notUtf8 set when one is not UTF-8 (what was offered then does
   /// not count: the caller gives up this reading).
@@ -798,7 +920,10 @@ class FinalCutXml final : public ClipFormat {
                         ClipAdmission& admission, bool* notUtf8) {
     auto line = [&lines](std::uint32_t at) { return lines.lineOf(at); };
     std::string storage;
-    auto view = [&](const Ref& ref) { return XmlTree::textOf(ref.raw(text), storage); };
+    // Every text is readable once unreadable has found none that is not.
+    auto view = [&](const Ref& ref) {
+      return XmlTree::textOf(ref.raw(text), storage).value_or(std::string_view());
+    };
     auto integer = [&](const Ref& ref) { return integerOf(ref.raw(text), storage); };
     // What goes into the list or a report: checked for UTF-8 (a number or a word read
     // and compared needs no check: a byte beyond ASCII fails it alike either way).
@@ -807,6 +932,11 @@ class FinalCutXml final : public ClipFormat {
       return text;
     };
     auto excerptOf = [&](std::string_view text) { return excerpt(taken(text)); };
+    // A text with a reference to no character cannot be read, as a bad byte could not
+    // be: the clip is refused at that text, with the reference.
+    if (const std::optional<Unreadable> bad = unreadable(text, clip, storage))
+      return admission.refuse(line(bad->at), ImportFault::UnreadableLine,
+                              excerptOf(bad->reference));
     std::string name = clip.name.given() ? std::string(taken(view(clip.name))) : std::string();
     admission.expect(name);
     if (!at25(text, clip.rate, storage))

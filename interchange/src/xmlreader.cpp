@@ -14,9 +14,41 @@
 namespace marnock::interchange {
 namespace {
 
+/// The character a character reference names, digits being what stands between "&#" and
+/// ";": decimal, or hexadecimal after x or X, leading zeros allowed. Nothing when there are
+/// no digits or something else stands there, or the character is none that XML 1.0 allows
+/// in a text: NUL and the other controls below U+0020 but tab, LF and CR, the surrogates
+/// U+D800 to U+DFFF, U+FFFE, U+FFFF and anything beyond U+10FFFF.
+std::optional<char32_t> referencedCharacter(std::string_view digits) {
+  const bool hex = !digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
+  if (hex) digits.remove_prefix(1);
+  if (digits.empty()) return std::nullopt;
+  std::uint32_t cp = 0;
+  for (const char d : digits) {
+    int v = -1;
+    if (d >= '0' && d <= '9')
+      v = d - '0';
+    else if (hex && d >= 'a' && d <= 'f')
+      v = d - 'a' + 10;
+    else if (hex && d >= 'A' && d <= 'F')
+      v = d - 'A' + 10;
+    if (v < 0) return std::nullopt;
+    // At most 0x10FFFF before each step, so the number never overflows however long it is.
+    cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
+    if (cp > 0x10FFFF) return std::nullopt;
+  }
+  const bool allowed = cp < 0x20 ? cp == '\t' || cp == '\n' || cp == '\r'
+                                 : (cp < 0xD800 || cp > 0xDFFF) && cp != 0xFFFE && cp != 0xFFFF;
+  if (!allowed) return std::nullopt;
+  return static_cast<char32_t>(cp);
+}
+
 /// Appends raw character data with its references resolved; "\r\n" and "\r" read as "\n",
-/// as an XML reader must.
-void appendDecoded(std::string& out, std::string_view raw) {
+/// as an XML reader must. False, with *bad (when given) the reference, at a character
+/// reference that names no character XML allows: the text cannot be read.
+bool appendDecoded(std::string& out, std::string_view raw, std::string_view* bad) {
+  // Once no ';' follows, none follows a later '&' either: not looked for again.
+  bool semicolonAhead = true;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const char c = raw[i];
     if (c == '\r') {
@@ -28,8 +60,9 @@ void appendDecoded(std::string& out, std::string_view raw) {
       out += c;
       continue;
     }
-    const std::size_t semi = raw.find(';', i);
+    const std::size_t semi = semicolonAhead ? raw.find(';', i) : std::string_view::npos;
     if (semi == std::string_view::npos) {
+      semicolonAhead = false;
       out += c;
       continue;
     }
@@ -44,30 +77,19 @@ void appendDecoded(std::string& out, std::string_view raw) {
       out += '"';
     else if (ref == "apos")
       out += '\'';
-    else if (ref.size() > 1 && ref[0] == '#') {
-      std::uint32_t cp = 0;
-      const bool hex = ref[1] == 'x' || ref[1] == 'X';
-      for (std::size_t k = hex ? 2 : 1; k < ref.size(); ++k) {
-        const char d = ref[k];
-        int v = -1;
-        if (d >= '0' && d <= '9')
-          v = d - '0';
-        else if (hex && d >= 'a' && d <= 'f')
-          v = d - 'a' + 10;
-        else if (hex && d >= 'A' && d <= 'F')
-          v = d - 'A' + 10;
-        if (v < 0 || cp > 0x10FFFF) {
-          cp = 0xFFFD;
-          break;
-        }
-        cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
+    else if (!ref.empty() && ref[0] == '#') {
+      const std::optional<char32_t> cp = referencedCharacter(ref.substr(1));
+      if (!cp) {
+        if (bad) *bad = raw.substr(i, semi - i + 1);
+        return false;
       }
-      appendUtf8(out, static_cast<char32_t>(cp > 0x10FFFF ? 0xFFFD : cp));
+      appendUtf8(out, *cp);
     } else {
       out.append(raw.substr(i, semi - i + 1));
     }
     i = semi;
   }
+  return true;
 }
 
 /// Where the passing over of an element ended: the '<' of its end tag, or npos with where
@@ -86,16 +108,18 @@ Passed passOver(std::string_view s, std::size_t pos, std::string_view name) {
   const char* p = s.data();
   const std::size_t n = s.size();
   int depth = 0;
-  // The next "<!" or "<?", looked for again only once passed.
-  std::size_t special = pos;
-  bool specialKnown = false;
+  // The next "<!", "<?" and name, each looked for again only once passed: looking from pos
+  // every time would go over the bytes up to the farther ones again for each comment or
+  // tag passed, as often as the element holds them.
+  std::size_t bang = 0, question = 0, at = 0;
+  bool known = false;
   Passed failed;
   while (true) {
-    if (!specialKnown || special < pos) {
-      special = std::min(scan::find(p, pos, n, "<!"), scan::find(p, pos, n, "<?"));
-      specialKnown = true;
-    }
-    const std::size_t at = scan::find(p, pos, n, name);
+    if (!known || bang < pos) bang = scan::find(p, pos, n, "<!");
+    if (!known || question < pos) question = scan::find(p, pos, n, "<?");
+    if (!known || at < pos) at = scan::find(p, pos, n, name);
+    known = true;
+    const std::size_t special = std::min(bang, question);
     if (special < n && special < at) {
       const char kind = p[special + 1];
       std::size_t end = n;
@@ -213,6 +237,7 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
   int current = -1;
   int lastChild = -1;
   int openHandOvers = 0;  // open elements tagged handOver
+  int depth = 0;          // open elements
   handOverInside_ = false;
   auto fail = [&](std::size_t pos) {
     errorLine_ = lines_.lineOf(std::min(pos, s.size()));
@@ -294,6 +319,7 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       opened.contentLength = static_cast<std::uint32_t>(lt - opened.contentBegin);
       const int closed = current;
       current = opened.parent;
+      --depth;
       lastChild = closed;
       pos = gt + 1;
       if (!handOver.empty() && tagIsKey(opened, handOverKey)) {
@@ -307,7 +333,7 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
         nameEnd < n && p[nameEnd] == '>' ? nameEnd : scan::findAny<'>'>(p, nameEnd, n);
     if (gt >= n) return fail(lt);
     const bool selfClosing = p[gt - 1] == '/';
-    if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF) return fail(lt);
+    if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF || depth >= kMaxDepth) return fail(lt);
     const std::size_t attrEnd = selfClosing ? gt - 1 : gt;
     const int index = static_cast<int>(elements_.size());
     if (lastChild >= 0)
@@ -328,6 +354,7 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
     if (!selfClosing) {
       current = index;
       lastChild = -1;
+      ++depth;
       if (handed) ++openHandOvers;
       if (!skipInside.empty() && tagIsKey(e, skipKey)) {
         // Straight on to its end tag, which the loop then reads as any other.
@@ -402,30 +429,21 @@ bool plainText(std::string_view raw) {
 
 }  // namespace
 
-std::string XmlTree::text(int i) const {
-  const std::string_view raw = content(i);
-  if (plainText(raw)) return std::string(raw);
-  std::string out;
-  appendText(raw, out);
-  return out;
-}
-
-std::string_view XmlTree::textView(int i, std::string& storage) const {
-  return textOf(content(i), storage);
-}
-
-std::string_view XmlTree::textOf(std::string_view raw, std::string& storage) {
+std::optional<std::string_view> XmlTree::textOf(std::string_view raw, std::string& storage,
+                                                std::string_view* badReference) {
   if (plainText(raw)) return raw;
   storage.clear();
-  appendText(raw, storage);
-  return storage;
+  if (!appendText(raw, storage, badReference)) return std::nullopt;
+  return std::string_view(storage);
 }
 
-void XmlTree::appendText(std::string_view raw, std::string& out) {
+bool XmlTree::appendText(std::string_view raw, std::string& out, std::string_view* bad) {
   std::size_t pos = 0;
   while (pos < raw.size()) {
     const std::size_t lt = raw.find('<', pos);
-    appendDecoded(out, raw.substr(pos, lt == std::string_view::npos ? raw.npos : lt - pos));
+    if (!appendDecoded(out, raw.substr(pos, lt == std::string_view::npos ? raw.npos : lt - pos),
+                       bad))
+      return false;
     if (lt == std::string_view::npos) break;
     if (raw.compare(lt, 9, "<![CDATA[") == 0) {
       const std::size_t end = raw.find("]]>", lt + 9);
@@ -436,6 +454,7 @@ void XmlTree::appendText(std::string_view raw, std::string& out) {
     const std::size_t gt = raw.find('>', lt);
     pos = gt == raw.npos ? raw.size() : gt + 1;
   }
+  return true;
 }
 
 std::optional<std::string> XmlTree::attribute(int i, std::string_view name) const {
@@ -454,7 +473,7 @@ std::optional<std::string> XmlTree::attribute(int i, std::string_view name) cons
     while (!k.empty() && (k.front() == '\r' || k.front() == '\n')) k.remove_prefix(1);
     if (trim(k) == name) {
       std::string v;
-      appendDecoded(v, a.substr(q + 1, close - q - 1));
+      if (!appendDecoded(v, a.substr(q + 1, close - q - 1), nullptr)) return std::nullopt;
       return v;
     }
     pos = close + 1;

@@ -44,9 +44,14 @@ void passAhead(std::string_view text, std::string_view name, PassedAhead& ahead)
 
 class XmlTree {
  public:
+  /// The most elements open at once, the root among them. An element one level deeper is
+  /// refused as not well-formed: the files of editing systems nest a few dozen levels, and
+  /// the reading stops there at once rather than build a tree no file has.
+  static constexpr int kMaxDepth = 1000;
+
   /// Reads text (UTF-8), which must outlive the tree. False when it is not well-formed as
-  /// far as this reader looks (tags that do not match, a tag or comment never closed); then
-  /// errorLine says where.
+  /// far as this reader looks (tags that do not match, a tag or comment never closed, a
+  /// start tag with kMaxDepth elements open around it); then errorLine says where.
   /// An element tagged skipInside is kept without its children: the text is passed over to
   /// its end tag, looking only at tags of its name and at comments, CDATA sections and
   /// instructions on the way, so what lies inside it is not checked.
@@ -103,15 +108,16 @@ class XmlTree {
   int child(int i, std::string_view tag) const;
   /// The child of i reached by the tags in turn; -1 when one is missing.
   int path(int i, std::initializer_list<std::string_view> tags) const;
-  /// The decoded text of element i (entities and CDATA sections resolved, tags left out).
-  std::string text(int i) const;
-  /// The same, as a view: of the text itself when it needs no decoding (the usual case),
-  /// else of storage, which then holds it.
-  std::string_view textView(int i, std::string& storage) const;
-  /// The decoded text of raw content of the text: raw itself when it needs no decoding,
-  /// else storage, which then holds it.
-  static std::string_view textOf(std::string_view raw, std::string& storage);
-  /// The decoded value of attribute name of element i.
+  /// The decoded text of raw content of the text (references and CDATA sections resolved,
+  /// tags left out): raw itself when it needs no decoding, else storage, which then holds
+  /// it. Nothing when raw holds a character reference that names no character XML 1.0
+  /// allows (&#0; and the other controls but tab, LF and CR, a surrogate, U+FFFE, U+FFFF,
+  /// beyond U+10FFFF, no digits, as in &#;): such a text cannot be read, as a reader of XML
+  /// must refuse it; *badReference, when given, is then that reference, a view of raw.
+  static std::optional<std::string_view> textOf(std::string_view raw, std::string& storage,
+                                                std::string_view* badReference = nullptr);
+  /// The decoded value of attribute name of element i; nothing when there is none, or when
+  /// it holds a reference to no character, as textOf refuses it.
   std::optional<std::string> attribute(int i, std::string_view name) const;
 
  private:
@@ -129,8 +135,9 @@ class XmlTree {
     std::uint16_t attributesLength = 0;
   };
   const Element& at(int i) const { return elements_[static_cast<std::size_t>(i)]; }
-  /// Appends the text of raw content: references and CDATA resolved, tags left out.
-  static void appendText(std::string_view raw, std::string& out);
+  /// Appends the text of raw content: references and CDATA resolved, tags left out; false
+  /// at a reference to no character (*bad, when given, that reference).
+  static bool appendText(std::string_view raw, std::string& out, std::string_view* bad);
   bool handOverElement(int index, const std::function<bool(int)>& onClosed);
 
   std::string_view text_;

@@ -2,6 +2,7 @@
 #include <document/journal.h>
 #include <gtest/gtest.h>
 #include <messages/failuretexts.h>
+#include <scriptedlongread.h>
 #include <scriptedprompt.h>
 
 #include <cstdlib>
@@ -1370,9 +1371,10 @@ std::vector<std::string> sortedNames(const ClipList& list) {
 /// What a new start of the program shows: a dead program's journal replayed, else the file.
 std::vector<std::string> namesAfterRestart(const std::string& journals, const std::string& path) {
   if (std::optional<LeftoverJournal> leftover = findLeftoverJournal(journals)) {
-    if (std::optional<Replayed> replayed = replayJournal(leftover->path()))
-      return sortedNames(replayed->list);
-    return {"(a journal that does not replay)"};
+    const Replayed replayed = leftover->replay();
+    if (replayed.outcome == ReplayOutcome::Replayed && !replayed.damaged)
+      return sortedNames(replayed.list);
+    return {"(a journal that does not replay whole)"};
   }
   const ReadResult read = readBatchList(path);
   if (read.status != ReadStatus::Read) return {};
@@ -1473,10 +1475,11 @@ TEST_F(DocumentCommandsTest, FailedSaveKeepsAJournalOfTheSortedList) {
   ASSERT_TRUE(std::filesystem::exists(journal.path()));
   const std::string copy = dir.file("copy.mjl");
   writeBytes(copy, readBytes(journal.path()));
-  const std::optional<Replayed> replayed = replayJournal(copy);
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(replayed->list.records(), list.records()) << "the sort before the write is in it";
-  EXPECT_EQ(replayed->documentPath, path);
+  const Replayed replayed = replayJournal(copy);
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_FALSE(replayed.damaged);
+  EXPECT_EQ(replayed.list.records(), list.records()) << "the sort before the write is in it";
+  EXPECT_EQ(replayed.documentPath, path);
 }
 
 #ifndef _WIN32
@@ -1574,6 +1577,96 @@ TEST(JournalFolder, AFileWhereTheFolderShouldBeIsTold) {
                 0),
             0u);
 }
+
+// ---- A read the user stopped
+
+struct StoppedRead {
+  const char* name;
+  const char* file;           ///< in the clips folder
+  const std::string* bytes;   ///< its content
+  int cancelAt;               ///< thousandths; below 0: before the read begins
+  bool throughDrop = false;   ///< dropped on the window rather than read by openPath/importPath
+};
+
+class StoppedReadTest : public DocumentCommandsTest,
+                        public ::testing::WithParamInterface<StoppedRead> {};
+
+const std::string kTwoLineCsv =
+    "A001,00:00:10:00,00:00:14:24,Первый,\r\nA002,00:01:00:00,00:01:00:00,x,y\r\n";
+
+TEST_P(StoppedReadTest, ChangesNothingAndSaysNothing) {
+  testing::ScriptedLongRead longRead;
+  DocumentCommands reading(document, flags, beeper, prompt, settings, chooser, desktop, view,
+                           DocumentConfig{home(), false, writeFailureText, damagedFileText, {}},
+                           &longRead);
+  const std::string path = clipsFolder() + GetParam().file;
+  writeBytes(path, *GetParam().bytes);
+  add(clip("001", "old", 0, 100));
+  document.setDocumentPath(home() + "old.pbl");
+  document.setModified(false);
+  document.setSelectedRow(1);
+  store.values["openpach"] = home();
+  const std::vector<ClipRecord> before(list.records().begin(), list.records().end());
+  clearRecords();
+  longRead.cancelAt(GetParam().cancelAt);
+
+  if (GetParam().throughDrop) {
+    reading.drop({path}, true);
+  } else if (const ClipFormat* format = clipFormatForPath(path)) {
+    reading.importPath(path, *format);
+  } else {
+    reading.openPath(path);
+  }
+
+  EXPECT_EQ(longRead.paths, std::vector<std::string>{path});
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(list.records(), before);
+  EXPECT_EQ(document.documentPath(), home() + "old.pbl");
+  EXPECT_FALSE(document.modified());
+  EXPECT_EQ(document.selectedRow(), 1);
+  EXPECT_EQ(store.values["openpach"], home());
+  // Only the chrome put back in order, and a drop's beep.
+  for (const std::string& event : log)
+    EXPECT_TRUE(event == "chrome" || event.rfind("tone", 0) == 0) << event;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DocumentCommands, StoppedReadTest,
+    ::testing::Values(
+        StoppedRead{"batchListBeforeItIsRead", "two.pbl", &kTwoClips, -1},
+        // The look at the end of the reading: a small file has no other.
+        StoppedRead{"batchListAsItsClipsAreRead", "two.pbl", &kTwoClips,
+                    ReadProgress::kParseFrom + 1},
+        // Stopped, a damaged file is no longer told of and does not empty the document.
+        StoppedRead{"damagedBatchList", "bad.pbl", &kDamaged, -1},
+        StoppedRead{"importBeforeTheBytesAreRead", "log.csv", &kTwoLineCsv, -1},
+        StoppedRead{"importAsItsLinesAreRead", "log.csv", &kTwoLineCsv,
+                    ReadProgress::kParseFrom + 1},
+        StoppedRead{"droppedBatchList", "two.pbl", &kTwoClips, -1, true},
+        StoppedRead{"droppedImport", "log.csv", &kTwoLineCsv, ReadProgress::kParseFrom + 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentCommandsTest, ReadsGoThroughTheLongReadAndRunToTheirEnd) {
+  testing::ScriptedLongRead longRead;
+  DocumentCommands reading(document, flags, beeper, prompt, settings, chooser, desktop, view,
+                           DocumentConfig{home(), false, writeFailureText, damagedFileText, {}},
+                           &longRead);
+  const std::string pbl = clipsFolder() + "two.pbl";
+  const std::string csv = clipsFolder() + "log.csv";
+  writeBytes(pbl, kTwoClips);
+  writeBytes(csv, kTwoLineCsv);
+
+  reading.openPath(pbl);
+  EXPECT_EQ(list.clipCount(), 2);
+  EXPECT_EQ(document.documentPath(), pbl);
+  reading.importPath(csv, *clipFormatById("csv"));
+  EXPECT_EQ(list[0].name(), "Первый");
+
+  EXPECT_EQ(longRead.paths, (std::vector<std::string>{pbl, csv}));
+  EXPECT_EQ(longRead.reached, (std::vector<int>{ReadProgress::kWhole, ReadProgress::kWhole}));
+  EXPECT_TRUE(shown().empty());
+}
+
 
 }  // namespace
 }  // namespace marnock

@@ -16,14 +16,19 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <core/timecode.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -116,13 +121,13 @@ TEST_F(JournalTest, ReplayGivesBackListPathAndSelection) {
   document.setDocumentPath("/clips/новые.pbl");
   document.setSelectedRow(2);
 
-  const std::optional<Replayed> replayed = replayJournal(crashCopy(journal));
-  ASSERT_TRUE(replayed);
-  EXPECT_FALSE(replayed->damaged);
-  EXPECT_EQ(replayed->list.records(), document.list().records());
-  EXPECT_EQ(replayed->documentPath, "/clips/новые.pbl");
-  EXPECT_EQ(replayed->selectedRow, 2);
-  EXPECT_EQ(replayed->changes, 4);
+  const Replayed replayed = replayJournal(crashCopy(journal));
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_FALSE(replayed.damaged);
+  EXPECT_EQ(replayed.list.records(), document.list().records());
+  EXPECT_EQ(replayed.documentPath, "/clips/новые.pbl");
+  EXPECT_EQ(replayed.selectedRow, 2);
+  EXPECT_EQ(replayed.changes, 4);
 }
 
 TEST_F(JournalTest, ReplacedAndEmptiedListsReplay) {
@@ -134,14 +139,14 @@ TEST_F(JournalTest, ReplacedAndEmptiedListsReplay) {
   other.append(clip("p"));
   other.append(clip("q"));
   document.apply(Change::listReplaced(other));
-  std::optional<Replayed> replayed = replayJournal(crashCopy(journal));
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"p", "q"}));
+  Replayed replayed = replayJournal(crashCopy(journal));
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"p", "q"}));
 
   document.apply(Change::listEmptied());
   replayed = replayJournal(crashCopy(journal));
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(replayed->list.clipCount(), 0);
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(replayed.list.clipCount(), 0);
 }
 
 TEST_F(JournalTest, WrittenOnlyWhileModifiedAndGoneOnSaveAndOnNormalEnd) {
@@ -157,9 +162,9 @@ TEST_F(JournalTest, WrittenOnlyWhileModifiedAndGoneOnSaveAndOnNormalEnd) {
   EXPECT_FALSE(fs::exists(path));
 
   addClip(document, "b");
-  const std::optional<Replayed> replayed = replayJournal(crashCopy(*journal));
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a", "b"}));
+  const Replayed replayed = replayJournal(crashCopy(*journal));
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"a", "b"}));
 
   fs::remove(folder + "/copy.bin");
   journal.reset();
@@ -171,9 +176,9 @@ TEST_F(JournalTest, StartedOnAModifiedDocumentWritesItAtOnce) {
   addClip(document, "a");
   Journal journal(document);
   ASSERT_EQ(journal.start(folder), JournalStatus::Ok);
-  const std::optional<Replayed> replayed = replayJournal(crashCopy(journal));
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a"}));
+  const Replayed replayed = replayJournal(crashCopy(journal));
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"a"}));
 }
 
 class JournalCut : public JournalTest {
@@ -199,16 +204,16 @@ TEST_F(JournalCut, CutAtEveryByteOfTheLastRecordReplaysTheRecordsBeforeIt) {
   const std::string path = folder + "/cut.bin";
   for (std::size_t cut = before.size(); cut < whole.size(); ++cut) {
     writeBytes(path, whole.substr(0, cut));
-    const std::optional<Replayed> replayed = replayJournal(path);
-    ASSERT_TRUE(replayed) << "cut at " << cut;
-    EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a", "b"})) << "cut at " << cut;
-    EXPECT_EQ(replayed->damaged, cut != before.size()) << "cut at " << cut;
+    const Replayed replayed = replayJournal(path);
+    ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed) << "cut at " << cut;
+    EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"a", "b"})) << "cut at " << cut;
+    EXPECT_EQ(replayed.damaged, cut != before.size()) << "cut at " << cut;
   }
   writeBytes(path, whole);
-  const std::optional<Replayed> replayed = replayJournal(path);
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a", "B"}));
-  EXPECT_FALSE(replayed->damaged);
+  const Replayed replayed = replayJournal(path);
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"a", "B"}));
+  EXPECT_FALSE(replayed.damaged);
 }
 
 TEST_F(JournalCut, DamagedByteInTheLastRecordStopsBeforeIt) {
@@ -217,20 +222,26 @@ TEST_F(JournalCut, DamagedByteInTheLastRecordStopsBeforeIt) {
     std::string bytes = whole;
     bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
     writeBytes(path, bytes);
-    const std::optional<Replayed> replayed = replayJournal(path);
-    ASSERT_TRUE(replayed) << "byte " << at;
-    EXPECT_TRUE(replayed->damaged) << "byte " << at;
-    EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"a", "b"})) << "byte " << at;
+    const Replayed replayed = replayJournal(path);
+    ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed) << "byte " << at;
+    EXPECT_TRUE(replayed.damaged) << "byte " << at;
+    EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"a", "b"})) << "byte " << at;
   }
 }
 
 TEST_F(JournalCut, NoWholeFirstRecordGivesNothing) {
   const std::string path = folder + "/short.bin";
-  for (const std::size_t cut : {std::size_t{0}, std::size_t{5}, std::size_t{8}, std::size_t{20}}) {
+  const std::pair<std::size_t, ReplayOutcome> cuts[] = {
+      {0, ReplayOutcome::NotJournal},
+      {5, ReplayOutcome::NotJournal},
+      {8, ReplayOutcome::FirstDamaged},
+      {20, ReplayOutcome::FirstDamaged},
+  };
+  for (const auto& [cut, outcome] : cuts) {
     writeBytes(path, whole.substr(0, cut));
-    EXPECT_FALSE(replayJournal(path)) << "cut at " << cut;
+    EXPECT_EQ(replayJournal(path).outcome, outcome) << "cut at " << cut;
   }
-  EXPECT_FALSE(replayJournal(folder + "/missing.bin"));
+  EXPECT_EQ(replayJournal(folder + "/missing.bin").outcome, ReplayOutcome::CannotRead);
 }
 
 TEST_F(JournalTest, TwoProgramsAtOnceKeepTheirOwnJournals) {
@@ -244,9 +255,9 @@ TEST_F(JournalTest, TwoProgramsAtOnceKeepTheirOwnJournals) {
   EXPECT_FALSE(findLeftoverJournal(folder)) << "both owners are running";
   second.setModified(false);
   EXPECT_TRUE(fs::exists(one.path())) << "a save of one leaves the other's journal";
-  const std::optional<Replayed> replayed = replayJournal(one.path());
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"first"}));
+  const Replayed replayed = replayJournal(one.path());
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"first"}));
 }
 
 #ifndef _WIN32
@@ -282,12 +293,12 @@ TEST_F(JournalTest, JournalOfAKilledProgramIsFoundAndReplayed) {
   std::optional<LeftoverJournal> leftover = findLeftoverJournal(folder);
   ASSERT_TRUE(leftover);
   EXPECT_FALSE(findLeftoverJournal(folder)) << "held by the program that found it";
-  const std::optional<Replayed> replayed = replayJournal(leftover->path());
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"one", "two", "three"}));
-  EXPECT_EQ(replayed->documentPath, "/list.pbl");
-  EXPECT_EQ(replayed->selectedRow, 2);
-  EXPECT_FALSE(replayed->damaged);
+  const Replayed replayed = leftover->replay();
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(replayed.documentPath, "/list.pbl");
+  EXPECT_EQ(replayed.selectedRow, 2);
+  EXPECT_FALSE(replayed.damaged);
 
   const std::string path = leftover->path();
   ASSERT_TRUE(leftover->setAside());
@@ -428,12 +439,12 @@ TEST_F(JournalTest, JournalOfAKilledProgramIsFoundAndReplayed) {
   std::optional<LeftoverJournal> leftover = findLeftoverJournal(folder);
   ASSERT_TRUE(leftover);
   EXPECT_FALSE(findLeftoverJournal(folder)) << "held by the program that found it";
-  const std::optional<Replayed> replayed = replayJournal(leftover->path());
-  ASSERT_TRUE(replayed);
-  EXPECT_EQ(namesOf(replayed->list), (std::vector<std::string>{"one", "two", "three"}));
-  EXPECT_EQ(replayed->documentPath, "/list.pbl");
-  EXPECT_EQ(replayed->selectedRow, 2);
-  EXPECT_FALSE(replayed->damaged);
+  const Replayed replayed = leftover->replay();
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(replayed.documentPath, "/list.pbl");
+  EXPECT_EQ(replayed.selectedRow, 2);
+  EXPECT_FALSE(replayed.damaged);
 
   const std::string path = leftover->path();
   ASSERT_TRUE(leftover->setAside());
@@ -470,6 +481,334 @@ TEST_F(JournalTest, JournalOfARunningProgramIsLeftAlone) {
   child.release();
   ASSERT_EQ(child.wait(), 9);
   EXPECT_TRUE(findLeftoverJournal(folder)) << "found once its program has gone";
+}
+#endif
+
+// ---- Records as a hostile hand writes them: right length and CRC-32, wrong contents ----
+
+uint32_t crc32Of(const std::string& bytes) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (const char ch : bytes) {
+    c ^= static_cast<unsigned char>(ch);
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+void put32(std::string& out, int64_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFFu));
+}
+
+void putText(std::string& out, const std::string& text) {
+  put32(out, static_cast<int64_t>(text.size()));
+  out += text;
+}
+
+struct Points {
+  int64_t in;
+  int64_t out;
+};
+
+void putClip(std::string& out, const std::string& name, Points points) {
+  putText(out, "001");
+  putText(out, name);
+  put32(out, points.in);
+  put32(out, points.out);
+  putText(out, "");
+}
+
+std::string framed(const std::string& payload) {
+  std::string out;
+  put32(out, static_cast<int64_t>(payload.size()));
+  put32(out, crc32Of(payload));
+  return out + payload;
+}
+
+/// The first record: a list of clips a0, a1, ... at the points given, row 0 selected.
+std::string snapshot(const std::vector<Points>& clips, int64_t selected = 0) {
+  std::string p(1, '\x01');
+  putText(p, "");
+  put32(p, selected);
+  put32(p, static_cast<int64_t>(clips.size()));
+  for (std::size_t i = 0; i < clips.size(); ++i) putClip(p, "a" + std::to_string(i), clips[i]);
+  return framed(p);
+}
+
+// Kinds as ChangeKind numbers them.
+enum : char { kAdded = 0, kReplaced = 1, kRemoved = 2, kReordered = 4 };
+
+std::string change(char kind, int64_t row, int64_t count, const std::vector<Points>& clips = {},
+                   const std::vector<int64_t>& order = {}) {
+  std::string p(1, '\x02');
+  p.push_back(kind);
+  put32(p, row);
+  put32(p, count);
+  p.push_back(0);
+  if (kind == kReordered) {
+    put32(p, static_cast<int64_t>(order.size()));
+    for (const int64_t from : order) put32(p, from);
+  } else if (kind != kRemoved) {
+    put32(p, static_cast<int64_t>(clips.size()));
+    for (const Points& c : clips) putClip(p, "n", c);
+  }
+  return framed(p);
+}
+
+std::string selection(int64_t row) {
+  std::string p(1, '\x04');
+  put32(p, row);
+  return framed(p);
+}
+
+const std::string kMarkBytes = "MRNKJRN1";
+constexpr int64_t kIntMin = std::numeric_limits<int32_t>::min();
+constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
+
+struct HostileRecord {
+  const char* name;
+  std::string record;  ///< after a first record of two clips, a0 and a1
+};
+void PrintTo(const HostileRecord& r, std::ostream* os) { *os << r.name; }
+
+class HostileRecordTest : public JournalTest, public testing::WithParamInterface<HostileRecord> {};
+
+TEST_P(HostileRecordTest, EndsTheReplayAsDamageWithTheListBeforeIt) {
+  const std::string path = folder + "/hostile.bin";
+  writeBytes(path, kMarkBytes + snapshot({{0, 50}, {100, 150}}) + GetParam().record +
+                       change(kAdded, 2, 1, {{200, 250}}));
+  const Replayed replayed = replayJournal(path);
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_TRUE(replayed.damaged);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"a0", "a1"}));
+  EXPECT_EQ(replayed.changes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, HostileRecordTest,
+    testing::Values(
+        HostileRecord{"InBeforeZero", change(kAdded, 2, 1, {{-1, 50}})},
+        HostileRecord{"OutBeforeIn", change(kAdded, 2, 1, {{100, 99}})},
+        HostileRecord{"OutPastWhatABatchListHolds",
+                      change(kAdded, 2, 1, {{0, kMaxTextFrames + 1}})},
+        HostileRecord{"ExtremeCountsWhoseDifferenceOverflows",
+                      change(kReplaced, 0, 1, {{kIntMin, kIntMax}})},
+        HostileRecord{"ReplacedRowOutsideTheList", change(kReplaced, 2, 1, {{0, 50}})},
+        HostileRecord{"RowsAddedPastTheEnd", change(kAdded, 3, 1, {{0, 50}})},
+        HostileRecord{"RowsAddedBeforeRowZero", change(kAdded, -1, 1, {{0, 50}})},
+        HostileRecord{"RemovedRowAndCountAtTheirLargest", change(kRemoved, kIntMax, kIntMax)},
+        HostileRecord{"RemovedCountPastTheEnd", change(kRemoved, 1, kIntMax)},
+        HostileRecord{"RemovedFromANegativeRow", change(kRemoved, kIntMin, 2)},
+        HostileRecord{"OrderNoPermutation", change(kReordered, 0, 0, {}, {0, 0})},
+        HostileRecord{"OrderPointingOutside", change(kReordered, 0, 0, {}, {1, kIntMax})},
+        HostileRecord{"SelectedRowPastAnyList", selection(kMaxClips + 1)},
+        HostileRecord{"SelectedRowBelowMinusOne", selection(-2)},
+        HostileRecord{"SelectedRowAtTheLargestInt", selection(kIntMax)},
+        HostileRecord{"SecondSnapshot", snapshot({{0, 50}})}),
+    [](const testing::TestParamInfo<HostileRecord>& info) { return std::string(info.param.name); });
+
+TEST_F(JournalTest, FirstRecordOutsideTheRangesGivesNothingAndSaysWhy) {
+  const std::string path = folder + "/first.bin";
+  const std::pair<const char*, std::string> firsts[] = {
+      {"clip past the range", snapshot({{0, 50}, {0, kMaxTextFrames + 1}})},
+      {"clip with extreme counts", snapshot({{kIntMin, kIntMax}})},
+      {"selected row past any list", snapshot({{0, 50}}, kMaxClips + 1)},
+      {"a change first", change(kAdded, 0, 1, {{0, 50}})},
+  };
+  for (const auto& [what, first] : firsts) {
+    writeBytes(path, kMarkBytes + first + selection(0));
+    EXPECT_EQ(replayJournal(path).outcome, ReplayOutcome::FirstDamaged) << what;
+  }
+}
+
+TEST_F(JournalTest, ClipsABatchListHoldsReplayToTheEndsOfTheirRange) {
+  // Read from a batch list, a clip may lie past 25:00:00:00 (up to 255:59:59:24): its
+  // journal gives it back.
+  const std::string path = folder + "/ends.bin";
+  writeBytes(path, kMarkBytes + snapshot({{0, 0}, {2250000, 2700000}}, -1) +
+                       change(kAdded, 2, 1, {{0, kMaxTextFrames}}) + selection(kMaxClips));
+  const Replayed replayed = replayJournal(path);
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_FALSE(replayed.damaged);
+  ASSERT_EQ(replayed.list.clipCount(), 3);
+  EXPECT_EQ(replayed.list[1].outPoint(), 2700000);
+  EXPECT_EQ(replayed.list[2].duration(), kMaxTextFrames);
+  EXPECT_EQ(replayed.selectedRow, kMaxClips);
+}
+
+TEST_F(JournalTest, WhatIsNoJournalOrCannotBeReadGivesNothingAndSaysWhy) {
+  const std::string notJournal = folder + "/notjournal.bin";
+  writeBytes(notJournal, "MRNKJRN2" + snapshot({{0, 50}}));
+  EXPECT_EQ(replayJournal(notJournal).outcome, ReplayOutcome::NotJournal);
+  const std::string damagedLength = folder + "/length.bin";
+  std::string bytes = kMarkBytes + snapshot({{0, 50}});
+  bytes[kMarkBytes.size() + 3] = '\x7F';  // a length past the file
+  writeBytes(damagedLength, bytes);
+  EXPECT_EQ(replayJournal(damagedLength).outcome, ReplayOutcome::FirstDamaged);
+  fs::create_directory(folder + "/folder.mjl");
+  EXPECT_EQ(replayJournal(folder + "/folder.mjl").outcome, ReplayOutcome::CannotRead);
+}
+
+TEST_F(JournalTest, JournalLargerThanAnyListsIsRefusedUnread) {
+  // A whole journal, then a hole up to one byte past the bound: refused before a byte of
+  // it is read (were it read, the hole's zeros would be a record cut short).
+  const std::string path = folder + "/huge.bin";
+  writeBytes(path, kMarkBytes + snapshot({{0, 50}}));
+  fs::resize_file(path, kMaxJournalBytes + 1);
+  EXPECT_EQ(replayJournal(path).outcome, ReplayOutcome::TooLarge);
+  fs::resize_file(path, kMaxJournalBytes);
+  const Replayed atTheBound = replayJournal(path);
+  EXPECT_EQ(atTheBound.outcome, ReplayOutcome::Replayed);
+  EXPECT_TRUE(atTheBound.damaged);
+}
+
+#ifndef _WIN32
+// ---- What else may lie in the data folder under a journal's or a lock's name ----------
+
+enum class Plant {
+  JournalFolder,
+  JournalFifo,
+  JournalLinkToAJournalOutside,
+  JournalLinkDangling,
+  LockFolder,
+  LockFifo,
+  LockLinkOutside,
+  LonelyLockLinkOutside,
+};
+
+struct Planted {
+  const char* name;
+  Plant plant;
+};
+void PrintTo(const Planted& p, std::ostream* os) { *os << p.name; }
+
+class PlantedTest : public JournalTest, public testing::WithParamInterface<Planted> {
+ protected:
+  void SetUp() override {
+    JournalTest::SetUp();
+    data = folder + "/data";
+    outside = folder + "/outside";
+    fs::create_directories(data);
+    fs::create_directories(outside);
+    // Never to hang for ever on a pipe: the test program ends instead.
+    ::alarm(60);
+  }
+  void TearDown() override {
+    ::alarm(0);
+    JournalTest::TearDown();
+  }
+  /// A whole journal of one clip named name at path.
+  static void writeJournal(const std::string& path, const std::string& name) {
+    Document document;
+    Journal journal(document);
+    ASSERT_EQ(journal.start(fs::path(path).parent_path().string()), JournalStatus::Ok);
+    addClip(document, name);
+    writeBytes(path, readBytes(journal.path()));
+  }
+  std::string data;
+  std::string outside;
+};
+
+TEST_P(PlantedTest, IsPassedOverAndTheRealLeftoverFound) {
+  const std::string journal = data + "/journal-1-1.mjl";
+  const std::string lock = data + "/journal-1-1.lock";
+  switch (GetParam().plant) {
+    case Plant::JournalFolder:
+      fs::create_directory(journal);
+      break;
+    case Plant::JournalFifo:
+      ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
+      break;
+    case Plant::JournalLinkToAJournalOutside:
+      writeJournal(outside + "/theirs.mjl", "theirs");
+      fs::create_symlink(outside + "/theirs.mjl", journal);
+      break;
+    case Plant::JournalLinkDangling:
+      fs::create_symlink(outside + "/made.mjl", journal);
+      break;
+    case Plant::LockFolder:
+      writeJournal(journal, "behind a folder");
+      fs::create_directory(lock);
+      break;
+    case Plant::LockFifo:
+      writeJournal(journal, "behind a pipe");
+      ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+      break;
+    case Plant::LockLinkOutside:
+      writeJournal(journal, "behind a link");
+      fs::create_symlink(outside + "/made.lock", lock);
+      break;
+    case Plant::LonelyLockLinkOutside:
+      fs::create_symlink(outside + "/made.lock", data + "/journal-9-9.lock");
+      break;
+  }
+  const pid_t child = journalInChild(data, -1);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::vector<std::string> planted = filesIn(data);
+
+  std::optional<LeftoverJournal> leftover = findLeftoverJournal(data);
+  ASSERT_TRUE(leftover);
+  EXPECT_EQ(fs::path(leftover->path()).filename().string().find("journal-1-1"), std::string::npos)
+      << leftover->path();
+  const Replayed replayed = leftover->replay();
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"one", "two", "three"}));
+
+  EXPECT_FALSE(fs::exists(outside + "/made.mjl")) << "nothing made through a link";
+  EXPECT_FALSE(fs::exists(outside + "/made.lock")) << "nothing made through a link";
+  leftover.reset();
+  EXPECT_EQ(filesIn(data), planted) << "what was planted is left as it was";
+  EXPECT_EQ(filesIn(outside), (GetParam().plant == Plant::JournalLinkToAJournalOutside
+                                   ? std::vector<std::string>{"theirs.mjl"}
+                                   : std::vector<std::string>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, PlantedTest,
+    testing::Values(Planted{"JournalNameOnAFolder", Plant::JournalFolder},
+                    Planted{"JournalNameOnAPipe", Plant::JournalFifo},
+                    Planted{"JournalNameOnALinkToAJournalOutside",
+                            Plant::JournalLinkToAJournalOutside},
+                    Planted{"JournalNameOnALinkToNothing", Plant::JournalLinkDangling},
+                    Planted{"LockNameOnAFolder", Plant::LockFolder},
+                    Planted{"LockNameOnAPipe", Plant::LockFifo},
+                    Planted{"LockNameOnALinkOutside", Plant::LockLinkOutside},
+                    Planted{"LockWithoutJournalOnALinkOutside", Plant::LonelyLockLinkOutside}),
+    [](const testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
+
+TEST_F(JournalTest, AnotherUsersJournalIsPassedOver) {
+  const pid_t child = journalInChild(folder, -1);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  std::string journal;
+  for (const std::string& name : filesIn(folder))
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mjl") == 0)
+      journal = folder + "/" + name;
+  ASSERT_FALSE(journal.empty());
+  // Only root can give a file away; as anyone else the journal stays this user's, and what
+  // can be asserted is that a journal of one's own is still taken.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(journal.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(findLeftoverJournal(folder)) << "a journal of user 65534";
+    EXPECT_TRUE(fs::exists(journal)) << "left where it is";
+    ASSERT_EQ(::chown(journal.c_str(), 0, 0), 0);
+  }
+  std::optional<LeftoverJournal> leftover = findLeftoverJournal(folder);
+  ASSERT_TRUE(leftover);
+  EXPECT_EQ(leftover->path(), journal);
+}
+
+TEST_F(JournalTest, ReplayReadsTheFileFoundNotWhatTheNameLaterHolds) {
+  const pid_t child = journalInChild(folder, -1);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  std::optional<LeftoverJournal> leftover = findLeftoverJournal(folder);
+  ASSERT_TRUE(leftover);
+  // Another journal put in its place under the same name once it was found.
+  const std::string other = folder + "/other.bin";
+  writeBytes(other, kMarkBytes + snapshot({{0, 50}}));
+  ASSERT_EQ(::rename(other.c_str(), leftover->path().c_str()), 0);
+  const Replayed replayed = leftover->replay();
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(namesOf(replayed.list), (std::vector<std::string>{"one", "two", "three"}));
 }
 #endif
 

@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "batchlist/cliplist.h"
+#include "cancellingprogress.h"
 #include "core/timecode.h"
 #include "file/cp1251.h"
 #include "testfiles.h"
@@ -231,6 +232,87 @@ TEST(FileBytes, AFileOfTensOfMegabytesComesBackByteForByte) {
   FileBytes read;
   ASSERT_EQ(readFileBytes(path, read), FileReadStatus::Read);
   EXPECT_TRUE(read.view() == bytes);
+}
+
+// ---- A read asked to stop
+
+/// A full list whose comments make its file some 20 MB: read in pieces, by two threads.
+const std::string& largeListFile(const TempDir& dir) {
+  static const std::string comment(600, 'x');
+  static ClipList list = [] {
+    ClipList l;
+    for (int i = 0; i < kMaxClips; ++i)
+      l.append(clip("R" + std::to_string(i % 9), "c" + std::to_string(i), i, i + 25, comment));
+    return l;
+  }();
+  static std::string path;
+  path = dir.file("large.pbl");
+  EXPECT_EQ(writeBatchList(path, list, false).status, WriteStatus::Written);
+  return path;
+}
+
+struct StopCase {
+  const char* name;
+  int cancelAt;  ///< thousandths; below 0: before the read begins
+  int reachedBelow;  ///< the read stopped before coming this far
+};
+
+class BatchListStopped : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(BatchListStopped, IsCancelledWithNothingReadAndNoFolder) {
+  TempDir dir;
+  const std::string& path = largeListFile(dir);
+  testing::CancellingProgress progress(GetParam().cancelAt);
+  ReadOptions options;
+  options.progress = &progress;
+  const ReadResult r = readBatchList(path, options);
+  EXPECT_EQ(r.status, ReadStatus::Cancelled);
+  EXPECT_EQ(r.list.clipCount(), 0);
+  EXPECT_FALSE(r.openFolder.has_value());
+  EXPECT_LT(progress.done(), GetParam().reachedBelow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, BatchListStopped,
+    ::testing::Values(StopCase{"beforeItBegins", -1, 1},
+                      // The first pieces of the file are in; the rest is never read.
+                      StopCase{"whileLoading", 1, ReadProgress::kParseFrom},
+                      // Halfway through the clips: the last ones are never looked at.
+                      StopCase{"whileReadingTheClips", 600, ReadProgress::kWhole}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BatchListRead, ProgressRunsToTheEndAndChangesNothingRead) {
+  TempDir dir;
+  const std::string& path = largeListFile(dir);
+  testing::CancellingProgress progress(ReadProgress::kWhole + 1);
+  ReadOptions options;
+  options.progress = &progress;
+  const ReadResult r = readBatchList(path, options);
+  ASSERT_EQ(r.status, ReadStatus::Read);
+  EXPECT_TRUE(r.list.records() == readBatchList(path).list.records());
+  EXPECT_EQ(progress.done(), ReadProgress::kWhole);
+  // Told along the way, not only at the end of each stage.
+  EXPECT_GT(progress.reports(), 10);
+}
+
+TEST(BatchListRead, SmallFileCancelledBeforeItsEndIsStillCancelled) {
+  // Fewer clips than a look is taken at: the look at the end of the reading stops it.
+  TempDir dir;
+  writeBytes(dir.file("a.pbl"), kExample);
+  testing::CancellingProgress progress(ReadProgress::kParseFrom + 1);
+  ReadOptions options;
+  options.progress = &progress;
+  EXPECT_EQ(readBatchList(dir.file("a.pbl"), options).status, ReadStatus::Cancelled);
+}
+
+TEST(FileBytes, ReadCancelledWhileLoadingGivesNoBytes) {
+  TempDir dir;
+  const std::string& path = largeListFile(dir);
+  testing::CancellingProgress progress(1);
+  FileBytes bytes;
+  EXPECT_EQ(readFileBytes(path, bytes, &progress), FileReadStatus::Cancelled);
+  EXPECT_EQ(bytes.size(), 0u);
+  EXPECT_LT(progress.done(), ReadProgress::kParseFrom);
 }
 
 TEST(BatchListRead, MoreCommentSectionsThanAListHoldsIsDamaged) {

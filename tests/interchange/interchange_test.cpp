@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cancellingprogress.h"
 #include "file/cp1251.h"
 #include "interchange/formats.h"
 #include "testfiles.h"
@@ -95,6 +97,88 @@ TEST_P(RoundTrip, fullListOf32767Clips) {
   EXPECT_TRUE(back.problems.empty());
   ASSERT_EQ(back.list.clipCount(), kMaxClips);
   EXPECT_EQ(clipsOf(back.list), clipsOf(list));
+}
+
+// ---------------------------------------------------------------- a read asked to stop
+
+/// The file of a full list in format id, made once per format.
+const std::string& fullListFile(std::string_view id) {
+  static std::map<std::string, std::string, std::less<>> files;
+  auto it = files.find(id);
+  if (it != files.end()) return it->second;
+  std::vector<ClipRecord> clips;
+  for (int i = 0; i < kMaxClips; ++i)
+    clips.push_back(clip(numbered("R", i % 40), numbered("клип ", i), i * 50, i * 50 + 20,
+                         numbered("заметка ", i)));
+  return files.emplace(std::string(id), format(id).exportList(listOf(std::move(clips)), "t").bytes)
+      .first->second;
+}
+
+struct Stop {
+  std::string_view format;
+  const char* stage;
+  int cancelAt;  ///< thousandths; below 0: before the reading begins
+};
+
+class ImportStopped : public ::testing::TestWithParam<Stop> {};
+
+TEST_P(ImportStopped, isCancelledWithNoClipAndNoProblem) {
+  testing::CancellingProgress progress(GetParam().cancelAt);
+  const ImportResult r = format(GetParam().format).importBytes(fullListFile(GetParam().format),
+                                                              &progress);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.list.clipCount(), 0);
+  EXPECT_TRUE(r.problems.empty());
+  // It stopped where it was asked to, not after reading the whole file.
+  EXPECT_LT(progress.done(), GetParam().cancelAt < 0 ? ReadProgress::kParseFrom + 10
+                                                     : ReadProgress::kWhole);
+}
+
+
+std::vector<Stop> everyFormatStopped() {
+  std::vector<Stop> stops;
+  for (std::string_view f : {"csv", "txt", "ale", "edl", "xml"}) {
+    stops.push_back({f, "beforeItBegins", -1});
+    stops.push_back({f, "halfway", 600});
+  }
+  return stops;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, ImportStopped, ::testing::ValuesIn(everyFormatStopped()),
+                         [](const auto& info) {
+                           return std::string(info.param.format) + "_" + info.param.stage;
+                         });
+
+TEST(XmlImportStopped, timelineWithoutMasterClipsIsCancelledToo) {
+  // Read as a whole tree, not clip by clip as it comes.
+  std::string x = "<?xml version=\"1.0\"?>\n<xmeml version=\"5\"><sequence><name>S</name>"
+                  "<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><video><track>";
+  for (int k = 0; k < 2000; ++k)
+    x.append("<clipitem><name>")
+        .append(numbered("item ", k))
+        .append("</name><in>0</in><out>10</out><file><timecode><frame>")
+        .append(std::to_string(k * 100))
+        .append("</frame></timecode></file></clipitem>\n");
+  x += "</track></video></media></sequence></xmeml>\n";
+  ASSERT_GT(format("xml").importBytes(x).list.clipCount(), 0);
+  for (int at : {-1, 600}) {
+    testing::CancellingProgress progress(at);
+    const ImportResult r = format("xml").importBytes(x, &progress);
+    EXPECT_TRUE(r.cancelled) << at;
+    EXPECT_EQ(r.list.clipCount(), 0) << at;
+  }
+}
+
+TEST_P(RoundTrip, progressRunToItsEndGivesWhatAPlainImportGives) {
+  testing::CancellingProgress progress(ReadProgress::kWhole + 1);
+  const std::string& bytes = fullListFile(GetParam());
+  const ImportResult r = format(GetParam()).importBytes(bytes, &progress);
+  EXPECT_FALSE(r.cancelled);
+  EXPECT_EQ(progress.done(), ReadProgress::kWhole);
+  // Told along the way, not only at the end.
+  EXPECT_GT(progress.reports(), 10);
+  ASSERT_EQ(r.list.clipCount(), kMaxClips);
+  EXPECT_EQ(clipsOf(r.list), clipsOf(format(GetParam()).importBytes(bytes).list));
 }
 
 TEST_P(RoundTrip, emptyListGivesNoClip) {

@@ -11,6 +11,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <filesystem>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "app/qtext.h"
 #include "form1testcase.h"
@@ -245,9 +250,9 @@ class TestForm1Undo : public Form1TestCase {
     QVERIFY(!form().history().canUndo());
     // The crashed program's journal is gone; this program's own holds the clips now.
     QVERIFY(!QFile::exists(toQt(folder) + "/journal-1-1.mjl"));
-    const std::optional<Replayed> own = replayJournal(form().journal().path());
-    QVERIFY(own);
-    QCOMPARE(::names(own->list), QStringList({"new1", "new2", "new3", "new4"}));
+    const Replayed own = replayJournal(form().journal().path());
+    QCOMPARE(own.outcome, ReplayOutcome::Replayed);
+    QCOMPARE(::names(own.list), QStringList({"new1", "new2", "new3", "new4"}));
   }
 
   void recoveryNoSetsTheJournalAsideAndReadsTheCommandLine() {
@@ -329,6 +334,87 @@ class TestForm1Undo : public Form1TestCase {
     QVERIFY(fx->prompt.shown().empty());
     QVERIFY(!form().findChild<QLabel*>(QStringLiteral("journal1"))->isVisible());
   }
+
+  void unreadableJournalIsSetAsideAndSaidSo_data() {
+    QTest::addColumn<int>("damage");
+    QTest::newRow("mark damaged") << 0;
+    QTest::newRow("first record damaged") << 1;
+    QTest::newRow("larger than any journal") << 2;
+  }
+  void unreadableJournalIsSetAsideAndSaidSo() {
+    QFETCH(int, damage);
+    fx->window.reset();
+    const std::string folder = fromQt(fx->dir.filePath("data"));
+    QDir().mkpath(toQt(folder));
+    const QString file = fx->writeList("old.pbl", makeClips(2, "old"));
+    leaveCrashedJournal(folder, makeClips(4, "new"), "", 0);
+    const QString journalPath = toQt(folder) + "/journal-1-1.mjl";
+    {
+      QFile journal(journalPath);
+      QVERIFY(journal.open(QIODevice::ReadWrite));
+      if (damage == 0) {
+        journal.seek(3);
+        journal.write("X", 1);  // in the mark
+      } else if (damage == 1) {
+        journal.seek(8 + 8 + 2);
+        journal.write("\xFF", 1);  // in the first record's payload: its CRC no longer fits
+      } else {
+        QVERIFY(journal.resize(qint64(kMaxJournalBytes) + 1));
+      }
+    }
+    fx->journalFolder = folder;
+    fx->prompt.expect(Answer::Ok);
+    fx->start(file);
+
+    QCOMPARE(fx->prompt.shown().size(), size_t(1));
+    const PromptMessage& told = fx->prompt.shown().front();
+    QCOMPARE(toQt(told.title), kRecoverTitle);
+    QCOMPARE(toQt(told.text),
+             QString::fromUtf8("Найден журнал восстановления после аварийного закрытия программы, "
+                               "но прочитать его не удалось. Журнал отложен под именем «") +
+                 toQt(folder) + QString::fromUtf8("/journal-1-1.mjl.aside»."));
+    QCOMPARE(told.icon, PromptIcon::Warning);
+    QCOMPARE(told.buttons, PromptButtons::Ok);
+    QVERIFY(!QFile::exists(journalPath));
+    QVERIFY(QFile::exists(journalPath + ".aside"));
+    // The start goes on as without a journal: the list named on the command line.
+    QCOMPARE(names(), QStringList({"old1", "old2"}));
+    QVERIFY(!form().document().modified());
+  }
+
+#ifdef Q_OS_UNIX
+  void foldersPipesAndLinksUnderJournalNamesLeaveTheStartAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("link to a journal outside") << "link";
+  }
+  void foldersPipesAndLinksUnderJournalNamesLeaveTheStartAlone() {
+    QFETCH(QString, kind);
+    fx->window.reset();
+    const std::string folder = fromQt(fx->dir.filePath("data"));
+    const std::string outside = fromQt(fx->dir.filePath("outside"));
+    QDir().mkpath(toQt(folder));
+    QDir().mkpath(toQt(outside));
+    const QString file = fx->writeList("old.pbl", makeClips(2, "old"));
+    const std::string planted = folder + "/journal-1-1.mjl";
+    if (kind == "folder") {
+      QVERIFY(QDir().mkpath(toQt(planted)));
+    } else if (kind == "pipe") {
+      QCOMPARE(::mkfifo(planted.c_str(), 0600), 0);
+    } else {
+      leaveCrashedJournal(outside, makeClips(4, "theirs"), "", 0);
+      std::filesystem::create_symlink(outside + "/journal-1-1.mjl", planted);
+    }
+    fx->journalFolder = folder;
+    fx->start(file);
+
+    QVERIFY(fx->prompt.shown().empty());
+    QCOMPARE(names(), QStringList({"old1", "old2"}));
+    QVERIFY2(std::filesystem::exists(std::filesystem::symlink_status(planted)), "left where it is");
+    QVERIFY(!QFile::exists(toQt(planted) + ".aside"));
+  }
+#endif
 
   void normalEndRemovesTheJournal() {
     fx->window.reset();

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "app/fonts.h"
+#include "app/longread.h"
 #include "app/qtext.h"
 #include "app/settings.h"
 #include "app/windowshape.h"
@@ -106,8 +107,10 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
       history_(document_),
       session_(document_, timeCodes_, flags_, beeper_, prompt_),
       watcher_(std::make_unique<DocumentWatcher>(*this)),
+      ownLongRead_(context.longRead != nullptr ? nullptr : std::make_unique<QtLongRead>(this)),
       commands_(document_, flags_, beeper_, prompt_, settings_, fileChooser_, desktop_, *watcher_,
-                documentConfig()),
+                documentConfig(),
+                context.longRead != nullptr ? context.longRead : ownLongRead_.get()),
       surfaceDrag_([this] {
         if (windowDrag_) {
           windowDrag_();
@@ -311,10 +314,13 @@ void Form1::showJournalState() {
 bool Form1::recoverJournal(std::optional<LeftoverJournal>& leftover) {
   leftover = findLeftoverJournal(journalFolder_);
   if (!leftover) return false;
-  std::optional<Replayed> replayed = replayJournal(leftover->path());
-  if (!replayed) {
-    // Nothing in it could be read: nothing to offer, and nothing deleted.
-    leftover->setAside();
+  Replayed replayed = leftover->replay();
+  if (replayed.outcome != ReplayOutcome::Replayed) {
+    // Nothing in it could be read: nothing to offer, and nothing deleted; the user hears of
+    // it once, and where it went.
+    const bool setAside = leftover->setAside();
+    prompt_.ask(PromptMessage{"Восстановление", unreadableJournalText(leftover->path(), setAside),
+                              PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
     return false;
   }
   const Answer answer = prompt_.ask(PromptMessage{
@@ -324,10 +330,10 @@ bool Form1::recoverJournal(std::optional<LeftoverJournal>& leftover) {
     leftover->setAside();
     return false;
   }
-  document_.apply(Change::listReplaced(std::move(replayed->list), replayed->documentPath));
-  document_.setSelectedRow(replayed->selectedRow);
+  document_.apply(Change::listReplaced(std::move(replayed.list), replayed.documentPath));
+  document_.setSelectedRow(replayed.selectedRow);
   document_.setModified(true);
-  if (replayed->damaged) {
+  if (replayed.damaged) {
     prompt_.ask(PromptMessage{"Восстановление",
                               "Журнал восстановления повреждён. Восстановлены клипы до места "
                               "повреждения.",

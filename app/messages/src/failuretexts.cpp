@@ -175,4 +175,14 @@ std::string journalFailureSign() { return "Без журнала"; }
 
 std::string damagedFileText() { return "Указанный файл поврежден или имеет неправильный формат."; }
 
+std::string unreadableJournalText(const std::string& path, bool setAside) {
+  std::string s =
+      "Найден журнал восстановления после аварийного закрытия программы, но прочитать его не "
+      "удалось. ";
+  if (setAside) return s + "Журнал отложен под именем «" + path + ".aside».";
+  return s + "Журнал оставлен на месте: «" + path + "».";
+}
+
+std::string readProgressText() { return "Чтение файла…"; }
+
 }  // namespace marnock

@@ -7,6 +7,7 @@
 #include <core/beep.h>
 #include <core/flags.h>
 #include <core/preferences.h>
+#include <core/readprogress.h>
 #include <core/userprompt.h>
 #include <document/document.h>
 #include <file/batchlistfile.h>
@@ -60,6 +61,19 @@ class Desktop {
   /// Asks the desktop to open path with the program associated with its type.
   /// Nothing is reported back: a missing association is not the tool's concern.
   virtual void openDocument(const std::string& path) = 0;
+};
+
+/// The read of a file, which may take long: the program runs it on a thread of its own while
+/// the window goes on painting, and after a moment shows its progress with a way to stop it.
+class LongRead {
+ public:
+  virtual ~LongRead() = default;
+  /// Runs work(progress) to its end and returns when it has returned; path (UTF-8) is the
+  /// file being read, for the progress shown. work may run on another thread: it touches
+  /// nothing but what it is given and its own result, which the caller takes afterwards on
+  /// its own thread. Returns false when the user asked to stop (progress.cancel()), so the
+  /// caller drops what work gave, true otherwise.
+  virtual bool run(const std::string& path, const std::function<void(ReadProgress&)>& work) = 0;
 };
 
 /// What the commands need of the main window beyond the document, which it observes.
@@ -120,7 +134,8 @@ class DocumentCommands {
  public:
   DocumentCommands(Document& document, const Flags& flags, const Beeper& beeper, UserPrompt& prompt,
                    Preferences& settings, FileChooser& chooser, Desktop& desktop,
-                   DocumentView& view, DocumentConfig config = platformDocumentConfig());
+                   DocumentView& view, DocumentConfig config = platformDocumentConfig(),
+                   LongRead* longRead = nullptr);
 
   /// New (new3): empties the list after the unsaved-data question.
   void newList();
@@ -153,11 +168,12 @@ class DocumentCommands {
   /// false on Cancel or when the save did not happen. Also for closing.
   bool askUnsavedData();
 
-  /// Reads the file and applies the outcome (start-up, Open, drop).
+  /// Reads the file through the long read and applies the outcome (start-up, Open, drop). A
+  /// read the user stopped changes nothing and says nothing.
   void openPath(const std::string& path);
   /// Imports the file in format as a new document without a path, marked modified; the
   /// lines and clips refused are listed in one message. A file that gives no clip, or
-  /// cannot be read, changes nothing.
+  /// cannot be read, changes nothing; nor does a read the user stopped, which says nothing.
   void importPath(const std::string& path, const ClipFormat& format);
   /// Applies a reader outcome for path: the list, documentPath, the entry names,
   /// modified, "openpach", and the damaged-file message.
@@ -189,6 +205,9 @@ class DocumentCommands {
   bool mayReplace(const std::string& path);
   /// Writes the list to path in format and tells its warnings or its failure.
   void exportTo(const std::string& path, const ClipFormat& format);
+  /// Runs work through the long read (on this thread when there is none); false when the
+  /// user stopped it.
+  bool runRead(const std::string& path, const std::function<void(ReadProgress&)>& work);
 
   Document& document_;
   const Flags& flags_;
@@ -199,6 +218,7 @@ class DocumentCommands {
   Desktop& desktop_;
   DocumentView& view_;
   DocumentConfig config_;
+  LongRead* longRead_;
 };
 
 }  // namespace marnock

@@ -94,8 +94,25 @@ class Journal final : private DocumentObserver {
   std::string folder_;
 };
 
+/// Why a journal gave back what it did.
+enum class ReplayOutcome {
+  Replayed,      ///< the first record and what followed it up to the end or the damage
+  CannotRead,    ///< missing, no regular file of this user's, or a read failed
+  NotJournal,    ///< the file does not begin with the journal's mark
+  TooLarge,      ///< larger than any journal of a list the program can hold (kMaxJournalBytes)
+  FirstDamaged,  ///< the mark, but no whole first record that reads and fits
+};
+
+/// The largest journal replayed; a larger one is refused before anything is read. A
+/// record is at most 256 MB (the largest batch list the program reads, 256 MB, never
+/// comes near it as a record of its list), so this is one whole list at that bound and
+/// as much again of changes.
+inline constexpr std::uint64_t kMaxJournalBytes = std::uint64_t{512} << 20;
+
 /// What a journal gave back.
 struct Replayed {
+  ReplayOutcome outcome = ReplayOutcome::CannotRead;
+  /// The rest holds something only when outcome is Replayed.
   ClipList list;
   std::string documentPath;
   int16_t selectedRow = 0;
@@ -106,9 +123,13 @@ struct Replayed {
   bool damaged = false;
 };
 
-/// Replays the journal at path; nothing when it cannot be read or holds no whole first
-/// record.
-std::optional<Replayed> replayJournal(const std::string& path);
+/// Replays the journal at path, opened as findLeftoverJournal opens one (a regular file
+/// of this user's, never through a symbolic link, never waiting on a pipe). Records are
+/// read one at a time: memory beyond the list rebuilt is one record. A record whose
+/// clips no batch list could hold (IN or OUT outside 0 ... kMaxTextFrames, OUT before
+/// IN), whose selected row lies outside -1 ... 32,767, or whose change does not fit the
+/// list is damage.
+Replayed replayJournal(const std::string& path);
 
 /// A journal left by a program that is no longer running, held (its lock taken) so that
 /// no other program starting now takes it too. Releasing it without settling leaves the
@@ -120,6 +141,9 @@ class LeftoverJournal {
   ~LeftoverJournal();
 
   const std::string& path() const noexcept { return path_; }
+  /// Replays the journal through the descriptor opened and checked when it was found,
+  /// never by its name again; once only (CannotRead after that, or once settled).
+  Replayed replay();
   /// Sets the journal aside: renamed (to its name and ".aside"), never deleted.
   bool setAside();
   /// Removes the journal, once what it held is safe elsewhere.
@@ -127,17 +151,21 @@ class LeftoverJournal {
 
  private:
   friend std::optional<LeftoverJournal> findLeftoverJournal(const std::string& folder);
-  LeftoverJournal(std::string path, std::string lockPath, int lockFd);
+  LeftoverJournal(std::string path, std::string lockPath, int lockFd, int fd);
   void release();
+  void closeJournal();
 
   std::string path_;
   std::string lockPath_;
   int lockFd_ = -1;
+  int fd_ = -1;  ///< the journal, opened and checked
 };
 
 /// The first journal in folder whose program is no longer running; journals of running
-/// programs are left alone. Lock files left without a journal by programs that ended
-/// are cleared on the way.
+/// programs are left alone. Anything named like a journal or a lock that is not a regular
+/// file of this user's (a folder, a pipe, a device, a symbolic link, another user's file)
+/// is passed over: never followed, never opened so that it could block, never read. Lock
+/// files left without a journal by programs that ended are cleared on the way.
 std::optional<LeftoverJournal> findLeftoverJournal(const std::string& folder);
 
 }  // namespace marnock

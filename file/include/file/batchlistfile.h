@@ -2,6 +2,7 @@
 // The Adobe Premiere batch list file (.pbl): reader and writer.
 
 #include <batchlist/cliplist.h>
+#include <core/readprogress.h>
 #include <file/safereplace.h>
 
 #include <cstddef>
@@ -20,6 +21,9 @@ enum class ReadStatus {
   Read,
   NoClips,  ///< "[WSTA]" came before any "[BREC]": an empty list named after the file
   Damaged,  ///< cannot be opened or read, or breaks the format: an empty unnamed list
+  /// The read was asked to stop (ReadOptions::progress) before it ended: nothing read, no
+  /// folder to remember.
+  Cancelled,
 };
 
 struct ReadResult {
@@ -39,6 +43,9 @@ struct ReadOptions {
   /// refused as damaged at once, so no file can hold the program up; a command-line
   /// tool reading its input may turn it on.
   bool acceptPipes = false;
+  /// Told how far the read has come (bytes loaded, then bytes passed), and looked at for a
+  /// request to stop every few megabytes and every 256 clips; none: the read runs to its end.
+  ReadProgress* progress = nullptr;
 };
 
 /// Reads a batch list file (path in UTF-8, Windows-1251 content). Lines end at
@@ -120,7 +127,12 @@ WriteResult writeBatchList(const std::string& path, const ClipList& list,
 std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fault = nullptr);
 
 /// What readFileBytes found.
-enum class FileReadStatus { Read, CannotOpen, ReadFailed };
+enum class FileReadStatus {
+  Read,
+  CannotOpen,
+  ReadFailed,
+  Cancelled,  ///< the progress given was cancelled before the whole file was read
+};
 
 /// The bytes of a file, in a buffer that is not cleared before it is read into: a file of a
 /// full list may be tens of megabytes, and clearing them first costs as much as a third of
@@ -148,8 +160,10 @@ class FileBytes {
 
 /// Reads the whole file at path (UTF-8) into bytes, as readBatchList reads a list (only a
 /// regular file, never blocking on a pipe; at most 256 MB). Throws nothing; bytes is
-/// empty unless the file was read.
-FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes);
+/// empty unless the file was read. progress, when given, is told of the bytes loaded (its
+/// stage from ReadProgress::kLoadFrom to kParseFrom) and stops the read when cancelled.
+FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes,
+                             ReadProgress* progress = nullptr);
 
 /// Writes bytes to path (UTF-8) with the same safe replace as writeBatchList: a temporary
 /// file in the same folder, flushed and renamed over the target. Status is Written or

@@ -2,6 +2,7 @@
 // One interface for every interchange format the clip list is written to and read from.
 
 #include <batchlist/cliplist.h>
+#include <core/readprogress.h>
 #include <file/batchlistfile.h>
 
 #include <cstdint>
@@ -69,6 +70,15 @@ struct ImportProblem {
 struct ImportResult {
   ClipList list;
   std::vector<ImportProblem> problems;
+  /// The read was asked to stop before it ended: no clips and no problems.
+  bool cancelled = false;
+
+  /// The result of a read asked to stop.
+  static ImportResult cancelledRead() {
+    ImportResult r;
+    r.cancelled = true;
+    return r;
+  }
 };
 
 /// One interchange format. Times are frames at 25 per second; a clip covers the frames
@@ -92,7 +102,11 @@ class ClipFormat {
   /// Reads a whole file (UTF-8 with or without a byte order mark, or Windows-1251). The
   /// clips pass the checks a typed clip passes: IN not after OUT, IN and OUT from 0 to
   /// 2,250,000 frames, a name not repeated, at most 32,767 clips.
-  virtual ImportResult importBytes(std::string_view bytes) const = 0;
+  ImportResult importBytes(std::string_view bytes) const { return importBytes(bytes, nullptr); }
+  /// As importBytes; progress, when given, is told how far the reading is (its stage from
+  /// ReadProgress::kParseFrom to kWhole) and is looked at every few hundred lines or clips:
+  /// once cancelled, the reading stops there with a cancelled result.
+  virtual ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const = 0;
 };
 
 }  // namespace marnock

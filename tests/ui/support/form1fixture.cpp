@@ -49,7 +49,7 @@ QString Form1Fixture::writeList(const QString& name, const ClipList& list) {
 
 Form1& Form1Fixture::start(const std::optional<QString>& commandLine, bool showIt) {
   window = std::make_unique<Form1>(
-      Form1Context{timeCodes, flags, beeper, prompt, *settings, chooser, desktop});
+      Form1Context{timeCodes, flags, beeper, prompt, *settings, chooser, desktop, longRead});
   window->setEndProcess([this] { ++processEnds; });
   window->setWindowDrag([this] { ++windowDrags; });
   if (!journalFolder.empty()) window->setJournalFolder(journalFolder);

@@ -144,6 +144,8 @@ class Form1Fixture {
   ObservedPrompt prompt;
   ScriptedChooser chooser;
   RecordingDesktop desktop;
+  /// How the window reads files; none: its own, on a worker thread with a progress dialog.
+  LongRead* longRead = nullptr;
   std::unique_ptr<Form1> window;
   /// The crash journal's folder given to the window before start-up; none when empty.
   std::string journalFolder;

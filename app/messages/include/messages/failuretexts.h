@@ -32,4 +32,12 @@ std::string journalFailureText(const JournalFailure& failure);
 /// The short sign shown in the main window while the journal does not protect.
 std::string journalFailureSign();
 
+/// The message for a crash journal found at start-up that gives nothing back (its mark or
+/// its first record damaged, a read failed, or larger than any journal): it was set aside
+/// as path with ".aside", or, when setAside is false, it is still at path.
+std::string unreadableJournalText(const std::string& path, bool setAside);
+
+/// The caption of the progress shown while a file is read for long: "Чтение файла…".
+std::string readProgressText();
+
 }  // namespace marnock

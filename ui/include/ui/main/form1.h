@@ -48,6 +48,9 @@ struct Form1Context {
   Settings& settings;
   FileChooser& fileChooser;  ///< the Open and Save As dialogs of the document commands
   Desktop& desktop;          ///< the hand-off of a saved list
+  /// How a list or an imported file is read; none: on a thread of its own, with a progress
+  /// dialog over this window after half a second (QtLongRead).
+  LongRead* longRead = nullptr;
 };
 
 class Form1 : public QWidget {
@@ -247,6 +250,7 @@ class Form1 : public QWidget {
   std::string journalFolder_;
   EditSession session_;
   std::unique_ptr<DocumentWatcher> watcher_;
+  std::unique_ptr<LongRead> ownLongRead_;
   DocumentCommands commands_;
 
   // Controls.
