@@ -3,6 +3,7 @@
 
 #include <document/documentcommands.h>
 
+#include <algorithm>
 #include <string>
 
 namespace marnock {
@@ -11,31 +12,38 @@ namespace {
 /// At most this many refused lines are named in the message; the rest are counted.
 constexpr std::size_t kListedProblems = 20;
 
-std::string problemLines(const std::vector<ImportProblem>& problems) {
+}  // namespace
+
+std::string DocumentCommands::problemLines(const ImportResult& result) const {
+  const std::vector<ImportProblem>& problems = result.problems;
   std::string text;
   for (std::size_t i = 0; i < problems.size() && i < kListedProblems; ++i)
     text.append("\n").append(describeImportProblem(problems[i]));
-  if (problems.size() > kListedProblems)
-    text.append("\n… и ещё ").append(std::to_string(problems.size() - kListedProblems));
+  const std::size_t listed = std::min(problems.size(), kListedProblems);
+  const std::size_t rest = problems.size() - listed + result.moreProblems;
+  if (rest > 0)
+    text.append("\n").append(config_.moreRefusalsText ? config_.moreRefusalsText(rest)
+                                                      : "… и ещё " + std::to_string(rest));
   return text;
 }
 
-}  // namespace
-
 void DocumentCommands::importPath(const std::string& path, const ClipFormat& format) {
   FileBytes bytes;
-  const FileReadStatus read = readFileBytes(path, bytes);
+  ReadFault fault = ReadFault::None;
+  const FileReadStatus read = readFileBytes(path, bytes, fault);
   if (read != FileReadStatus::CannotOpen) settings_.setOpenFolderText(folderOfPath(path));
   if (read != FileReadStatus::Read) {
-    prompt_.error("Указанный файл поврежден или имеет неправильный формат.", path);
+    prompt_.error(withReason("Указанный файл поврежден или имеет неправильный формат.", fault),
+                  path);
     view_.refreshChrome();
     return;
   }
   ImportResult result = format.importBytes(bytes.view());
+  // The file's bytes are not needed any more: the list is built, and the memory may be.
+  bytes = FileBytes();
   if (result.list.empty()) {
-    prompt_.error(
-        "В файле нет ни одного клипа, который можно прочитать." + problemLines(result.problems),
-        path);
+    prompt_.error("В файле нет ни одного клипа, который можно прочитать." + problemLines(result),
+                  path);
     view_.refreshChrome();
     return;
   }
@@ -48,7 +56,7 @@ void DocumentCommands::importPath(const std::string& path, const ClipFormat& for
   if (!result.problems.empty())
     prompt_.ask(PromptMessage{path,
                               "Прочитаны не все строки файла, эти клипы не взяты в список:" +
-                                  problemLines(result.problems),
+                                  problemLines(result),
                               PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -129,35 +130,61 @@ std::optional<int32_t> frameCountLine(std::string_view line) {
 
 enum class Load { Ok, CannotOpen, ReadFailed };
 
-// A full list is about 4 MB; anything past this is not a batch list, and the
-// cap keeps an endless source (a runaway pipe) from eating the memory.
-constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+/// What loadFile did, and why a file was not read.
+struct Loaded {
+  Load load = Load::Ok;
+  ReadFault fault = ReadFault::None;
+};
+
+constexpr Loaded cannotOpen(ReadFault fault) { return {Load::CannotOpen, fault}; }
+constexpr Loaded readFailed(ReadFault fault) { return {Load::ReadFailed, fault}; }
+
+constexpr std::size_t kMaxFileBytes = kMaxReadBytes;
+
+#ifndef _WIN32
+/// The fault of a failed open(): no such file, or one that is there but may not be read.
+ReadFault openFault(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return ReadFault::NotFound;
+    case ENOMEM:
+      return ReadFault::OutOfMemory;
+    default:
+      return ReadFault::NotReadable;
+  }
+}
+#endif
 
 #ifdef _WIN32
 using detail::widen;
 
-Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
+Loaded loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
   bool ok = false;
   const std::wstring wpath = widen(path, ok);
-  if (!ok || path.find('\0') != std::string::npos) return Load::CannotOpen;
+  if (!ok || path.find('\0') != std::string::npos) return cannotOpen(ReadFault::NotFound);
   std::FILE* f = _wfopen(wpath.c_str(), L"rb");
-  if (!f) return Load::CannotOpen;
+  if (!f) return cannotOpen(errno == ENOENT ? ReadFault::NotFound : ReadFault::NotReadable);
   // A device (NUL, CON, COM1, also as "con.pbl") is not a file one can open as a
   // document, and reading the console would wait for typing; a pipe may wait for
   // its writer for ever.
   const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f))));
   if (type != FILE_TYPE_DISK && !(type == FILE_TYPE_PIPE && options.acceptPipes)) {
     std::fclose(f);
-    return Load::CannotOpen;
+    return cannotOpen(ReadFault::NotRegular);
   }
   bytes.clear();
   std::array<char, 1 << 16> chunk{};
   std::size_t got = 0;
   while ((got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0 && bytes.size() <= kMaxFileBytes)
     bytes.append(chunk.data(), got);
-  const bool failed = std::ferror(f) != 0 || bytes.size() > kMaxFileBytes;
+  const bool failed = std::ferror(f) != 0;
+  const bool tooLarge = bytes.size() > kMaxFileBytes;
   std::fclose(f);
-  return failed ? Load::ReadFailed : Load::Ok;
+  if (tooLarge) return readFailed(ReadFault::TooLarge);
+  return failed ? readFailed(ReadFault::NotReadable) : Loaded{};
 }
 #else
 /// Closes the descriptor when it goes.
@@ -209,20 +236,22 @@ bool readInTwo(int fd, char* to, std::size_t size) {
   return secondRead;
 }
 
-Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
-  if (path.find('\0') != std::string::npos) return Load::CannotOpen;
+Loaded loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
+  if (path.find('\0') != std::string::npos) return cannotOpen(ReadFault::NotFound);
   // Without O_NONBLOCK opening a named pipe waits for a writer, for ever if none
   // comes. A tool that reads pipes waits, as any reader of its input does.
   const int flags = O_RDONLY | O_CLOEXEC | (options.acceptPipes ? 0 : O_NONBLOCK);
   const Descriptor fd(::open(path.c_str(), flags));
-  if (fd.get() < 0) return Load::CannotOpen;
+  if (fd.get() < 0) return cannotOpen(openFault(errno));
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return Load::CannotOpen;
+  if (::fstat(fd.get(), &st) != 0) return cannotOpen(ReadFault::NotReadable);
   const bool regular = S_ISREG(st.st_mode);
   // A folder or a device is not a file one can open as a document, and a pipe's
   // writer may hold it open without ever writing.
-  if (!regular && !(S_ISFIFO(st.st_mode) && options.acceptPipes)) return Load::CannotOpen;
-  if (regular && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) return Load::ReadFailed;
+  if (!regular && !(S_ISFIFO(st.st_mode) && options.acceptPipes))
+    return cannotOpen(ReadFault::NotRegular);
+  if (regular && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes)
+    return readFailed(ReadFault::TooLarge);
   // One read of the whole file; the size is only a hint (the file may grow, or
   // be a pipe), so the loop runs until the end.
   bytes.reserveMore(regular ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
@@ -232,13 +261,13 @@ Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& opti
     // On from there, for what the file has gained meanwhile.
     if (::lseek(fd.get(), st.st_size, SEEK_SET) != st.st_size) {
       bytes.clear();
-      return Load::ReadFailed;
+      return readFailed(ReadFault::NotReadable);
     }
   }
   for (;;) {
     if (bytes.size() > kMaxFileBytes) {
       bytes.clear();
-      return Load::ReadFailed;
+      return readFailed(ReadFault::TooLarge);
     }
     if (bytes.room() == 0) bytes.reserveMore(bytes.size());
     const ssize_t n = ::read(fd.get(), bytes.reserveMore(1), bytes.room());
@@ -246,13 +275,23 @@ Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& opti
     if (n < 0) {
       if (errno == EINTR) continue;
       bytes.clear();
-      return Load::ReadFailed;
+      return readFailed(ReadFault::NotReadable);
     }
     bytes.grow(static_cast<std::size_t>(n));
   }
-  return Load::Ok;
+  return {};
 }
 #endif
+
+/// loadFile, with memory that cannot be had for the bytes told as such.
+Loaded loadOrTell(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
+  try {
+    return loadFile(path, bytes, options);
+  } catch (const std::bad_alloc&) {
+    bytes.clear();
+    return readFailed(ReadFault::OutOfMemory);
+  }
+}
 
 /// Parses the bytes of a batch list. On Damaged the list is left untouched.
 ReadStatus parseBatchList(std::string_view bytes, ClipList& list) {
@@ -432,11 +471,27 @@ std::string folderOfPath(const std::string& path) {
 ReadResult readBatchList(const std::string& path, const ReadOptions& options) {
   ReadResult result;
   FileBytes bytes;
-  const Load load = loadFile(path, bytes, options);
-  if (load == Load::CannotOpen) return result;
+  const Loaded loaded = loadOrTell(path, bytes, options);
+  result.fault = loaded.fault;
+  if (loaded.load == Load::CannotOpen) return result;
   result.openFolder = folderOfPath(path);
-  if (load == Load::ReadFailed) return result;
-  result.status = parseBatchList(bytes.view(), result.list);
+  if (loaded.load == Load::ReadFailed) return result;
+  ReadResult parsed = readBatchListBytes(bytes.view());
+  result.status = parsed.status;
+  result.fault = parsed.fault;
+  result.list = std::move(parsed.list);
+  return result;
+}
+
+ReadResult readBatchListBytes(std::string_view bytes) {
+  ReadResult result;
+  try {
+    result.status = parseBatchList(bytes, result.list);
+    if (result.status == ReadStatus::Damaged) result.fault = ReadFault::NotThisFormat;
+  } catch (const std::bad_alloc&) {
+    result.status = ReadStatus::Damaged;
+    result.fault = ReadFault::OutOfMemory;
+  }
   if (result.status != ReadStatus::Read) result.list.reset();
   return result;
 }
@@ -461,8 +516,15 @@ std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fa
 }
 
 FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes) {
+  ReadFault fault = ReadFault::None;
+  return readFileBytes(path, bytes, fault);
+}
+
+FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes, ReadFault& fault) {
   bytes.clear();
-  switch (loadFile(path, bytes, ReadOptions{})) {
+  const Loaded loaded = loadOrTell(path, bytes, ReadOptions{});
+  fault = loaded.fault;
+  switch (loaded.load) {
     case Load::Ok:
       return FileReadStatus::Read;
     case Load::CannotOpen:

@@ -13,7 +13,7 @@ class DelimitedList : public ClipFormat {
   /// Fields split by the format's delimiter, or by "," ";" or tab when the first line has
   /// none of it; a first line of column names places the columns, otherwise the fields are in
   /// Premiere's order; lines before the first clip that hold no time code are headings.
-  ImportResult importBytes(std::string_view bytes) const override;
+  ImportResult readBytes(std::string_view bytes) const override;
 
  protected:
   explicit DelimitedList(char delimiter) : delimiter_(delimiter) {}

@@ -284,7 +284,8 @@ class DocumentCommandsTest : public ::testing::Test {
   DocumentCommands make(bool dropNeedsAllEffects = false) {
     return DocumentCommands(
         document, flags, beeper, prompt, settings, chooser, desktop, view,
-        DocumentConfig{home(), dropNeedsAllEffects, writeFailureText, damagedFileText});
+        DocumentConfig{home(), dropNeedsAllEffects, writeFailureText, damagedFileText,
+                       readFaultText, moreRefusalsText});
   }
 
   /// A modified, unnamed list of two clips, out of order for sorting.
@@ -1008,7 +1009,7 @@ TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
                           asked.push_back(f);
                           return std::string("слова приложения");
                         },
-                        damagedFileText};
+                        damagedFileText, readFaultText, moreRefusalsText};
   DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view, config);
   const std::string target = dir.file("gone/a.pbl");
   fillList();
@@ -1030,7 +1031,7 @@ TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
 
 TEST_F(DocumentCommandsTest, FailedSaveWithoutWordsGivenSaysItPlainly) {
   DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                       DocumentConfig{home(), false, nullptr, damagedFileText});
+                       DocumentConfig{home(), false, nullptr, damagedFileText, nullptr, nullptr});
   fillList();
   document.setDocumentPath(dir.file("gone/a.pbl"));
   prompt.script.expect(Answer::Ok);

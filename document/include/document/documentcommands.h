@@ -12,6 +12,7 @@
 #include <file/batchlistfile.h>
 #include <interchange/formats.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -86,6 +87,12 @@ struct DocumentConfig {
   /// The words for a list that cannot be opened or read, from the same table
   /// (damagedFileText); unset, the message is "Не удалось прочитать файл.".
   std::function<std::string()> damagedFileText;
+  /// Why a whole file was refused, from the same table (readFaultText): the second line of
+  /// the damaged-file message and of an import's refusal; unset, there is no second line.
+  std::function<std::string(ReadFault)> readFaultText;
+  /// The line that ends a list of refused lines cut short, from the same table
+  /// (moreRefusalsText); unset, "… и ещё N".
+  std::function<std::string(std::size_t)> moreRefusalsText;
 };
 
 /// The config of this platform; the home folder comes from $HOME ("/" when unset).
@@ -176,6 +183,11 @@ class DocumentCommands {
   bool mayReplace(const std::string& path);
   /// Writes the list to path in format and tells its warnings or its failure.
   void exportTo(const std::string& path, const ClipFormat& format);
+  /// text and, on a line of its own, why the file was refused (when the words are given).
+  std::string withReason(std::string text, ReadFault fault) const;
+  /// The refused lines of an import for its message: the first few, and a line counting
+  /// the rest.
+  std::string problemLines(const ImportResult& result) const;
 
   Document& document_;
   const Flags& flags_;

@@ -4,6 +4,7 @@
 
 #include <file/batchlistfile.h>
 
+#include <cstddef>
 #include <string>
 
 namespace marnock {
@@ -23,5 +24,16 @@ std::string replaceFailureReason(const ReplaceResult& result);
 
 /// The message for a batch list that cannot be opened or read.
 std::string damagedFileText();
+
+/// Why a whole file was refused, one sentence for the line after damagedFileText() or the
+/// import's own first line ("Файл слишком большой: …"); empty for None.
+std::string readFaultText(ReadFault fault);
+
+/// damagedFileText() and, on a second line, readFaultText(fault) when there is one: the
+/// words for a batch list refused as a whole.
+std::string refusedFileText(ReadFault fault);
+
+/// The line that ends a list of refused lines cut short: "… и ещё N строк".
+std::string moreRefusalsText(std::size_t count);
 
 }  // namespace marnock
