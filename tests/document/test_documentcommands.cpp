@@ -771,7 +771,10 @@ TEST_F(DocumentCommandsTest, OpenPathOfADamagedFileWarnsSilentlyAndEmptiesTheDoc
 
   commands.openPath(path);
 
-  EXPECT_EQ(log, (EventLog{"set openpach=" + clipsFolder(), std::string("ask ") + kDamagedText,
+  // The damaged-file message, and on its second line why.
+  EXPECT_EQ(log, (EventLog{"set openpach=" + clipsFolder(),
+                           std::string("ask ") + kDamagedText +
+                               "\nЭто не список Adobe Premiere (.pbl), или он испорчен.",
                            "path ", "grid", "total Общее время:", "names", "chrome"}));
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].title, path);
@@ -790,7 +793,7 @@ TEST_F(DocumentCommandsTest, OpenPathOfAMissingFileIsDamagedButRemembersNoFolder
   commands.openPath(clipsFolder() + "missing.pbl");
 
   ASSERT_EQ(shown().size(), 1u);
-  EXPECT_EQ(shown()[0].text, kDamagedText);
+  EXPECT_EQ(shown()[0].text, std::string(kDamagedText) + "\nФайл не найден.");
   EXPECT_EQ(shown()[0].title, clipsFolder() + "missing.pbl");
   EXPECT_EQ(store.values["openpach"], home());
   EXPECT_EQ(document.documentPath(), "");
@@ -1308,6 +1311,56 @@ TEST_F(DocumentCommandsTest, ImportListsTheRefusedLinesAndKeepsTheRest) {
             "Прочитаны не все строки файла, эти клипы не взяты в список:\n"
             "Строка 2: Неправильная длина клипа «b»");
   EXPECT_EQ(list.clipCount(), 1);
+}
+
+TEST_F(DocumentCommandsTest, ImportOfManyRefusedLinesNamesTwentyAndCountsTheRest) {
+  const std::string path = clipsFolder() + "log.csv";
+  std::string csv = "A,00:00:01:00,00:00:01:24,a\r\n";
+  // More than an import keeps: the count still covers every refused line.
+  for (int i = 0; i < 1500; ++i) csv += "x\r\n";
+  writeBytes(path, csv);
+  prompt.script.expect(Answer::Ok);
+
+  commands.importPath(path, *clipFormatById("csv"));
+
+  ASSERT_EQ(shown().size(), 1u);
+  std::string want = "Прочитаны не все строки файла, эти клипы не взяты в список:";
+  for (int line = 2; line <= 21; ++line)
+    want += "\nСтрока " + std::to_string(line) + ": нет поля «In»";
+  want += "\n… и ещё 1480 строк";
+  EXPECT_EQ(shown()[0].text, want);
+  EXPECT_EQ(list.clipCount(), 1);
+}
+
+TEST_F(DocumentCommandsTest, ImportOfAFileOverTheCapSaysItIsTooLargeAndChangesNothing) {
+  add(clip("001", "old", 0, 100));
+  document.setModified(false);
+  const std::string path = clipsFolder() + "huge.csv";
+  writeBytes(path, "A,00:00:01:00,00:00:01:24,a\r\n");
+  std::filesystem::resize_file(path, kMaxReadBytes + 1);
+  prompt.script.expect(Answer::Ok);
+
+  commands.drop({path}, true);
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].icon, PromptIcon::Error);
+  EXPECT_EQ(shown()[0].text,
+            std::string(kDamagedText) +
+                "\nФайл слишком большой: больше 256 МБ, списков такого размера не бывает.");
+  EXPECT_EQ(list.clipCount(), 1);
+  EXPECT_FALSE(document.modified());
+}
+
+TEST_F(DocumentCommandsTest, ImportOfAFolderSaysItIsNoFile) {
+  const std::string path = clipsFolder() + "folder.edl";
+  std::filesystem::create_directories(path);
+  prompt.script.expect(Answer::Ok);
+
+  commands.drop({path}, true);
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, std::string(kDamagedText) +
+                                 "\nЭто не обычный файл, а папка, устройство или канал.");
 }
 
 TEST_F(DocumentCommandsTest, ImportOfAFileWithoutClipsChangesNothing) {
