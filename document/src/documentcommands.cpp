@@ -247,7 +247,7 @@ void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
       break;
     case ReadStatus::Damaged:
       prompt_.error(withReason(config_.damagedFileText ? config_.damagedFileText()
-                                                        : "Не удалось прочитать файл.",
+                                                       : "Не удалось прочитать файл.",
                                result.fault),
                     path);
       emptyDocument("");

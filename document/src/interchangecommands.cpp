@@ -54,10 +54,9 @@ void DocumentCommands::importPath(const std::string& path, const ClipFormat& for
   document_.setModified(true);
   view_.refreshChrome();
   if (!result.problems.empty())
-    prompt_.ask(PromptMessage{path,
-                              "Прочитаны не все строки файла, эти клипы не взяты в список:" +
-                                  problemLines(result),
-                              PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
+    prompt_.ask(PromptMessage{
+        path, "Прочитаны не все строки файла, эти клипы не взяты в список:" + problemLines(result),
+        PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
 }
 
 void DocumentCommands::exportCopy() {

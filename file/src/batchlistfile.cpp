@@ -468,32 +468,46 @@ std::string folderOfPath(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-ReadResult readBatchList(const std::string& path, const ReadOptions& options) {
+namespace {
+
+/// The result of a read that ran out of memory: made once what the read held is let go.
+ReadResult outOfMemory() {
   ReadResult result;
-  FileBytes bytes;
-  const Loaded loaded = loadOrTell(path, bytes, options);
-  result.fault = loaded.fault;
-  if (loaded.load == Load::CannotOpen) return result;
-  result.openFolder = folderOfPath(path);
-  if (loaded.load == Load::ReadFailed) return result;
-  ReadResult parsed = readBatchListBytes(bytes.view());
-  result.status = parsed.status;
-  result.fault = parsed.fault;
-  result.list = std::move(parsed.list);
+  result.fault = ReadFault::OutOfMemory;
   return result;
 }
 
-ReadResult readBatchListBytes(std::string_view bytes) {
-  ReadResult result;
+}  // namespace
+
+ReadResult readBatchList(const std::string& path, const ReadOptions& options) {
   try {
+    ReadResult result;
+    FileBytes bytes;
+    const Loaded loaded = loadOrTell(path, bytes, options);
+    result.fault = loaded.fault;
+    if (loaded.load == Load::CannotOpen) return result;
+    result.openFolder = folderOfPath(path);
+    if (loaded.load == Load::ReadFailed) return result;
+    ReadResult parsed = readBatchListBytes(bytes.view());
+    result.status = parsed.status;
+    result.fault = parsed.fault;
+    result.list = std::move(parsed.list);
+    return result;
+  } catch (const std::bad_alloc&) {
+    return outOfMemory();
+  }
+}
+
+ReadResult readBatchListBytes(std::string_view bytes) {
+  try {
+    ReadResult result;
     result.status = parseBatchList(bytes, result.list);
     if (result.status == ReadStatus::Damaged) result.fault = ReadFault::NotThisFormat;
+    if (result.status != ReadStatus::Read) result.list.reset();
+    return result;
   } catch (const std::bad_alloc&) {
-    result.status = ReadStatus::Damaged;
-    result.fault = ReadFault::OutOfMemory;
+    return outOfMemory();
   }
-  if (result.status != ReadStatus::Read) result.list.reset();
-  return result;
 }
 
 namespace {

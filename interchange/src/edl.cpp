@@ -56,7 +56,9 @@ class Words {
   }
   std::size_t size() const { return count_; }
   /// Word i: one of the first eight or of the last four.
-  std::string_view operator[](std::size_t i) const { return i < kFirst ? first_[i] : last_[i % kLast]; }
+  std::string_view operator[](std::size_t i) const {
+    return i < kFirst ? first_[i] : last_[i % kLast];
+  }
 
  private:
   static constexpr std::size_t kFirst = 8, kLast = 4;

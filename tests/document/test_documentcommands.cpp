@@ -282,10 +282,9 @@ class DocumentCommandsTest : public ::testing::Test {
   std::string clipsFolder() const { return dir.file("clips/"); }
 
   DocumentCommands make(bool dropNeedsAllEffects = false) {
-    return DocumentCommands(
-        document, flags, beeper, prompt, settings, chooser, desktop, view,
-        DocumentConfig{home(), dropNeedsAllEffects, writeFailureText, damagedFileText,
-                       readFaultText, moreRefusalsText});
+    return DocumentCommands(document, flags, beeper, prompt, settings, chooser, desktop, view,
+                            DocumentConfig{home(), dropNeedsAllEffects, writeFailureText,
+                                           damagedFileText, readFaultText, moreRefusalsText});
   }
 
   /// A modified, unnamed list of two clips, out of order for sorting.
@@ -1007,12 +1006,15 @@ TEST_F(DocumentCommandsTest, FailedSaveOntoAFolderKeepsTheDocumentModified) {
 // what failed, as the writer reported it.
 TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
   std::vector<WriteFailure> asked;
-  DocumentConfig config{home(), false,
+  DocumentConfig config{home(),
+                        false,
                         [&](const WriteFailure& f) {
                           asked.push_back(f);
                           return std::string("слова приложения");
                         },
-                        damagedFileText, readFaultText, moreRefusalsText};
+                        damagedFileText,
+                        readFaultText,
+                        moreRefusalsText};
   DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view, config);
   const std::string target = dir.file("gone/a.pbl");
   fillList();
@@ -1359,8 +1361,8 @@ TEST_F(DocumentCommandsTest, ImportOfAFolderSaysItIsNoFile) {
   commands.drop({path}, true);
 
   ASSERT_EQ(shown().size(), 1u);
-  EXPECT_EQ(shown()[0].text, std::string(kDamagedText) +
-                                 "\nЭто не обычный файл, а папка, устройство или канал.");
+  EXPECT_EQ(shown()[0].text,
+            std::string(kDamagedText) + "\nЭто не обычный файл, а папка, устройство или канал.");
 }
 
 TEST_F(DocumentCommandsTest, ImportOfAFileWithoutClipsChangesNothing) {

@@ -718,33 +718,32 @@ TEST_P(RefusedFile, SaysWhy) {
 }
 
 std::vector<Refusal> refusals() {
-  return {
-        Refusal{"Missing", [](const TempDir& d) { return d.file("none.pbl"); },
-                ReadFault::NotFound, FileReadStatus::CannotOpen, false},
-        Refusal{"InAMissingFolder", [](const TempDir& d) { return d.file("gone/none.pbl"); },
-                ReadFault::NotFound, FileReadStatus::CannotOpen, false},
-        Refusal{"Folder", [](const TempDir& d) { return d.path(); }, ReadFault::NotRegular,
-                FileReadStatus::CannotOpen, false},
+  return {Refusal{"Missing", [](const TempDir& d) { return d.file("none.pbl"); },
+                  ReadFault::NotFound, FileReadStatus::CannotOpen, false},
+          Refusal{"InAMissingFolder", [](const TempDir& d) { return d.file("gone/none.pbl"); },
+                  ReadFault::NotFound, FileReadStatus::CannotOpen, false},
+          Refusal{"Folder", [](const TempDir& d) { return d.path(); }, ReadFault::NotRegular,
+                  FileReadStatus::CannotOpen, false},
 #ifndef _WIN32
-        Refusal{"Device", [](const TempDir&) { return std::string("/dev/zero"); },
-                ReadFault::NotRegular, FileReadStatus::CannotOpen, false},
-        Refusal{"NamedPipe",
-                [](const TempDir& d) {
-                  const std::string pipe = d.file("p.pbl");
-                  (void)::mkfifo(pipe.c_str(), 0600);
-                  return pipe;
-                },
-                ReadFault::NotRegular, FileReadStatus::CannotOpen, false},
+          Refusal{"Device", [](const TempDir&) { return std::string("/dev/zero"); },
+                  ReadFault::NotRegular, FileReadStatus::CannotOpen, false},
+          Refusal{"NamedPipe",
+                  [](const TempDir& d) {
+                    const std::string pipe = d.file("p.pbl");
+                    (void)::mkfifo(pipe.c_str(), 0600);
+                    return pipe;
+                  },
+                  ReadFault::NotRegular, FileReadStatus::CannotOpen, false},
 #endif
-        // Sparse: past the cap in size, with no disk spent; refused before a byte is read.
-        Refusal{"PastTheCap",
-                [](const TempDir& d) {
-                  const std::string path = d.file("huge.pbl");
-                  writeBytes(path, kExample);
-                  std::filesystem::resize_file(path, kMaxReadBytes + 1);
-                  return path;
-                },
-                ReadFault::TooLarge, FileReadStatus::ReadFailed, true}};
+          // Sparse: past the cap in size, with no disk spent; refused before a byte is read.
+          Refusal{"PastTheCap",
+                  [](const TempDir& d) {
+                    const std::string path = d.file("huge.pbl");
+                    writeBytes(path, kExample);
+                    std::filesystem::resize_file(path, kMaxReadBytes + 1);
+                    return path;
+                  },
+                  ReadFault::TooLarge, FileReadStatus::ReadFailed, true}};
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedFile, ::testing::ValuesIn(refusals()),

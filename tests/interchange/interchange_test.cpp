@@ -711,8 +711,8 @@ TEST(LargeXml, clipsWithoutARateOfTheirOwnTakeTheBins) {
   ASSERT_EQ(ntsc.problems.size(), kMaxImportProblems);
   EXPECT_EQ(ntsc.moreProblems, kLargeXmlClips - kMaxImportProblems);
   const int lastKept = static_cast<int>(kMaxImportProblems) - 1;
-  EXPECT_EQ(ntsc.problems.back(), (ImportProblem{lastKept + 4, ImportFault::OtherFrameRate,
-                                                 numbered("c", lastKept)}));
+  EXPECT_EQ(ntsc.problems.back(),
+            (ImportProblem{lastKept + 4, ImportFault::OtherFrameRate, numbered("c", lastKept)}));
 }
 
 TEST(LargeXml, sequenceAfterTheBinIsPassedOverAsInASmallFile) {
@@ -831,11 +831,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ManyRefused{"csv", "A,00:00:01:00,00:00:01:24,a\r\n", "x\r\n", "", 2, 1,
                     ImportFault::MissingField},
-        ManyRefused{"txt", "A\t00:00:01:00\t00:00:01:24\ta\r\n", "A\t00:00:01:00\t2:00\tb\r\n",
-                    "", 2, 1, ImportFault::BadTimeCode},
-        ManyRefused{"ale",
-                    "Heading\nFPS\t25\nColumn\nName\tStart\tEnd\nData\nv\t00:00:01:00\t00:00:02:00\n",
-                    "w\t00:00:01:00\t1\n", "", 7, 1, ImportFault::BadTimeCode},
+        ManyRefused{"txt", "A\t00:00:01:00\t00:00:01:24\ta\r\n", "A\t00:00:01:00\t2:00\tb\r\n", "",
+                    2, 1, ImportFault::BadTimeCode},
+        ManyRefused{
+            "ale",
+            "Heading\nFPS\t25\nColumn\nName\tStart\tEnd\nData\nv\t00:00:01:00\t00:00:02:00\n",
+            "w\t00:00:01:00\t1\n", "", 7, 1, ImportFault::BadTimeCode},
         ManyRefused{"edl",
                     "TITLE: t\n001  AX AA/V  C        00:00:01:00 00:00:02:00 01:00:00:00 "
                     "01:00:01:00\n",
@@ -849,8 +850,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ImportBounds, aLongTextIsReportedByItsStartOnly) {
   const std::string longCode(100000, '1');
-  const ImportResult r =
-      format("csv").importBytes("A,00:00:01:00,00:00:01:24,a\r\nB,00:00:02:00," + longCode + ",b\r\n");
+  const ImportResult r = format("csv").importBytes("A,00:00:01:00,00:00:01:24,a\r\nB,00:00:02:00," +
+                                                   longCode + ",b\r\n");
   ASSERT_EQ(r.problems.size(), 1u);
   EXPECT_EQ(r.problems[0].fault, ImportFault::BadTimeCode);
   EXPECT_EQ(r.problems[0].detail, std::string(200, '1') + "…");
@@ -859,18 +860,18 @@ TEST(ImportBounds, aLongTextIsReportedByItsStartOnly) {
 TEST(ImportBounds, fieldsPastTheThousandthOfALineAreLetGo) {
   const std::string commas(5000, ',');
   // The clip's own fields come first; a quote left open far to the right is still told.
-  const ImportResult r = format("csv").importBytes(
-      "A,00:00:01:00,00:00:01:24,a" + commas + "\r\nB,00:00:02:00,00:00:02:24,b" + commas +
-      "\"never closed");
+  const ImportResult r =
+      format("csv").importBytes("A,00:00:01:00,00:00:01:24,a" + commas +
+                                "\r\nB,00:00:02:00,00:00:02:24,b" + commas + "\"never closed");
   ASSERT_EQ(r.list.clipCount(), 1);
   EXPECT_EQ(r.list[0], clip("A", "a", 25, 50));
   ASSERT_EQ(r.problems.size(), 1u);
   EXPECT_EQ(r.problems[0], (ImportProblem{2, ImportFault::UnreadableLine, "never closed"}));
 
   const std::string tabs(5000, '\t');
-  const ImportResult ale = format("ale").importBytes(
-      "Heading\nFPS\t25\nColumn\nName\tStart\tEnd" + tabs + "\nData\nv\t00:00:01:00\t00:00:02:00" +
-      tabs + "\n");
+  const ImportResult ale =
+      format("ale").importBytes("Heading\nFPS\t25\nColumn\nName\tStart\tEnd" + tabs +
+                                "\nData\nv\t00:00:01:00\t00:00:02:00" + tabs + "\n");
   ASSERT_EQ(ale.list.clipCount(), 1);
   EXPECT_EQ(ale.list[0], clip("", "v", 25, 50));
 }
@@ -882,7 +883,8 @@ TEST(ImportBounds, anEdlEventTakesItsTimesFromItsLastWordsHoweverManyComeBetween
       "001  AX AA/V  C" + between +
       " 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
       "002  AX AA/V  C 00:00:03:00 00:00:04:00 01:00:01:00 01:00:02:00\n");
-  ASSERT_EQ(r.list.clipCount(), 2) << (r.problems.empty() ? "" : describeImportProblem(r.problems[0]));
+  ASSERT_EQ(r.list.clipCount(), 2)
+      << (r.problems.empty() ? "" : describeImportProblem(r.problems[0]));
   EXPECT_EQ(r.list[0], clip("AX", "001", 25, 50));
   EXPECT_EQ(r.list[1], clip("AX", "002", 75, 100));
 }

@@ -22,12 +22,12 @@
 #endif
 
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -247,7 +247,7 @@ TEST_F(Pbltool, ListAcceptsLfAndCrLineEnds) {
 
 struct Broken {
   const char* label;
-  std::string bytes;  // empty label "missing" means no file at all
+  std::string bytes;             // empty label "missing" means no file at all
   std::string reason = kNotPbl;  // the second line of the message
 };
 
@@ -539,7 +539,8 @@ TEST_F(Pbltool, ImportTakesTheFormatFromTheOptionWhateverTheExtension) {
 TEST_F(Pbltool, ImportOfAMissingFileFails) {
   const Outcome r = run({"import", dir.file("missing.csv"), dir.file("out.pbl")});
   EXPECT_EQ(r.exit, 1);
-  EXPECT_EQ(r.err, "Не удалось прочитать файл " + dir.file("missing.csv") + "\n" + kNotFound + "\n");
+  EXPECT_EQ(r.err,
+            "Не удалось прочитать файл " + dir.file("missing.csv") + "\n" + kNotFound + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
 }
 
@@ -556,8 +557,9 @@ TEST_F(Pbltool, ImportOfAFileOverTheCapIsRefusedAtOnceAsTooLarge) {
                                (std::uintmax_t{256} << 20) + 1);
   const Outcome r = run({"import", path, dir.file("out.pbl")});
   EXPECT_EQ(r.exit, 1);
-  EXPECT_EQ(r.err, "Не удалось прочитать файл " + path +
-                       "\nФайл слишком большой: больше 256 МБ, списков такого размера не бывает.\n");
+  EXPECT_EQ(r.err,
+            "Не удалось прочитать файл " + path +
+                "\nФайл слишком большой: больше 256 МБ, списков такого размера не бывает.\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
 }
 

@@ -180,8 +180,9 @@ class TestForm1Startup : public QObject {
     QCOMPARE(fx.prompt.shown().size(), size_t(1));
     const PromptMessage& message = fx.prompt.shown()[0];
     // The message the program has always given, and why on its second line.
-    QCOMPARE(toQt(message.text),
-             QString::fromUtf8("Указанный файл поврежден или имеет неправильный формат.\n") + reason);
+    QCOMPARE(
+        toQt(message.text),
+        QString::fromUtf8("Указанный файл поврежден или имеет неправильный формат.\n") + reason);
     QCOMPARE(toQt(message.title), path);
     QCOMPARE(message.icon, PromptIcon::Error);
     QVERIFY(!visibleAtMessage);

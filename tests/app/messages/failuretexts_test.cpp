@@ -139,9 +139,9 @@ class RefusedFileText : public ::testing::TestWithParam<FaultWords> {};
 
 TEST_P(RefusedFileText, IsTheDamagedFileMessageAndWhyOnTheNextLine) {
   EXPECT_EQ(readFaultText(GetParam().fault), GetParam().words);
-  EXPECT_EQ(refusedFileText(GetParam().fault),
-            std::string("Указанный файл поврежден или имеет неправильный формат.\n") +
-                GetParam().words);
+  EXPECT_EQ(
+      refusedFileText(GetParam().fault),
+      std::string("Указанный файл поврежден или имеет неправильный формат.\n") + GetParam().words);
 }
 
 INSTANTIATE_TEST_SUITE_P(
