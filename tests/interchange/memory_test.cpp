@@ -83,14 +83,21 @@ struct Hostile {
 
 void PrintTo(const Hostile& c, std::ostream* os) { *os << c.meaning; }
 
+std::string repeated(std::string_view piece, std::size_t size) {
+  std::string s;
+  s.reserve(size + piece.size());
+  while (s.size() < size) s += piece;
+  return s;
+}
+
 std::vector<Hostile> hostileFiles() {
   constexpr std::size_t kSize = 8u << 20;
   return {
       {"commasInCsv", "csv", std::string(kSize, ',')},
       {"tabsInTxt", "txt", std::string(kSize, '\t')},
-      {"tabsInAleColumns", "ale", "Heading\nColumn\n" + std::string(kSize, '\t') + "\n"},
+      {"tabsInAleColumns", "ale", "Heading\nColumn\n" + repeated("x\t", kSize) + "\n"},
       {"tabsInAleData", "ale",
-       "Heading\nColumn\nName\tStart\tEnd\nData\n" + std::string(kSize, '\t') + "\n"},
+       "Heading\nColumn\nName\tStart\tEnd\nData\n" + repeated("x\t", kSize) + "\n"},
       {"wordsOfAnEdlEvent", "edl",
        [] {
          std::string s = "001";
