@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -111,6 +112,25 @@ void BM_Import(benchmark::State& state) {
   state.SetLabel(std::string(format.id()));
 }
 BENCHMARK(BM_Import)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// A tiny file (three clips) in each format, from its bytes: what one import costs apart from
+// the file's size, as a fuzzer or a user with a short list meets it.
+void BM_ImportTiny(benchmark::State& state) {
+  const ClipFormat& format = formatAt(state);
+  ClipList list;
+  list.append(ClipRecord("001", "v001", 0, 250, "первый"));
+  list.append(ClipRecord("001", "v002", 250, 500, ""));
+  list.append(ClipRecord("002", "v003", 1000, 1300, "третий"));
+  const std::string bytes = format.exportList(list, "tiny").bytes;
+  for (auto _ : state) {
+    ImportResult r = format.importBytes(bytes);
+    if (r.list.clipCount() != 3) state.SkipWithError("clips lost");
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetLabel(std::string(format.id()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ImportTiny)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // An XML file as other systems may write it: the rate given once, on the bin, and each of a
 // full list's master clips taking it from there.

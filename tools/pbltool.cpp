@@ -62,13 +62,13 @@ int usage(std::string_view problem) {
   return kExitUsage;
 }
 
-/// Reads path; on failure writes the program's damaged-file message, and only that line, to
-/// stderr, so scripts can match it exactly.
+/// Reads path; on failure writes the program's damaged-file message to stderr, its first
+/// line as it always was (so scripts can match it exactly) and why on a second line.
 bool readOrComplain(const std::string& path, ReadResult& result) {
   // The input may be a pipe (/dev/stdin, a named pipe): a tool waits for its writer.
   result = marnock::readBatchList(path, marnock::ReadOptions{.acceptPipes = true});
   if (result.status != ReadStatus::Damaged) return true;
-  put(stderr, marnock::damagedFileText());
+  put(stderr, marnock::refusedFileText(result.fault));
   put(stderr, "\n");
   return false;
 }
@@ -138,13 +138,21 @@ int importList(const std::string& in, const std::string& out, const std::string&
     return usage(formatId.empty() ? "формат не узнать по расширению " + in + ", укажите --format"
                                   : "неизвестный формат " + formatId);
   marnock::FileBytes bytes;
-  if (marnock::readFileBytes(in, bytes) != marnock::FileReadStatus::Read) {
+  marnock::ReadFault fault = marnock::ReadFault::None;
+  if (marnock::readFileBytes(in, bytes, fault) != marnock::FileReadStatus::Read) {
     putLine("Не удалось прочитать файл " + in);
+    putLine(marnock::readFaultText(fault));
     return kExitFailed;
   }
   const marnock::ImportResult result = format->importBytes(bytes.view());
+  bytes = marnock::FileBytes();
+  // One write for all the lines: a line each would be a system call each.
+  std::string lines;
   for (const marnock::ImportProblem& problem : result.problems)
-    putLine(marnock::describeImportProblem(problem));
+    lines.append(marnock::describeImportProblem(problem)).append("\n");
+  if (result.moreProblems > 0)
+    lines.append(marnock::moreRefusalsText(result.moreProblems)).append("\n");
+  put(stderr, lines);
   if (result.list.empty()) {
     putLine("В файле нет ни одного клипа, который можно прочитать.");
     return kExitFailed;

@@ -298,12 +298,20 @@ void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
     case ReadStatus::Cancelled:
       break;
     case ReadStatus::Damaged:
-      prompt_.error(
-          config_.damagedFileText ? config_.damagedFileText() : "Не удалось прочитать файл.", path);
+      prompt_.error(withReason(config_.damagedFileText ? config_.damagedFileText()
+                                                       : "Не удалось прочитать файл.",
+                               result.fault),
+                    path);
       emptyDocument("");
       break;
   }
   view_.refreshChrome();
+}
+
+std::string DocumentCommands::withReason(std::string text, ReadFault fault) const {
+  const std::string reason = config_.readFaultText ? config_.readFaultText(fault) : std::string();
+  if (!reason.empty()) text.append("\n").append(reason);
+  return text;
 }
 
 std::optional<std::string> DocumentCommands::comdial(const std::string& initialLocation,

@@ -3,6 +3,7 @@
 
 #include <document/documentcommands.h>
 
+#include <algorithm>
 #include <string>
 
 namespace marnock {
@@ -11,23 +12,29 @@ namespace {
 /// At most this many refused lines are named in the message; the rest are counted.
 constexpr std::size_t kListedProblems = 20;
 
-std::string problemLines(const std::vector<ImportProblem>& problems) {
+}  // namespace
+
+std::string DocumentCommands::problemLines(const ImportResult& result) const {
+  const std::vector<ImportProblem>& problems = result.problems;
   std::string text;
   for (std::size_t i = 0; i < problems.size() && i < kListedProblems; ++i)
     text.append("\n").append(describeImportProblem(problems[i]));
-  if (problems.size() > kListedProblems)
-    text.append("\n… и ещё ").append(std::to_string(problems.size() - kListedProblems));
+  const std::size_t listed = std::min(problems.size(), kListedProblems);
+  const std::size_t rest = problems.size() - listed + result.moreProblems;
+  if (rest > 0)
+    text.append("\n").append(config_.moreRefusalsText ? config_.moreRefusalsText(rest)
+                                                      : "… и ещё " + std::to_string(rest));
   return text;
 }
 
-}  // namespace
-
 void DocumentCommands::importPath(const std::string& path, const ClipFormat& format) {
   FileReadStatus read = FileReadStatus::CannotOpen;
+  ReadFault fault = ReadFault::None;
   ImportResult result;
   const bool ran = runRead(path, [&](ReadProgress& progress) {
     FileBytes bytes;
-    read = readFileBytes(path, bytes, &progress);
+    read = readFileBytes(path, bytes, fault, &progress);
+    // The file's bytes go once the list is built: the memory may be needed.
     if (read == FileReadStatus::Read) result = format.importBytes(bytes.view(), &progress);
   });
   // Stopped: nothing changes, not even "openpach".
@@ -37,14 +44,14 @@ void DocumentCommands::importPath(const std::string& path, const ClipFormat& for
   }
   if (read != FileReadStatus::CannotOpen) settings_.setOpenFolderText(folderOfPath(path));
   if (read != FileReadStatus::Read) {
-    prompt_.error("Указанный файл поврежден или имеет неправильный формат.", path);
+    prompt_.error(withReason("Указанный файл поврежден или имеет неправильный формат.", fault),
+                  path);
     view_.refreshChrome();
     return;
   }
   if (result.list.empty()) {
-    prompt_.error(
-        "В файле нет ни одного клипа, который можно прочитать." + problemLines(result.problems),
-        path);
+    prompt_.error("В файле нет ни одного клипа, который можно прочитать." + problemLines(result),
+                  path);
     view_.refreshChrome();
     return;
   }
@@ -55,10 +62,9 @@ void DocumentCommands::importPath(const std::string& path, const ClipFormat& for
   document_.setModified(true);
   view_.refreshChrome();
   if (!result.problems.empty())
-    prompt_.ask(PromptMessage{path,
-                              "Прочитаны не все строки файла, эти клипы не взяты в список:" +
-                                  problemLines(result.problems),
-                              PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
+    prompt_.ask(PromptMessage{
+        path, "Прочитаны не все строки файла, эти клипы не взяты в список:" + problemLines(result),
+        PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
 }
 
 void DocumentCommands::exportCopy() {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -133,26 +134,52 @@ enum class Load { Ok, CannotOpen, ReadFailed, Cancelled };
 /// by a look at the progress; a piece comes from the system's cache in a millisecond or two.
 constexpr std::size_t kLoadPieceBytes = std::size_t{4} << 20;
 
-// A full list is about 4 MB; anything past this is not a batch list, and the
-// cap keeps an endless source (a runaway pipe) from eating the memory.
-constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+/// What loadFile did, and why a file was not read.
+struct Loaded {
+  Load load = Load::Ok;
+  ReadFault fault = ReadFault::None;
+};
+
+constexpr Loaded cannotOpen(ReadFault fault) { return {Load::CannotOpen, fault}; }
+constexpr Loaded readFailed(ReadFault fault) { return {Load::ReadFailed, fault}; }
+/// Stopped by the progress given: nothing read, nothing to say.
+constexpr Loaded kCancelled{Load::Cancelled, ReadFault::None};
+
+constexpr std::size_t kMaxFileBytes = kMaxReadBytes;
+
+#ifndef _WIN32
+/// The fault of a failed open(): no such file, or one that is there but may not be read.
+ReadFault openFault(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return ReadFault::NotFound;
+    case ENOMEM:
+      return ReadFault::OutOfMemory;
+    default:
+      return ReadFault::NotReadable;
+  }
+}
+#endif
 
 #ifdef _WIN32
 using detail::widen;
 
-Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
+Loaded loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
   bool ok = false;
   const std::wstring wpath = widen(path, ok);
-  if (!ok || path.find('\0') != std::string::npos) return Load::CannotOpen;
+  if (!ok || path.find('\0') != std::string::npos) return cannotOpen(ReadFault::NotFound);
   std::FILE* f = _wfopen(wpath.c_str(), L"rb");
-  if (!f) return Load::CannotOpen;
+  if (!f) return cannotOpen(errno == ENOENT ? ReadFault::NotFound : ReadFault::NotReadable);
   // A device (NUL, CON, COM1, also as "con.pbl") is not a file one can open as a
   // document, and reading the console would wait for typing; a pipe may wait for
   // its writer for ever.
   const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f))));
   if (type != FILE_TYPE_DISK && !(type == FILE_TYPE_PIPE && options.acceptPipes)) {
     std::fclose(f);
-    return Load::CannotOpen;
+    return cannotOpen(ReadFault::NotRegular);
   }
   bytes.clear();
   std::array<char, 1 << 16> chunk{};
@@ -170,13 +197,15 @@ Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& opti
     bytes.append(chunk.data(), got);
     cancelled = look.stop(bytes.size());
   }
-  const bool failed = std::ferror(f) != 0 || bytes.size() > kMaxFileBytes;
+  const bool failed = std::ferror(f) != 0;
+  const bool tooLarge = bytes.size() > kMaxFileBytes;
   std::fclose(f);
-  if (cancelled || (!failed && look.end())) {
+  if (cancelled || (!failed && !tooLarge && look.end())) {
     bytes.clear();
-    return Load::Cancelled;
+    return kCancelled;
   }
-  return failed ? Load::ReadFailed : Load::Ok;
+  if (tooLarge) return readFailed(ReadFault::TooLarge);
+  return failed ? readFailed(ReadFault::NotReadable) : Loaded{};
 }
 #else
 /// Closes the descriptor when it goes.
@@ -235,27 +264,29 @@ bool readInTwo(int fd, char* to, std::size_t size, ReadProgress* progress, Progr
   return secondRead;
 }
 
-Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
-  if (path.find('\0') != std::string::npos) return Load::CannotOpen;
+Loaded loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
+  if (path.find('\0') != std::string::npos) return cannotOpen(ReadFault::NotFound);
   // Without O_NONBLOCK opening a named pipe waits for a writer, for ever if none
   // comes. A tool that reads pipes waits, as any reader of its input does.
   const int flags = O_RDONLY | O_CLOEXEC | (options.acceptPipes ? 0 : O_NONBLOCK);
   const Descriptor fd(::open(path.c_str(), flags));
-  if (fd.get() < 0) return Load::CannotOpen;
+  if (fd.get() < 0) return cannotOpen(openFault(errno));
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return Load::CannotOpen;
+  if (::fstat(fd.get(), &st) != 0) return cannotOpen(ReadFault::NotReadable);
   const bool regular = S_ISREG(st.st_mode);
   // A folder or a device is not a file one can open as a document, and a pipe's
   // writer may hold it open without ever writing.
-  if (!regular && !(S_ISFIFO(st.st_mode) && options.acceptPipes)) return Load::CannotOpen;
-  if (regular && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) return Load::ReadFailed;
+  if (!regular && !(S_ISFIFO(st.st_mode) && options.acceptPipes))
+    return cannotOpen(ReadFault::NotRegular);
+  if (regular && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes)
+    return readFailed(ReadFault::TooLarge);
   // One read of the whole file; the size is only a hint (the file may grow, or
   // be a pipe), so the loop runs until the end.
   ReadProgress* const progress = options.progress;
   // A look after every piece of kLoadPieceBytes.
   ProgressLook look(progress, ReadProgress::kLoadFrom, ReadProgress::kParseFrom,
                     regular ? static_cast<std::uint64_t>(st.st_size) : 0, 0);
-  if (look.stop(0)) return Load::Cancelled;
+  if (look.stop(0)) return kCancelled;
   bytes.reserveMore(regular ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
   if (regular && static_cast<std::size_t>(st.st_size) >= kTwoReaderBytes &&
       readInTwo(fd.get(), bytes.reserveMore(1), static_cast<std::size_t>(st.st_size), progress,
@@ -264,17 +295,17 @@ Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& opti
     // On from there, for what the file has gained meanwhile.
     if (::lseek(fd.get(), st.st_size, SEEK_SET) != st.st_size) {
       bytes.clear();
-      return Load::ReadFailed;
+      return readFailed(ReadFault::NotReadable);
     }
   }
   for (;;) {
     if (progress != nullptr && progress->cancelled()) {
       bytes.clear();
-      return Load::Cancelled;
+      return kCancelled;
     }
     if (bytes.size() > kMaxFileBytes) {
       bytes.clear();
-      return Load::ReadFailed;
+      return readFailed(ReadFault::TooLarge);
     }
     if (bytes.room() == 0) bytes.reserveMore(bytes.size());
     const std::size_t piece =
@@ -284,18 +315,28 @@ Load loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& opti
     if (n < 0) {
       if (errno == EINTR) continue;
       bytes.clear();
-      return Load::ReadFailed;
+      return readFailed(ReadFault::NotReadable);
     }
     bytes.grow(static_cast<std::size_t>(n));
     look.stop(bytes.size());
   }
   if (look.end()) {
     bytes.clear();
-    return Load::Cancelled;
+    return kCancelled;
   }
-  return Load::Ok;
+  return {};
 }
 #endif
+
+/// loadFile, with memory that cannot be had for the bytes told as such.
+Loaded loadOrTell(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
+  try {
+    return loadFile(path, bytes, options);
+  } catch (const std::bad_alloc&) {
+    bytes.clear();
+    return readFailed(ReadFault::OutOfMemory);
+  }
+}
 
 /// Parses the bytes of a batch list. On Damaged and Cancelled the list is left untouched.
 ReadStatus parseBatchList(std::string_view bytes, ClipList& list, ReadProgress* progress) {
@@ -486,22 +527,56 @@ std::string folderOfPath(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-ReadResult readBatchList(const std::string& path, const ReadOptions& options) {
+namespace {
+
+/// The result of a read that ran out of memory: made once what the read held is let go.
+ReadResult outOfMemory() {
   ReadResult result;
-  FileBytes bytes;
-  const Load load = loadFile(path, bytes, options);
-  if (load == Load::CannotOpen) return result;
-  if (load == Load::Cancelled) {
-    result.status = ReadStatus::Cancelled;
-    return result;
-  }
-  result.openFolder = folderOfPath(path);
-  if (load == Load::ReadFailed) return result;
-  result.status = parseBatchList(bytes.view(), result.list, options.progress);
-  if (result.status == ReadStatus::Cancelled) result.openFolder.reset();
-  if (result.status != ReadStatus::Read) result.list.reset();
+  result.fault = ReadFault::OutOfMemory;
   return result;
 }
+
+/// The bytes of a batch list read, progress (when given) told and looked at.
+ReadResult parseBytes(std::string_view bytes, ReadProgress* progress) {
+  try {
+    ReadResult result;
+    result.status = parseBatchList(bytes, result.list, progress);
+    if (result.status == ReadStatus::Damaged) result.fault = ReadFault::NotThisFormat;
+    if (result.status != ReadStatus::Read) result.list.reset();
+    return result;
+  } catch (const std::bad_alloc&) {
+    return outOfMemory();
+  }
+}
+
+}  // namespace
+
+ReadResult readBatchList(const std::string& path, const ReadOptions& options) {
+  try {
+    ReadResult result;
+    FileBytes bytes;
+    const Loaded loaded = loadOrTell(path, bytes, options);
+    result.fault = loaded.fault;
+    if (loaded.load == Load::CannotOpen) return result;
+    if (loaded.load == Load::Cancelled) {
+      result.status = ReadStatus::Cancelled;
+      return result;
+    }
+    result.openFolder = folderOfPath(path);
+    if (loaded.load == Load::ReadFailed) return result;
+    ReadResult parsed = parseBytes(bytes.view(), options.progress);
+    result.status = parsed.status;
+    result.fault = parsed.fault;
+    result.list = std::move(parsed.list);
+    // Stopped by the user: as if the file had never been opened.
+    if (result.status == ReadStatus::Cancelled) result.openFolder.reset();
+    return result;
+  } catch (const std::bad_alloc&) {
+    return outOfMemory();
+  }
+}
+
+ReadResult readBatchListBytes(std::string_view bytes) { return parseBytes(bytes, nullptr); }
 
 namespace {
 
@@ -523,10 +598,18 @@ std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fa
 }
 
 FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes, ReadProgress* progress) {
+  ReadFault fault = ReadFault::None;
+  return readFileBytes(path, bytes, fault, progress);
+}
+
+FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes, ReadFault& fault,
+                             ReadProgress* progress) {
   bytes.clear();
   ReadOptions options;
   options.progress = progress;
-  switch (loadFile(path, bytes, options)) {
+  const Loaded loaded = loadOrTell(path, bytes, options);
+  fault = loaded.fault;
+  switch (loaded.load) {
     case Load::Ok:
       return FileReadStatus::Read;
     case Load::CannotOpen:

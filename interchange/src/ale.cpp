@@ -30,10 +30,11 @@ int columnNamed(std::string_view name) {
   return kColumns;
 }
 
+/// The fields of line between its tabs, the first kMaxFields of them.
 void splitTabs(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
   std::size_t from = 0;
-  for (;;) {
+  while (fields.size() < kMaxFields) {
     const std::size_t tab = line.find('\t', from);
     fields.push_back(line.substr(from, tab == std::string_view::npos ? line.npos : tab - from));
     if (tab == std::string_view::npos) break;
@@ -80,11 +81,10 @@ class AvidAle final : public ClipFormat {
     return result;
   }
 
-  using ClipFormat::importBytes;
-  ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const override {
+  ImportResult readBytes(std::string_view bytes, ReadProgress* progress) const override {
     std::string storage;
     const std::string_view text = decodeFileText(bytes, storage);
-    ClipAdmission admission;
+    ClipAdmission admission(text.size());
     enum class Section { None, Heading, Column, Data } section = Section::None;
     std::array<int, kColumns> at;
     at.fill(-1);
@@ -97,7 +97,7 @@ class AvidAle final : public ClipFormat {
     std::vector<std::string_view> f;
     auto wholeFile = [&](int n, ImportFault fault, std::string detail) {
       ImportResult r;
-      r.problems.push_back({n, fault, std::move(detail)});
+      r.problems.push_back({n, fault, detailOf(detail)});
       return r;
     };
     while (!look.stop(static_cast<std::size_t>(line.data() + line.size() - text.data())) &&

@@ -3,6 +3,7 @@
 #include <core/timecode.h>
 #include <file/cp1251.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -96,6 +97,13 @@ std::string excerpt(std::string_view s) {
   s = trim(s.substr(0, s.find_first_of("\r\n")));
   if (s.size() <= 40) return std::string(s);
   std::size_t cut = 40;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(s.substr(0, cut)) + "\u2026";
+}
+
+std::string detailOf(std::string_view s) {
+  if (s.size() <= kMaxDetailBytes) return std::string(s);
+  std::size_t cut = kMaxDetailBytes;
   while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
   return std::string(s.substr(0, cut)) + "\u2026";
 }
@@ -234,9 +242,10 @@ std::string oneLine(std::string_view text, Warnings& warnings) {
 
 namespace {
 
-// A power of two at least twice kMaxClips: probes stay short however full the list.
-constexpr std::size_t kNameSlots = 65536;
-static_assert(kNameSlots >= 2 * static_cast<std::size_t>(kMaxClips));
+// The fewest bytes of text a clip takes in any format: two time codes of 10 characters
+// ("0:00:00:00") and what stands between them; the room for a text's clips is sized by it.
+constexpr std::size_t kLeastClipBytes = 20;
+constexpr std::size_t kFewestNameSlots = 16;
 
 std::uint32_t nameHash(std::string_view name) {
   // FNV-1a: names are short, and a simple hash over them is as good as any.
@@ -247,12 +256,31 @@ std::uint32_t nameHash(std::string_view name) {
 
 }  // namespace
 
-ClipAdmission::ClipAdmission() : names_(kNameSlots, 0) {
-  clips_.reserve(static_cast<std::size_t>(kMaxClips));
+ClipAdmission::ClipAdmission(std::size_t textBytes) {
+  const std::size_t clips =
+      std::min(textBytes / kLeastClipBytes + 1, static_cast<std::size_t>(kMaxClips));
+  clips_.reserve(clips);
+  // At least twice the clips: probes stay short however full the list.
+  std::size_t slots = kFewestNameSlots;
+  while (slots < 2 * clips) slots *= 2;
+  names_.assign(slots, 0);
+  mask_ = slots - 1;
+}
+
+void ClipAdmission::growNames() {
+  std::vector<std::uint64_t> old(names_.size() * 2, 0);
+  old.swap(names_);
+  mask_ = names_.size() - 1;
+  for (const std::uint64_t entry : old) {
+    if (entry == 0) continue;
+    std::size_t slot = static_cast<std::uint32_t>(entry >> 32) & mask_;
+    while (names_[slot] != 0) slot = (slot + 1) & mask_;
+    names_[slot] = entry;
+  }
 }
 
 std::size_t ClipAdmission::slotOf(std::string_view name, std::uint32_t hash) const {
-  for (std::size_t slot = hash & (kNameSlots - 1);; slot = (slot + 1) & (kNameSlots - 1)) {
+  for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
     const std::uint64_t entry = names_[slot];
     if (entry == 0) return slot;
     if (static_cast<std::uint32_t>(entry >> 32) == hash &&
@@ -263,7 +291,7 @@ std::size_t ClipAdmission::slotOf(std::string_view name, std::uint32_t hash) con
 
 void ClipAdmission::expect(std::string_view name) const {
 #if defined(__GNUC__)
-  __builtin_prefetch(&names_[nameHash(name) & (kNameSlots - 1)]);
+  __builtin_prefetch(&names_[nameHash(name) & mask_]);
 #else
   (void)name;
 #endif
@@ -273,6 +301,7 @@ std::optional<ImportFault> ClipAdmission::check(std::string_view name, std::int3
                                                 std::int32_t outPoint) {
   if (outPoint < inPoint) return ImportFault::InAfterOut;
   if (inPoint < 0 || outPoint > kFirstOutOfRange) return ImportFault::OutOfRange;
+  if (2 * (clips_.size() + 1) > names_.size()) growNames();
   hash_ = nameHash(name);
   slot_ = slotOf(name, hash_);
   // The typed clip's name check: an empty name clashes with the list's trailing blank
@@ -289,6 +318,11 @@ void ClipAdmission::add(std::string reel, std::string name, std::int32_t inPoint
 }
 
 void ClipAdmission::refuse(int line, ImportFault fault, std::string detail) {
+  if (problems_.size() >= kMaxImportProblems) {
+    ++moreProblems_;
+    return;
+  }
+  if (detail.size() > kMaxDetailBytes) detail = detailOf(detail);
   problems_.push_back({line, fault, std::move(detail)});
 }
 
@@ -296,6 +330,7 @@ ImportResult ClipAdmission::finish() {
   ImportResult result;
   result.list.assign(std::move(clips_));
   result.problems = std::move(problems_);
+  result.moreProblems = moreProblems_;
   return result;
 }
 

@@ -54,6 +54,15 @@ std::string_view trim(std::string_view s);
 /// between characters, "…" added where it was cut.
 std::string excerpt(std::string_view s);
 
+/// A text read from a file for a report as it stands, but at most kMaxDetailBytes, cut between
+/// characters with "…" added where it was cut: a field may be as long as its file.
+std::string detailOf(std::string_view s);
+inline constexpr std::size_t kMaxDetailBytes = 200;
+
+/// The most fields of a line that a reader keeps: far more columns than any list has, and
+/// a line of millions of delimiters must not make millions of fields.
+inline constexpr std::size_t kMaxFields = 1024;
+
 /// True when a and b are equal without regard to ASCII case.
 bool equalsNoCase(std::string_view a, std::string_view b);
 
@@ -96,9 +105,15 @@ class Warnings {
 /// text with every tab, CR and LF written as a space; warns CharacterReplaced when one was.
 std::string oneLine(std::string_view text, Warnings& warnings);
 
-/// Builds the list of an import apart, clip by clip, with the checks of a typed clip.
+/// Builds the list of an import apart, clip by clip, with the checks of a typed clip. Keeps
+/// the first kMaxImportProblems refusals and counts the rest.
 class ClipAdmission {
  public:
+  /// For a text of textBytes bytes: the room for its clips and their names is sized from it
+  /// (a clip takes at least 20 bytes of any format's text), so a small file costs little
+  /// and a full list's text still finds its room at once; more is made if it is short.
+  explicit ClipAdmission(std::size_t textBytes = 0);
+
   /// Offers one clip read at line; it joins the list or is listed as refused.
   void offer(int line, std::string reel, std::string name, std::int32_t inPoint,
              std::int32_t outPoint, std::string comment) {
@@ -122,8 +137,6 @@ class ClipAdmission {
   bool hasClips() const { return !clips_.empty(); }
   ImportResult finish();
 
-  ClipAdmission();
-
  private:
   /// Why a clip of these cannot join the list; nothing when it can (its name's slot is
   /// then kept for add).
@@ -133,15 +146,20 @@ class ClipAdmission {
            std::string comment);
   /// The slot of name in names_: where it is, or the empty slot where it would go.
   std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
+  /// names_ twice as large, its entries placed anew.
+  void growNames();
 
   std::vector<ClipRecord> clips_;
-  // The names of clips_ in an open-addressed table twice the largest list: each slot holds
-  // a name's hash in its upper half and 1 + its clip's index in its lower half (0: empty),
-  // so most looks end in the table, which stays in the cache, without touching a clip.
+  // The names of clips_ in an open-addressed table at least twice as large as the list (a
+  // power of two): each slot holds a name's hash in its upper half and 1 + its clip's index
+  // in its lower half (0: empty), so most looks end in the table, which stays in the cache,
+  // without touching a clip.
   std::vector<std::uint64_t> names_;
+  std::size_t mask_ = 0;
   std::size_t slot_ = 0;
   std::uint32_t hash_ = 0;
   std::vector<ImportProblem> problems_;
+  std::size_t moreProblems_ = 0;
 };
 
 }  // namespace marnock::interchange

@@ -47,6 +47,10 @@ struct Record {
   int line = 0;
   std::vector<Field> fields;  ///< the first count are this record's; the rest are kept for reuse
   std::size_t count = 0;
+  /// Where the fields past the first kMaxFields are read, one after another, and let go.
+  Field beyond;
+  /// The field read last (the one a quote that never closes began).
+  const Field* last = nullptr;
   bool broken = false;  ///< a quote that never closes
   const Field& operator[](std::size_t i) const { return fields[i]; }
   std::size_t size() const { return count; }
@@ -127,8 +131,13 @@ class RecordReader {
 
  private:
   static Field& take(Record& record) {
-    if (record.count == record.fields.size()) record.fields.emplace_back();
-    Field& f = record.fields[record.count++];
+    Field* taken = &record.beyond;
+    if (record.count < kMaxFields) {
+      if (record.count == record.fields.size()) record.fields.emplace_back();
+      taken = &record.fields[record.count++];
+    }
+    record.last = taken;
+    Field& f = *taken;
     f.view = {};
     f.owned.clear();
     f.usesOwned = false;
@@ -257,20 +266,20 @@ ExportResult DelimitedList::exportList(const ClipList& list, std::string_view) c
   return result;
 }
 
-ImportResult DelimitedList::importBytes(std::string_view bytes, ReadProgress* progress) const {
+ImportResult DelimitedList::readBytes(std::string_view bytes, ReadProgress* progress) const {
   std::string storage;
   const std::string_view text = decodeFileText(bytes, storage);
   const char delimiter = detectDelimiter(text, delimiter_);
   std::array<int, kColumns> at = {0, 1, 2, 3, 4, -1};
   bool headed = false;
   bool dataSeen = false;
-  ClipAdmission admission;
+  ClipAdmission admission(text.size());
   RecordReader reader(text, delimiter);
   ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
   Record r;
   while (!look.stop(reader.position()) && reader.next(r)) {
     if (r.broken) {
-      admission.refuse(r.line, ImportFault::UnreadableLine, excerpt(r[r.size() - 1].text()));
+      admission.refuse(r.line, ImportFault::UnreadableLine, excerpt(r.last->text()));
       continue;
     }
     if (blank(r)) continue;

@@ -15,8 +15,7 @@ class DelimitedList : public ClipFormat {
   /// has one, since its unquoted fields may hold quotes and commas); a first line of column names
   /// places the columns, otherwise the fields are in Premiere's order; lines before the first clip
   /// that hold no time code are headings.
-  using ClipFormat::importBytes;
-  ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const override;
+  ImportResult readBytes(std::string_view bytes, ReadProgress* progress) const override;
 
  protected:
   explicit DelimitedList(char delimiter) : delimiter_(delimiter) {}

@@ -3,6 +3,7 @@
 // field holds 8 of A-Z, 0-9 and _; the full reel, the clip name and the comment follow in
 // comment lines.
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,17 +34,38 @@ std::string reelField(std::string_view reel) {
   return field.empty() ? std::string("AX") : field;
 }
 
-/// The words of line, into out (emptied first: one vector serves every line).
-void words(std::string_view line, std::vector<std::string_view>& out) {
-  out.clear();
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    const std::size_t from = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > from) out.push_back(line.substr(from, i - from));
+/// The words of a line that an event is read from: the first eight and the last four, which
+/// is all a line of any length needs (a line of millions of words keeps twelve).
+class Words {
+ public:
+  void read(std::string_view line) {
+    count_ = 0;
+    std::size_t i = 0;
+    while (i < line.size()) {
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+      const std::size_t from = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+      if (i == from) continue;
+      const std::string_view word = line.substr(from, i - from);
+      if (count_ < kFirst)
+        first_[count_] = word;
+      else
+        last_[count_ % kLast] = word;
+      ++count_;
+    }
   }
-}
+  std::size_t size() const { return count_; }
+  /// Word i: one of the first eight or of the last four.
+  std::string_view operator[](std::size_t i) const {
+    return i < kFirst ? first_[i] : last_[i % kLast];
+  }
+
+ private:
+  static constexpr std::size_t kFirst = 8, kLast = 4;
+  std::array<std::string_view, kFirst> first_{};
+  std::array<std::string_view, kLast> last_{};
+  std::size_t count_ = 0;
+};
 
 bool allDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -122,11 +144,10 @@ class CmxEdl final : public ClipFormat {
     return result;
   }
 
-  using ClipFormat::importBytes;
-  ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const override {
+  ImportResult readBytes(std::string_view bytes, ReadProgress* progress) const override {
     std::string storage;
     const std::string_view text = decodeFileText(bytes, storage);
-    ClipAdmission admission;
+    ClipAdmission admission(text.size());
     struct Event {
       int line = 0;
       std::string number, reel, comment;
@@ -148,7 +169,7 @@ class CmxEdl final : public ClipFormat {
     std::string_view line = text.substr(0, 0);
     int number = 0;
     ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
-    std::vector<std::string_view> w;
+    Words w;
     while (!look.stop(static_cast<std::size_t>(line.data() + line.size() - text.data())) &&
            lines.next(line, number)) {
       const std::string_view t = trim(line);
@@ -164,7 +185,7 @@ class CmxEdl final : public ClipFormat {
         }
         continue;
       }
-      words(t, w);
+      w.read(t);
       if (equalsNoCase(w[0], "TITLE:")) {
         anyLine = true;
         continue;
@@ -211,6 +232,10 @@ class CmxEdl final : public ClipFormat {
     if (!anyLine && !admission.hasClips()) {
       ImportResult r = admission.finish();
       r.problems.insert(r.problems.begin(), {0, ImportFault::NotThisFormat, {}});
+      if (r.problems.size() > kMaxImportProblems) {
+        r.problems.pop_back();
+        ++r.moreProblems;
+      }
       return r;
     }
     return admission.finish();

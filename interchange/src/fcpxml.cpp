@@ -332,8 +332,7 @@ class FinalCutXml final : public ClipFormat {
     return result;
   }
 
-  using ClipFormat::importBytes;
-  ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const override {
+  ImportResult readBytes(std::string_view bytes, ReadProgress* progress) const override {
     // The usual file is read as it stands, each text checked for UTF-8 as it is taken;
     // only when one is not is the whole file read as Windows-1251, as decodeFileText does.
     std::string_view asItStands = bytes;
@@ -396,7 +395,7 @@ class FinalCutXml final : public ClipFormat {
         }
       }
     }
-    ClipAdmission admission;
+    ClipAdmission admission(text.size());
     // The whole tree stays: every element's rate child is looked for once.
     RateChildren rates;
     ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
@@ -461,11 +460,12 @@ class FinalCutXml final : public ClipFormat {
     // What the checking thread writes, on cache lines of its own: sharing one with what
     // this thread writes would make the two wait on each other at every clip.
     struct alignas(64) Checked {
+      explicit Checked(std::size_t textBytes) : admission(textBytes) {}
       ClipAdmission admission;
       LineIndex lines;
       std::atomic<bool> notUtf8{false};
     };
-    const std::unique_ptr<Checked> checked = std::make_unique<Checked>();
+    const std::unique_ptr<Checked> checked = std::make_unique<Checked>(text.size());
     checked->lines = LineIndex(text);
     auto admit = [&](const std::vector<ClipRefs>& block) {
       if (checked->notUtf8.load(std::memory_order_relaxed)) return;
@@ -487,7 +487,8 @@ class FinalCutXml final : public ClipFormat {
                                     [&] { passAhead(text, "sequence", sequence); });
     alignas(64) bool any = false;
     std::vector<ClipRefs> block;
-    block.reserve(kBlockClips);
+    // A clip's XML takes some hundreds of bytes: a small file's block needs little room.
+    block.reserve(std::min(kBlockClips, text.size() / 256 + 1));
     const std::unordered_map<std::string, int> noFiles;
     RateChildren rates;
     const bool read = xml.parse(

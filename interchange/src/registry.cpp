@@ -1,5 +1,7 @@
 #include <interchange/formats.h>
 
+#include <new>
+
 #include "common.h"
 
 namespace marnock {
@@ -18,6 +20,16 @@ ExportFileResult ClipFormat::exportFile(const ClipList& list, std::string_view t
   result.write = writeFileBytes(path, exported.bytes);
   if (result.write.status == WriteStatus::Written) result.warnings = std::move(exported.warnings);
   return result;
+}
+
+ImportResult ClipFormat::importBytes(std::string_view bytes, ReadProgress* progress) const {
+  try {
+    return readBytes(bytes, progress);
+  } catch (const std::bad_alloc&) {
+    ImportResult result;
+    result.problems.push_back({0, ImportFault::OutOfMemory, {}});
+    return result;
+  }
 }
 
 const std::vector<const ClipFormat*>& clipFormats() {
@@ -105,6 +117,9 @@ std::string describeImportProblem(const ImportProblem& problem) {
       break;
     case ImportFault::ListFull:
       what = "в списке уже 32767 клипов" + detail;
+      break;
+    case ImportFault::OutOfMemory:
+      what = "не хватило памяти, чтобы прочитать файл; список не изменён";
       break;
   }
   if (problem.line <= 0) return what;

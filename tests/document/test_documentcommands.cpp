@@ -290,9 +290,21 @@ class DocumentCommandsTest : public ::testing::Test {
   std::string clipsFolder() const { return dir.file("clips/"); }
 
   DocumentCommands make(bool dropNeedsAllEffects = false) {
-    return DocumentCommands(
-        document, flags, beeper, prompt, settings, chooser, desktop, view,
-        DocumentConfig{home(), dropNeedsAllEffects, writeFailureText, damagedFileText, {}});
+    return DocumentCommands(document, flags, beeper, prompt, settings, chooser, desktop, view,
+                            DocumentConfig{home(), dropNeedsAllEffects, writeFailureText,
+                                           damagedFileText, {}, readFaultText, moreRefusalsText});
+  }
+
+  /// The config of make(): the home folder and the program's words.
+  DocumentConfig wordedConfig() const {
+    DocumentConfig config;
+    config.defaultFolder = home();
+    config.dropNeedsAllEffects = false;
+    config.writeFailureText = writeFailureText;
+    config.damagedFileText = damagedFileText;
+    config.readFaultText = readFaultText;
+    config.moreRefusalsText = moreRefusalsText;
+    return config;
   }
 
   /// A modified, unnamed list of two clips, out of order for sorting.
@@ -778,7 +790,10 @@ TEST_F(DocumentCommandsTest, OpenPathOfADamagedFileWarnsSilentlyAndEmptiesTheDoc
 
   commands.openPath(path);
 
-  EXPECT_EQ(log, (EventLog{"set openpach=" + clipsFolder(), std::string("ask ") + kDamagedText,
+  // The damaged-file message, and on its second line why.
+  EXPECT_EQ(log, (EventLog{"set openpach=" + clipsFolder(),
+                           std::string("ask ") + kDamagedText +
+                               "\nЭто не список Adobe Premiere (.pbl), или он испорчен.",
                            "path ", "grid", "total Общее время:", "names", "chrome"}));
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].title, path);
@@ -797,7 +812,7 @@ TEST_F(DocumentCommandsTest, OpenPathOfAMissingFileIsDamagedButRemembersNoFolder
   commands.openPath(clipsFolder() + "missing.pbl");
 
   ASSERT_EQ(shown().size(), 1u);
-  EXPECT_EQ(shown()[0].text, kDamagedText);
+  EXPECT_EQ(shown()[0].text, std::string(kDamagedText) + "\nФайл не найден.");
   EXPECT_EQ(shown()[0].title, clipsFolder() + "missing.pbl");
   EXPECT_EQ(store.values["openpach"], home());
   EXPECT_EQ(document.documentPath(), "");
@@ -1018,7 +1033,9 @@ TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
                           return std::string("слова приложения");
                         },
                         damagedFileText,
-                        {}};
+                        {},
+                        readFaultText,
+                        moreRefusalsText};
   DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view, config);
   const std::string target = dir.file("gone/a.pbl");
   fillList();
@@ -1040,7 +1057,7 @@ TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
 
 TEST_F(DocumentCommandsTest, FailedSaveWithoutWordsGivenSaysItPlainly) {
   DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                       DocumentConfig{home(), false, nullptr, damagedFileText, {}});
+                       DocumentConfig{home(), false, nullptr, damagedFileText, {}, nullptr, nullptr});
   fillList();
   document.setDocumentPath(dir.file("gone/a.pbl"));
   prompt.script.expect(Answer::Ok);
@@ -1317,6 +1334,56 @@ TEST_F(DocumentCommandsTest, ImportListsTheRefusedLinesAndKeepsTheRest) {
   EXPECT_EQ(list.clipCount(), 1);
 }
 
+TEST_F(DocumentCommandsTest, ImportOfManyRefusedLinesNamesTwentyAndCountsTheRest) {
+  const std::string path = clipsFolder() + "log.csv";
+  std::string csv = "A,00:00:01:00,00:00:01:24,a\r\n";
+  // More than an import keeps: the count still covers every refused line.
+  for (int i = 0; i < 1500; ++i) csv += "x\r\n";
+  writeBytes(path, csv);
+  prompt.script.expect(Answer::Ok);
+
+  commands.importPath(path, *clipFormatById("csv"));
+
+  ASSERT_EQ(shown().size(), 1u);
+  std::string want = "Прочитаны не все строки файла, эти клипы не взяты в список:";
+  for (int line = 2; line <= 21; ++line)
+    want += "\nСтрока " + std::to_string(line) + ": нет поля «In»";
+  want += "\n… и ещё 1480 строк";
+  EXPECT_EQ(shown()[0].text, want);
+  EXPECT_EQ(list.clipCount(), 1);
+}
+
+TEST_F(DocumentCommandsTest, ImportOfAFileOverTheCapSaysItIsTooLargeAndChangesNothing) {
+  add(clip("001", "old", 0, 100));
+  document.setModified(false);
+  const std::string path = clipsFolder() + "huge.csv";
+  writeBytes(path, "A,00:00:01:00,00:00:01:24,a\r\n");
+  std::filesystem::resize_file(path, kMaxReadBytes + 1);
+  prompt.script.expect(Answer::Ok);
+
+  commands.drop({path}, true);
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].icon, PromptIcon::Error);
+  EXPECT_EQ(shown()[0].text,
+            std::string(kDamagedText) +
+                "\nФайл слишком большой: больше 256 МБ, списков такого размера не бывает.");
+  EXPECT_EQ(list.clipCount(), 1);
+  EXPECT_FALSE(document.modified());
+}
+
+TEST_F(DocumentCommandsTest, ImportOfAFolderSaysItIsNoFile) {
+  const std::string path = clipsFolder() + "folder.edl";
+  std::filesystem::create_directories(path);
+  prompt.script.expect(Answer::Ok);
+
+  commands.drop({path}, true);
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text,
+            std::string(kDamagedText) + "\nЭто не обычный файл, а папка, устройство или канал.");
+}
+
 TEST_F(DocumentCommandsTest, ImportOfAFileWithoutClipsChangesNothing) {
   add(clip("001", "old", 0, 100));
   document.setDocumentPath(clipsFolder() + "old.pbl");
@@ -1399,7 +1466,7 @@ TEST_P(SaveKilled, NothingShownIsLostAtTheNextStart) {
   const int ended = testing::inChild([&] {
     Journal journal(document);
     if (journal.start(journals) != JournalStatus::Ok) return 2;
-    DocumentConfig config{home(), false, writeFailureText, damagedFileText, {}};
+    DocumentConfig config = wordedConfig();
     config.onSaveStep = [&](SaveStep s) {
       if (s == GetParam().step) ::raise(SIGKILL);
     };
@@ -1442,7 +1509,7 @@ TEST_F(DocumentCommandsTest, JournalGoesOnlyOnceTheSaveHasWritten) {
   const std::string path = dir.file("a.pbl");
   document.setDocumentPath(path);
   std::vector<std::pair<SaveStep, bool>> seen;  // each step, and whether the journal is there
-  DocumentConfig config{home(), false, writeFailureText, damagedFileText, {}};
+  DocumentConfig config = wordedConfig();
   config.onSaveStep = [&](SaveStep s) {
     seen.emplace_back(s, std::filesystem::exists(journal.path()));
   };
@@ -1597,7 +1664,7 @@ const std::string kTwoLineCsv =
 TEST_P(StoppedReadTest, ChangesNothingAndSaysNothing) {
   testing::ScriptedLongRead longRead;
   DocumentCommands reading(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                           DocumentConfig{home(), false, writeFailureText, damagedFileText, {}},
+                           DocumentConfig{home(), false, writeFailureText, damagedFileText, {}, {}, {}},
                            &longRead);
   const std::string path = clipsFolder() + GetParam().file;
   writeBytes(path, *GetParam().bytes);
@@ -1649,7 +1716,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DocumentCommandsTest, ReadsGoThroughTheLongReadAndRunToTheirEnd) {
   testing::ScriptedLongRead longRead;
   DocumentCommands reading(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                           DocumentConfig{home(), false, writeFailureText, damagedFileText, {}},
+                           DocumentConfig{home(), false, writeFailureText, damagedFileText, {}, {}, {}},
                            &longRead);
   const std::string pbl = clipsFolder() + "two.pbl";
   const std::string csv = clipsFolder() + "log.csv";

@@ -768,6 +768,104 @@ TEST(BatchListRead, UnreadableFileIsNotOpened) {
 }
 #endif
 
+// ------------------------------------------------------------ why a file is refused
+
+/// A file refused as a whole: how the place is made, and what the readers say of it.
+struct Refusal {
+  const char* label;
+  std::function<std::string(const TempDir&)> make;  ///< the path to read
+  ReadFault fault;
+  FileReadStatus bytesStatus;  ///< what readFileBytes gives
+  bool opened;                 ///< whether readBatchList remembers the folder
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.label; }
+
+class RefusedFile : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedFile, SaysWhy) {
+  TempDir dir;
+  const std::string path = GetParam().make(dir);
+  const ReadResult r = readBatchList(path);
+  EXPECT_EQ(r.status, ReadStatus::Damaged);
+  EXPECT_EQ(r.fault, GetParam().fault);
+  EXPECT_EQ(r.openFolder.has_value(), GetParam().opened);
+  EXPECT_TRUE(isEmptyList(r.list));
+
+  FileBytes bytes;
+  ReadFault fault = ReadFault::None;
+  EXPECT_EQ(readFileBytes(path, bytes, fault), GetParam().bytesStatus);
+  EXPECT_EQ(fault, GetParam().fault);
+  EXPECT_EQ(bytes.size(), 0u);
+}
+
+std::vector<Refusal> refusals() {
+  return {Refusal{"Missing", [](const TempDir& d) { return d.file("none.pbl"); },
+                  ReadFault::NotFound, FileReadStatus::CannotOpen, false},
+          Refusal{"InAMissingFolder", [](const TempDir& d) { return d.file("gone/none.pbl"); },
+                  ReadFault::NotFound, FileReadStatus::CannotOpen, false},
+          Refusal{"Folder", [](const TempDir& d) { return d.path(); }, ReadFault::NotRegular,
+                  FileReadStatus::CannotOpen, false},
+#ifndef _WIN32
+          Refusal{"Device", [](const TempDir&) { return std::string("/dev/zero"); },
+                  ReadFault::NotRegular, FileReadStatus::CannotOpen, false},
+          Refusal{"NamedPipe",
+                  [](const TempDir& d) {
+                    const std::string pipe = d.file("p.pbl");
+                    (void)::mkfifo(pipe.c_str(), 0600);
+                    return pipe;
+                  },
+                  ReadFault::NotRegular, FileReadStatus::CannotOpen, false},
+#endif
+          // Sparse: past the cap in size, with no disk spent; refused before a byte is read.
+          Refusal{"PastTheCap",
+                  [](const TempDir& d) {
+                    const std::string path = d.file("huge.pbl");
+                    writeBytes(path, kExample);
+                    std::filesystem::resize_file(path, kMaxReadBytes + 1);
+                    return path;
+                  },
+                  ReadFault::TooLarge, FileReadStatus::ReadFailed, true}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedFile, ::testing::ValuesIn(refusals()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(RefusedFile, ABrokenListIsNotOfThisFormat) {
+  TempDir dir;
+  const ReadResult r = readBytesAsFile(dir, head() + cmnt("a"));
+  EXPECT_EQ(r.status, ReadStatus::Damaged);
+  EXPECT_EQ(r.fault, ReadFault::NotThisFormat);
+  const ReadResult good = readBytesAsFile(dir, kExample);
+  EXPECT_EQ(good.status, ReadStatus::Read);
+  EXPECT_EQ(good.fault, ReadFault::None);
+}
+
+TEST(RefusedFile, BytesReadAsAFileIs) {
+  const ReadResult good = readBatchListBytes(kExample);
+  EXPECT_EQ(good.status, ReadStatus::Read);
+  EXPECT_EQ(good.list.records(), exampleList().records());
+  EXPECT_FALSE(good.openFolder.has_value());
+  const ReadResult bad = readBatchListBytes(head());
+  EXPECT_EQ(bad.status, ReadStatus::Damaged);
+  EXPECT_EQ(bad.fault, ReadFault::NotThisFormat);
+  EXPECT_TRUE(isEmptyList(bad.list));
+}
+
+#ifndef _WIN32
+TEST(RefusedFile, AnUnreadableFileSaysSo) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  TempDir dir;
+  writeBytes(dir.file("locked.pbl"), kExample);
+  ::chmod(dir.file("locked.pbl").c_str(), 0);
+  EXPECT_EQ(readBatchList(dir.file("locked.pbl")).fault, ReadFault::NotReadable);
+  FileBytes bytes;
+  ReadFault fault = ReadFault::None;
+  EXPECT_EQ(readFileBytes(dir.file("locked.pbl"), bytes, fault), FileReadStatus::CannotOpen);
+  EXPECT_EQ(fault, ReadFault::NotReadable);
+}
+#endif
+
 struct FolderCase {
   const char* label;
   const char* path;

@@ -791,9 +791,12 @@ TEST(LargeXml, clipsWithoutARateOfTheirOwnTakeTheBins) {
   const ImportResult ntsc = format("xml").importBytes(largeXml(
       kLargeXmlClips, withoutRate, "<rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate>"));
   EXPECT_TRUE(ntsc.list.empty());
-  ASSERT_EQ(ntsc.problems.size(), std::size_t{kLargeXmlClips});
-  EXPECT_EQ(ntsc.problems.back(), (ImportProblem{kLargeXmlClips + 3, ImportFault::OtherFrameRate,
-                                                 numbered("c", kLargeXmlClips - 1)}));
+  // The first refusals are kept, in file order across the blocks; the rest are counted.
+  ASSERT_EQ(ntsc.problems.size(), kMaxImportProblems);
+  EXPECT_EQ(ntsc.moreProblems, kLargeXmlClips - kMaxImportProblems);
+  const int lastKept = static_cast<int>(kMaxImportProblems) - 1;
+  EXPECT_EQ(ntsc.problems.back(),
+            (ImportProblem{lastKept + 4, ImportFault::OtherFrameRate, numbered("c", lastKept)}));
 }
 
 TEST(LargeXml, sequenceAfterTheBinIsPassedOverAsInASmallFile) {
@@ -872,6 +875,102 @@ TEST(Registry, titleIsTheFileNameWithoutFolderAndExtension) {
   EXPECT_EQ(titleOfPath("/home/u/Съёмка 1.pbl"), "Съёмка 1");
   EXPECT_EQ(titleOfPath("list"), "list");
   EXPECT_EQ(titleOfPath("a.b/c.tar.gz"), "c.tar");
+}
+
+// ------------------------------------------------------------ bounds of an import
+
+/// A file of one clip followed by many lines (or clips) that are refused, in one format.
+struct ManyRefused {
+  const char* id;
+  std::string head;  ///< the clip, with what the format needs before it
+  std::string bad;   ///< one refused line or clip
+  std::string tail;  ///< what the format needs after them
+  int firstBadLine;  ///< the line of the first refused one
+  int linesEach;     ///< lines each refused one takes
+  ImportFault fault;
+};
+
+void PrintTo(const ManyRefused& c, std::ostream* os) { *os << c.id; }
+
+class RefusalsKept : public ::testing::TestWithParam<ManyRefused> {};
+
+TEST_P(RefusalsKept, TheFirstThousandAreListedInFileOrderAndTheRestCounted) {
+  const ManyRefused& c = GetParam();
+  constexpr int kBad = 1500;
+  std::string bytes = c.head;
+  for (int i = 0; i < kBad; ++i) bytes += c.bad;
+  bytes += c.tail;
+  const ImportResult r = format(c.id).importBytes(bytes);
+  EXPECT_EQ(r.list.clipCount(), 1);
+  ASSERT_EQ(r.problems.size(), kMaxImportProblems);
+  EXPECT_EQ(r.moreProblems, kBad - kMaxImportProblems);
+  for (std::size_t i = 0; i < r.problems.size(); ++i) {
+    ASSERT_EQ(r.problems[i].line, c.firstBadLine + static_cast<int>(i) * c.linesEach) << i;
+    ASSERT_EQ(r.problems[i].fault, c.fault) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RefusalsKept,
+    ::testing::Values(
+        ManyRefused{"csv", "A,00:00:01:00,00:00:01:24,a\r\n", "x\r\n", "", 2, 1,
+                    ImportFault::MissingField},
+        ManyRefused{"txt", "A\t00:00:01:00\t00:00:01:24\ta\r\n", "A\t00:00:01:00\t2:00\tb\r\n", "",
+                    2, 1, ImportFault::BadTimeCode},
+        ManyRefused{
+            "ale",
+            "Heading\nFPS\t25\nColumn\nName\tStart\tEnd\nData\nv\t00:00:01:00\t00:00:02:00\n",
+            "w\t00:00:01:00\t1\n", "", 7, 1, ImportFault::BadTimeCode},
+        ManyRefused{"edl",
+                    "TITLE: t\n001  AX AA/V  C        00:00:01:00 00:00:02:00 01:00:00:00 "
+                    "01:00:01:00\n",
+                    "what\n", "", 3, 1, ImportFault::UnreadableLine},
+        ManyRefused{"xml",
+                    "<xmeml version=\"5\"><bin><children>\n<clip><name>a</name><in>0</in>"
+                    "<out>5</out></clip>\n",
+                    "<clip><name>n</name>\n<in>9</in><out>5</out></clip>\n",
+                    "</children></bin></xmeml>\n", 3, 2, ImportFault::InAfterOut}),
+    [](const auto& info) { return std::string(info.param.id); });
+
+TEST(ImportBounds, aLongTextIsReportedByItsStartOnly) {
+  const std::string longCode(100000, '1');
+  const ImportResult r = format("csv").importBytes("A,00:00:01:00,00:00:01:24,a\r\nB,00:00:02:00," +
+                                                   longCode + ",b\r\n");
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0].fault, ImportFault::BadTimeCode);
+  EXPECT_EQ(r.problems[0].detail, std::string(200, '1') + "…");
+}
+
+TEST(ImportBounds, fieldsPastTheThousandthOfALineAreLetGo) {
+  const std::string commas(5000, ',');
+  // The clip's own fields come first; a quote left open far to the right is still told.
+  const ImportResult r =
+      format("csv").importBytes("A,00:00:01:00,00:00:01:24,a" + commas +
+                                "\r\nB,00:00:02:00,00:00:02:24,b" + commas + "\"never closed");
+  ASSERT_EQ(r.list.clipCount(), 1);
+  EXPECT_EQ(r.list[0], clip("A", "a", 25, 50));
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0], (ImportProblem{2, ImportFault::UnreadableLine, "never closed"}));
+
+  const std::string tabs(5000, '\t');
+  const ImportResult ale =
+      format("ale").importBytes("Heading\nFPS\t25\nColumn\nName\tStart\tEnd" + tabs +
+                                "\nData\nv\t00:00:01:00\t00:00:02:00" + tabs + "\n");
+  ASSERT_EQ(ale.list.clipCount(), 1);
+  EXPECT_EQ(ale.list[0], clip("", "v", 25, 50));
+}
+
+TEST(ImportBounds, anEdlEventTakesItsTimesFromItsLastWordsHoweverManyComeBetween) {
+  std::string between;
+  for (int i = 0; i < 3000; ++i) between += " x";
+  const ImportResult r = format("edl").importBytes(
+      "001  AX AA/V  C" + between +
+      " 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
+      "002  AX AA/V  C 00:00:03:00 00:00:04:00 01:00:01:00 01:00:02:00\n");
+  ASSERT_EQ(r.list.clipCount(), 2)
+      << (r.problems.empty() ? "" : describeImportProblem(r.problems[0]));
+  EXPECT_EQ(r.list[0], clip("AX", "001", 25, 50));
+  EXPECT_EQ(r.list[1], clip("AX", "002", 75, 100));
 }
 
 TEST(Words, problemNamesItsLineAndWhatWasRead) {

@@ -23,9 +23,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,6 +152,10 @@ Outcome pbltool(const TempDir& scratch, const std::vector<std::string>& args) {
 }
 
 const std::string kDamaged = "Указанный файл поврежден или имеет неправильный формат.";
+// The second line of a refusal: why.
+const std::string kNotPbl = "Это не список Adobe Premiere (.pbl), или он испорчен.";
+const std::string kNotFound = "Файл не найден.";
+const std::string kNotRegular = "Это не обычный файл, а папка, устройство или канал.";
 
 std::string head() {
   return crlfLines({"[HEAD]", "signature=Rand", "Version=5", "dirOffset=16", "platform=PWIN"});
@@ -241,7 +247,8 @@ TEST_F(Pbltool, ListAcceptsLfAndCrLineEnds) {
 
 struct Broken {
   const char* label;
-  std::string bytes;  // empty label "missing" means no file at all
+  std::string bytes;             // empty label "missing" means no file at all
+  std::string reason = kNotPbl;  // the second line of the message
 };
 
 void PrintTo(const Broken& c, std::ostream* os) { *os << c.label; }
@@ -255,7 +262,7 @@ TEST_P(PbltoolDamaged, ListSaysSoAndPrintsNothing) {
   const Outcome r = run({"list", path});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, kDamaged + "\n");
+  EXPECT_EQ(r.err, kDamaged + "\n" + GetParam().reason + "\n");
 }
 
 TEST_P(PbltoolDamaged, RewriteCreatesNoOutput) {
@@ -265,13 +272,13 @@ TEST_P(PbltoolDamaged, RewriteCreatesNoOutput) {
   const Outcome r = run({"rewrite", path, dir.file("out.pbl")});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, kDamaged + "\n");
+  EXPECT_EQ(r.err, kDamaged + "\n" + GetParam().reason + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PbltoolDamaged,
-    ::testing::Values(Broken{"Missing", ""}, Broken{"Empty", ""},
+    ::testing::Values(Broken{"Missing", "", kNotFound}, Broken{"Empty", ""},
                       Broken{"Truncated", kExample.substr(0, 100)},
                       Broken{"EndsAfterComment", head() + crlfLines({"[CMNT]"})},
                       Broken{"OutBeforeIn", head() + cmnt("") + brec("9", "8", "r", "n") + tail()},
@@ -287,7 +294,7 @@ TEST_F(Pbltool, ListOfAFolderIsRefused) {
   const Outcome r = run({"list", dir.path()});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, kDamaged + "\n");
+  EXPECT_EQ(r.err, kDamaged + "\n" + kNotRegular + "\n");
 }
 
 TEST_F(Pbltool, RewriteGivesTheSameBytes) {
@@ -494,7 +501,7 @@ TEST_F(Pbltool, ExportWarningGoesToStandardErrorOnceAndTheFileIsWritten) {
 TEST_F(Pbltool, ExportOfADamagedListCreatesNothing) {
   const Outcome r = run({"export", "xml", file("bad.pbl", head()), dir.file("out.xml")});
   EXPECT_EQ(r.exit, 1);
-  EXPECT_EQ(r.err, kDamaged + "\n");
+  EXPECT_EQ(r.err, kDamaged + "\n" + kNotPbl + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.xml")));
 }
 
@@ -532,8 +539,42 @@ TEST_F(Pbltool, ImportTakesTheFormatFromTheOptionWhateverTheExtension) {
 TEST_F(Pbltool, ImportOfAMissingFileFails) {
   const Outcome r = run({"import", dir.file("missing.csv"), dir.file("out.pbl")});
   EXPECT_EQ(r.exit, 1);
-  EXPECT_NE(r.err.find("Не удалось прочитать файл"), std::string::npos);
+  EXPECT_EQ(r.err,
+            "Не удалось прочитать файл " + dir.file("missing.csv") + "\n" + kNotFound + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
+}
+
+TEST_F(Pbltool, ImportOfAFolderSaysItIsNoFile) {
+  const Outcome r = run({"import", dir.path(), dir.file("out.pbl"), "--format", "csv"});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.err, "Не удалось прочитать файл " + dir.path() + "\n" + kNotRegular + "\n");
+}
+
+TEST_F(Pbltool, ImportOfAFileOverTheCapIsRefusedAtOnceAsTooLarge) {
+  // Sparse: the size of a file past the cap, with no disk or time spent on its bytes.
+  const std::string path = dir.file("huge.csv");
+  std::filesystem::resize_file(file("huge.csv", "A,00:00:01:00,00:00:01:24,a\r\n"),
+                               (std::uintmax_t{256} << 20) + 1);
+  const Outcome r = run({"import", path, dir.file("out.pbl")});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.err,
+            "Не удалось прочитать файл " + path +
+                "\nФайл слишком большой: больше 256 МБ, списков такого размера не бывает.\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
+}
+
+TEST_F(Pbltool, ImportListsTheFirstThousandRefusedLinesAndCountsTheRest) {
+  std::string csv = "A,00:00:01:00,00:00:01:24,a\r\n";
+  for (int i = 0; i < 1500; ++i) csv += "x\r\n";
+  const Outcome r = run({"import", file("log.csv", csv), dir.file("out.pbl")});
+  EXPECT_EQ(r.exit, 0);
+  std::vector<std::string> lines;
+  std::istringstream err(r.err);
+  for (std::string line; std::getline(err, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1001u);
+  EXPECT_EQ(lines.front(), "Строка 2: нет поля «In»");
+  EXPECT_EQ(lines[999], "Строка 1001: нет поля «In»");
+  EXPECT_EQ(lines.back(), "… и ещё 500 строк");
 }
 
 TEST_F(Pbltool, HelpGoesToStandardOutput) {

@@ -155,11 +155,15 @@ class TestForm1Startup : public QObject {
 
   void damagedListIsReportedBeforeTheWindowShows_data() {
     QTest::addColumn<bool>("exists");
-    QTest::newRow("damaged file") << true;
-    QTest::newRow("missing file") << false;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("damaged file") << true
+                                  << QString::fromUtf8(
+                                         "Это не список Adobe Premiere (.pbl), или он испорчен.");
+    QTest::newRow("missing file") << false << QString::fromUtf8("Файл не найден.");
   }
   void damagedListIsReportedBeforeTheWindowShows() {
     QFETCH(bool, exists);
+    QFETCH(QString, reason);
     Form1Fixture fx;
     const QString path =
         exists ? fx.writeFile("bad.pbl", "[HEAD]\r\n[CMNT]\r\n") : fx.dir.filePath("missing.pbl");
@@ -175,8 +179,10 @@ class TestForm1Startup : public QObject {
 
     QCOMPARE(fx.prompt.shown().size(), size_t(1));
     const PromptMessage& message = fx.prompt.shown()[0];
-    QCOMPARE(toQt(message.text),
-             QString::fromUtf8("Указанный файл поврежден или имеет неправильный формат."));
+    // The message the program has always given, and why on its second line.
+    QCOMPARE(
+        toQt(message.text),
+        QString::fromUtf8("Указанный файл поврежден или имеет неправильный формат.\n") + reason);
     QCOMPARE(toQt(message.title), path);
     QCOMPARE(message.icon, PromptIcon::Error);
     QVERIFY(!visibleAtMessage);

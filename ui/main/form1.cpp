@@ -42,11 +42,13 @@ const char* const kCaption = "Marnock v 1.3";
 const char* const kCaptionStrip =
     "   New     Open      Save   SaveAs    Sort     Calck    About  Minimize   Exit";
 
-/// The document commands of this platform, with the program's words for a failed save.
+/// The document commands of this platform, with the program's words for a failed save or read.
 DocumentConfig documentConfig() {
   DocumentConfig config = platformDocumentConfig();
   config.writeFailureText = writeFailureText;
   config.damagedFileText = damagedFileText;
+  config.readFaultText = readFaultText;
+  config.moreRefusalsText = moreRefusalsText;
   return config;
 }
 

@@ -185,4 +185,36 @@ std::string unreadableJournalText(const std::string& path, bool setAside) {
 
 std::string readProgressText() { return "Чтение файла…"; }
 
+std::string readFaultText(ReadFault fault) {
+  switch (fault) {
+    case ReadFault::NotFound:
+      return "Файл не найден.";
+    case ReadFault::NotReadable:
+      return "Файл не удалось открыть или прочитать: нет доступа или ошибка чтения.";
+    case ReadFault::NotRegular:
+      return "Это не обычный файл, а папка, устройство или канал.";
+    case ReadFault::TooLarge:
+      return "Файл слишком большой: больше " + std::to_string(kMaxReadBytes >> 20) +
+             " МБ, списков такого размера не бывает.";
+    case ReadFault::NotThisFormat:
+      return "Это не список Adobe Premiere (.pbl), или он испорчен.";
+    case ReadFault::OutOfMemory:
+      return "Не хватило памяти, чтобы прочитать файл; список не изменён.";
+    case ReadFault::None:
+      break;
+  }
+  return {};
+}
+
+std::string refusedFileText(ReadFault fault) {
+  std::string text = damagedFileText();
+  const std::string reason = readFaultText(fault);
+  if (!reason.empty()) text.append("\n").append(reason);
+  return text;
+}
+
+std::string moreRefusalsText(std::size_t count) {
+  return "\u2026 и ещё " + std::to_string(count) + " строк";
+}
+
 }  // namespace marnock

@@ -13,6 +13,7 @@
 #include <file/batchlistfile.h>
 #include <interchange/formats.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -113,6 +114,12 @@ struct DocumentConfig {
   /// Called at each step of a save that writes a batch list; lets tests stop a save
   /// half-way (a child process killed there). Must not throw.
   std::function<void(SaveStep)> onSaveStep;
+  /// Why a whole file was refused, from the same table (readFaultText): the second line of
+  /// the damaged-file message and of an import's refusal; unset, there is no second line.
+  std::function<std::string(ReadFault)> readFaultText;
+  /// The line that ends a list of refused lines cut short, from the same table
+  /// (moreRefusalsText); unset, "… и ещё N".
+  std::function<std::string(std::size_t)> moreRefusalsText;
 };
 
 /// The config of this platform; the home folder comes from $HOME ("/" when unset).
@@ -208,6 +215,11 @@ class DocumentCommands {
   /// Runs work through the long read (on this thread when there is none); false when the
   /// user stopped it.
   bool runRead(const std::string& path, const std::function<void(ReadProgress&)>& work);
+  /// text and, on a line of its own, why the file was refused (when the words are given).
+  std::string withReason(std::string text, ReadFault fault) const;
+  /// The refused lines of an import for its message: the first few, and a line counting
+  /// the rest.
+  std::string problemLines(const ImportResult& result) const;
 
   Document& document_;
   const Flags& flags_;

@@ -26,8 +26,26 @@ enum class ReadStatus {
   Cancelled,
 };
 
+/// Why a whole file was refused: what the user is told beside the damaged-file message.
+enum class ReadFault {
+  None,           ///< nothing was refused
+  NotFound,       ///< no file at the path (or a path no file can have)
+  NotReadable,    ///< the file is there but could not be opened or read (access, an I/O error)
+  NotRegular,     ///< a folder, a device or a pipe, not a regular file
+  TooLarge,       ///< more than kMaxReadBytes: no list is anywhere near
+  NotThisFormat,  ///< read, but not a batch list (or one broken off or damaged)
+  OutOfMemory,    ///< the memory to hold or read it could not be had
+};
+
+/// The largest file read for an open or an import: 256 MiB. A full list is about 4 MB as a
+/// batch list and 31 MB as XML; anything past this is no list, and the cap keeps an endless
+/// source (a runaway pipe) from eating the memory.
+inline constexpr std::size_t kMaxReadBytes = std::size_t{256} << 20;
+
 struct ReadResult {
   ReadStatus status = ReadStatus::Damaged;
+  /// For Damaged, why; None otherwise.
+  ReadFault fault = ReadFault::None;
   /// The list read; empty unless status is Read.
   ClipList list;
   /// The folder of the path (up to and including its last separator), set once
@@ -56,6 +74,10 @@ struct ReadOptions {
 /// device or a pipe is refused as damaged without being opened for reading, and
 /// the reader never waits on one. Builds the new list apart; throws nothing.
 ReadResult readBatchList(const std::string& path, const ReadOptions& options = {});
+
+/// Reads the bytes of a batch list as readBatchList reads a file's (openFolder unset). Damaged
+/// bytes give NotThisFormat; memory that cannot be had gives OutOfMemory. Throws nothing.
+ReadResult readBatchListBytes(std::string_view bytes);
 
 enum class WriteStatus {
   Written,
@@ -126,7 +148,8 @@ WriteResult writeBatchList(const std::string& path, const ClipList& list,
 /// given, the first clip that cannot be written and why.
 std::optional<std::string> formatBatchList(const ClipList& list, EncodeFault* fault = nullptr);
 
-/// What readFileBytes found.
+/// What readFileBytes found. CannotOpen: nothing was opened (no file, no access, not a regular
+/// file); ReadFailed: the file opened but was not read (too large, a read failed, no memory).
 enum class FileReadStatus {
   Read,
   CannotOpen,
@@ -159,10 +182,15 @@ class FileBytes {
 };
 
 /// Reads the whole file at path (UTF-8) into bytes, as readBatchList reads a list (only a
-/// regular file, never blocking on a pipe; at most 256 MB). Throws nothing; bytes is
-/// empty unless the file was read. progress, when given, is told of the bytes loaded (its
-/// stage from ReadProgress::kLoadFrom to kParseFrom) and stops the read when cancelled.
+/// regular file, never blocking on a pipe; at most kMaxReadBytes, a larger file refused
+/// before it is read). Throws nothing; bytes is empty unless the file was read. progress,
+/// when given, is told of the bytes loaded (its stage from ReadProgress::kLoadFrom to
+/// kParseFrom) and stops the read when cancelled.
 FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes,
+                             ReadProgress* progress = nullptr);
+
+/// The same, with why it was not read in fault (None when it was or was stopped).
+FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes, ReadFault& fault,
                              ReadProgress* progress = nullptr);
 
 /// Writes bytes to path (UTF-8) with the same safe replace as writeBatchList: a temporary

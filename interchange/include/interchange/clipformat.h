@@ -5,6 +5,7 @@
 #include <core/readprogress.h>
 #include <file/batchlistfile.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,6 +56,7 @@ enum class ImportFault : std::uint8_t {
   OutOfRange,      ///< IN or OUT beyond 25:00:00:00
   NameExists,      ///< the clip's name repeats one read before it
   ListFull,        ///< beyond the 32,767th clip
+  OutOfMemory,     ///< the memory to read the file could not be had: nothing was read
 };
 
 /// One refused line or clip of an import.
@@ -65,10 +67,15 @@ struct ImportProblem {
   friend bool operator==(const ImportProblem&, const ImportProblem&) = default;
 };
 
+/// At most this many refused lines and clips are kept in an import's problems; the rest are
+/// only counted, so a file of bad lines costs no more than a file of clips.
+inline constexpr std::size_t kMaxImportProblems = 1000;
+
 /// What importBytes read: the clips that passed every check, in file order, and the lines
 /// and clips refused. A file that gives no clip gives an empty list.
 struct ImportResult {
   ClipList list;
+  /// The first kMaxImportProblems refusals, in file order.
   std::vector<ImportProblem> problems;
   /// The read was asked to stop before it ended: no clips and no problems.
   bool cancelled = false;
@@ -79,6 +86,9 @@ struct ImportResult {
     r.cancelled = true;
     return r;
   }
+
+  /// How many more were refused after those.
+  std::size_t moreProblems = 0;
 };
 
 /// One interchange format. Times are frames at 25 per second; a clip covers the frames
@@ -101,12 +111,17 @@ class ClipFormat {
                                       const std::string& path) const;
   /// Reads a whole file (UTF-8 with or without a byte order mark, or Windows-1251). The
   /// clips pass the checks a typed clip passes: IN not after OUT, IN and OUT from 0 to
-  /// 2,250,000 frames, a name not repeated, at most 32,767 clips.
+  /// 2,250,000 frames, a name not repeated, at most 32,767 clips. Memory that cannot be
+  /// had gives no clips and the one problem OutOfMemory. Throws nothing.
   ImportResult importBytes(std::string_view bytes) const { return importBytes(bytes, nullptr); }
   /// As importBytes; progress, when given, is told how far the reading is (its stage from
   /// ReadProgress::kParseFrom to kWhole) and is looked at every few hundred lines or clips:
   /// once cancelled, the reading stops there with a cancelled result.
-  virtual ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const = 0;
+  ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const;
+
+ protected:
+  /// The format's reading of importBytes; may throw std::bad_alloc.
+  virtual ImportResult readBytes(std::string_view bytes, ReadProgress* progress) const = 0;
 };
 
 }  // namespace marnock

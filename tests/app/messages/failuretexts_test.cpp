@@ -127,5 +127,47 @@ TEST(DamagedFileText, IsTheProgramsMessage) {
   EXPECT_EQ(damagedFileText(), "Указанный файл поврежден или имеет неправильный формат.");
 }
 
+struct FaultWords {
+  const char* meaning;
+  ReadFault fault;
+  const char* words;
+};
+
+void PrintTo(const FaultWords& c, std::ostream* os) { *os << c.meaning; }
+
+class RefusedFileText : public ::testing::TestWithParam<FaultWords> {};
+
+TEST_P(RefusedFileText, IsTheDamagedFileMessageAndWhyOnTheNextLine) {
+  EXPECT_EQ(readFaultText(GetParam().fault), GetParam().words);
+  EXPECT_EQ(
+      refusedFileText(GetParam().fault),
+      std::string("Указанный файл поврежден или имеет неправильный формат.\n") + GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RefusedFileText,
+    ::testing::Values(
+        FaultWords{"notFound", ReadFault::NotFound, "Файл не найден."},
+        FaultWords{"notReadable", ReadFault::NotReadable,
+                   "Файл не удалось открыть или прочитать: нет доступа или ошибка чтения."},
+        FaultWords{"notRegular", ReadFault::NotRegular,
+                   "Это не обычный файл, а папка, устройство или канал."},
+        FaultWords{"tooLarge", ReadFault::TooLarge,
+                   "Файл слишком большой: больше 256 МБ, списков такого размера не бывает."},
+        FaultWords{"notThisFormat", ReadFault::NotThisFormat,
+                   "Это не список Adobe Premiere (.pbl), или он испорчен."},
+        FaultWords{"outOfMemory", ReadFault::OutOfMemory,
+                   "Не хватило памяти, чтобы прочитать файл; список не изменён."}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+TEST(RefusedFileText, WithoutAFaultIsTheMessageAlone) {
+  EXPECT_EQ(readFaultText(ReadFault::None), "");
+  EXPECT_EQ(refusedFileText(ReadFault::None), damagedFileText());
+}
+
+TEST(MoreRefusalsText, CountsTheLinesLeftOut) {
+  EXPECT_EQ(moreRefusalsText(31456280), "… и ещё 31456280 строк");
+}
+
 }  // namespace
 }  // namespace marnock

@@ -5,6 +5,7 @@
 #include <document/journal.h>
 #include <file/batchlistfile.h>
 
+#include <cstddef>
 #include <string>
 
 namespace marnock {
@@ -39,5 +40,16 @@ std::string unreadableJournalText(const std::string& path, bool setAside);
 
 /// The caption of the progress shown while a file is read for long: "Чтение файла…".
 std::string readProgressText();
+
+/// Why a whole file was refused, one sentence for the line after damagedFileText() or the
+/// import's own first line ("Файл слишком большой: …"); empty for None.
+std::string readFaultText(ReadFault fault);
+
+/// damagedFileText() and, on a second line, readFaultText(fault) when there is one: the
+/// words for a batch list refused as a whole.
+std::string refusedFileText(ReadFault fault);
+
+/// The line that ends a list of refused lines cut short: "… и ещё N строк".
+std::string moreRefusalsText(std::size_t count);
 
 }  // namespace marnock
