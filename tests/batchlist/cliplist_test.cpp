@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -37,6 +39,17 @@ std::vector<std::string> namesOf(const ClipList& list) {
 std::optional<ClipRecord> builds(const char* name) { return clip("7", name, 100, 50); }
 
 // ---- names ----
+
+// A clip is made from any two counts (a damaged journal, a hostile file); its duration
+// stays within 32 bits instead of wrapping around.
+TEST(ClipRecordDuration, heldAtTheEndsOfTheRangeWhereOutMinusInLeavesIt) {
+  constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kHigh = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(ClipRecord("r", "n", kLow, kHigh, "").duration(), kHigh);
+  EXPECT_EQ(ClipRecord("r", "n", kHigh, kLow, "").duration(), kLow);
+  EXPECT_EQ(ClipRecord("r", "n", -5, kHigh - 5, "").duration(), kHigh);
+  EXPECT_EQ(ClipRecord("r", "n", 250, 500, "").duration(), 250);
+}
 
 TEST(FindNameClash, emptyListHasNoClashEvenForEmptyName) {
   ClipList list;

@@ -1,6 +1,8 @@
 #include <document/document.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -220,6 +222,16 @@ INSTANTIATE_TEST_SUITE_P(
                       return Change::listReordered({0, 1, 2, 4});
                     }}),
     [](const auto& info) { return std::string(info.param.meaning); });
+
+TEST(DocumentTotal, ReplacingAClipOfTheLongestDurationByTheShortestKeepsTheSum) {
+  constexpr int32_t kHigh = std::numeric_limits<int32_t>::max();
+  Document document;
+  ASSERT_TRUE(document.apply(Change::rowsAdded(0, {ClipRecord("r", "a", 0, kHigh, "")})));
+  ASSERT_TRUE(document.apply(Change::rowReplaced(0, ClipRecord("r", "a", kHigh, 0, ""))));
+  EXPECT_EQ(document.totalFrames(), -int64_t{kHigh});
+  ASSERT_TRUE(document.apply(Change::rowReplaced(0, ClipRecord("r", "a", 0, kHigh, ""))));
+  EXPECT_EQ(document.totalFrames(), int64_t{kHigh});
+}
 
 TEST(DocumentLimit, AddsNoClipPast32767) {
   Document document;
