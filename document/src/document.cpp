@@ -71,7 +71,31 @@ bool Document::checkAndInvert(const Change& change, Change& undo) {
   return false;
 }
 
+bool Document::changesNothing(const Change& change) const {
+  switch (change.kind()) {
+    case ChangeKind::ListReordered: {
+      const std::vector<int>& order = change.order();
+      for (size_t k = 0; k < order.size(); ++k)
+        if (order[k] != static_cast<int>(k)) return false;
+      return order.size() == static_cast<size_t>(list_.clipCount());
+    }
+    case ChangeKind::RowReplaced:
+      return list_.isClip(change.row()) && change.clips().size() == 1 &&
+             change.clips().front() == list_[change.row()];
+    case ChangeKind::ListReplaced: {
+      if (change.documentPath() && *change.documentPath() != documentPath_) return false;
+      if (change.emptied() != emptied_) return false;
+      return change.list_ ? *change.list_ == list_ : list_.empty();
+    }
+    case ChangeKind::RowsAdded:
+    case ChangeKind::RowsRemoved:
+      break;
+  }
+  return false;
+}
+
 bool Document::apply(Change change) {
+  if (changesNothing(change)) return false;
   Change undo(ChangeKind::ListReplaced);
   if (!checkAndInvert(change, undo)) return false;
 

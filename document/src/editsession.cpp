@@ -119,9 +119,10 @@ CommitResult EditSession::writeEditedRow(EntryInput input) {
   // Edit mode goes on: the panel keeps what the user typed.
   if (!checked.ok) return CommitResult{CommitOutcome::Refused, checked.focus, {}, {}};
 
-  document_.apply(Change::rowReplaced(editedRow_, std::move(checked.record)));
+  // A row written as it was is no change: nothing to undo, nothing unsaved.
+  const bool changed = document_.apply(Change::rowReplaced(editedRow_, std::move(checked.record)));
   CommitResult result = endEdit(CommitOutcome::Updated);
-  document_.setModified(true);
+  if (changed) document_.setModified(true);
   return result;
 }
 

@@ -57,8 +57,8 @@ void DocumentCommands::importPath(const std::string& path, const ClipFormat& for
   }
   // A new document: saving it must ask for a name, so the imported file is never replaced
   // by a batch list.
-  document_.setDocumentPath("");
-  document_.apply(Change::listReplaced(std::move(result.list)));
+  // The path goes with the list, so an undo brings back the file the old list belonged to.
+  document_.apply(Change::listReplaced(std::move(result.list), std::string()));
   document_.setModified(true);
   view_.refreshChrome();
   if (!result.problems.empty())

@@ -259,7 +259,9 @@ bool replayRecord(Document& document, const char* data, std::size_t size, bool f
     }
     case kChange: {
       std::optional<Change> change = readChange(in);
-      return change && in.done() && document.apply(std::move(*change));
+      // A change that changed nothing was journaled once; it is passed over, not damage.
+      return change && in.done() &&
+             (document.changesNothing(*change) || document.apply(std::move(*change)));
     }
     case kPath: {
       std::string path;

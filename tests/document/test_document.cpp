@@ -220,6 +220,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"orderOutsideTheList",
                     [] {
                       return Change::listReordered({0, 1, 2, 4});
+                    }},
+        // Changes that change nothing are no changes: nothing to undo, journal or save.
+        RefusedCase{"orderThatMovesNoClip",
+                    [] {
+                      return Change::listReordered({0, 1, 2, 3});
+                    }},
+        RefusedCase{"rowReplacedByAnEqualClip",
+                    [] { return Change::rowReplaced(1, clip("b", 100, 60, "002")); }},
+        RefusedCase{"listReplacedByAnEqualOne",
+                    [] {
+                      ClipList same;
+                      for (const ClipRecord& c : {clip("a", 0, 50), clip("b", 100, 60, "002"),
+                                                  clip("c", 200, 70), clip("d", 50, 80, "000")})
+                        same.append(c);
+                      return Change::listReplaced(std::move(same));
                     }}),
     [](const auto& info) { return std::string(info.param.meaning); });
 

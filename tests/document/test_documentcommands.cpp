@@ -1,4 +1,6 @@
 #include <document/documentcommands.h>
+#include <document/editsession.h>
+#include <document/history.h>
 #include <document/journal.h>
 #include <gtest/gtest.h>
 #include <messages/failuretexts.h>
@@ -291,8 +293,13 @@ class DocumentCommandsTest : public ::testing::Test {
 
   DocumentCommands make(bool dropNeedsAllEffects = false) {
     return DocumentCommands(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                            DocumentConfig{home(), dropNeedsAllEffects, writeFailureText,
-                                           damagedFileText, {}, readFaultText, moreRefusalsText});
+                            DocumentConfig{home(),
+                                           dropNeedsAllEffects,
+                                           writeFailureText,
+                                           damagedFileText,
+                                           {},
+                                           readFaultText,
+                                           moreRefusalsText});
   }
 
   /// The config of make(): the home folder and the program's words.
@@ -1056,8 +1063,9 @@ TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
 }
 
 TEST_F(DocumentCommandsTest, FailedSaveWithoutWordsGivenSaysItPlainly) {
-  DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                       DocumentConfig{home(), false, nullptr, damagedFileText, {}, nullptr, nullptr});
+  DocumentCommands own(
+      document, flags, beeper, prompt, settings, chooser, desktop, view,
+      DocumentConfig{home(), false, nullptr, damagedFileText, {}, nullptr, nullptr});
   fillList();
   document.setDocumentPath(dir.file("gone/a.pbl"));
   prompt.script.expect(Answer::Ok);
@@ -1649,10 +1657,10 @@ TEST(JournalFolder, AFileWhereTheFolderShouldBeIsTold) {
 
 struct StoppedRead {
   const char* name;
-  const char* file;           ///< in the clips folder
-  const std::string* bytes;   ///< its content
-  int cancelAt;               ///< thousandths; below 0: before the read begins
-  bool throughDrop = false;   ///< dropped on the window rather than read by openPath/importPath
+  const char* file;          ///< in the clips folder
+  const std::string* bytes;  ///< its content
+  int cancelAt;              ///< thousandths; below 0: before the read begins
+  bool throughDrop = false;  ///< dropped on the window rather than read by openPath/importPath
 };
 
 class StoppedReadTest : public DocumentCommandsTest,
@@ -1663,9 +1671,9 @@ const std::string kTwoLineCsv =
 
 TEST_P(StoppedReadTest, ChangesNothingAndSaysNothing) {
   testing::ScriptedLongRead longRead;
-  DocumentCommands reading(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                           DocumentConfig{home(), false, writeFailureText, damagedFileText, {}, {}, {}},
-                           &longRead);
+  DocumentCommands reading(
+      document, flags, beeper, prompt, settings, chooser, desktop, view,
+      DocumentConfig{home(), false, writeFailureText, damagedFileText, {}, {}, {}}, &longRead);
   const std::string path = clipsFolder() + GetParam().file;
   writeBytes(path, *GetParam().bytes);
   add(clip("001", "old", 0, 100));
@@ -1715,9 +1723,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DocumentCommandsTest, ReadsGoThroughTheLongReadAndRunToTheirEnd) {
   testing::ScriptedLongRead longRead;
-  DocumentCommands reading(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                           DocumentConfig{home(), false, writeFailureText, damagedFileText, {}, {}, {}},
-                           &longRead);
+  DocumentCommands reading(
+      document, flags, beeper, prompt, settings, chooser, desktop, view,
+      DocumentConfig{home(), false, writeFailureText, damagedFileText, {}, {}, {}}, &longRead);
   const std::string pbl = clipsFolder() + "two.pbl";
   const std::string csv = clipsFolder() + "log.csv";
   writeBytes(pbl, kTwoClips);
@@ -1734,6 +1742,154 @@ TEST_F(DocumentCommandsTest, ReadsGoThroughTheLongReadAndRunToTheirEnd) {
   EXPECT_TRUE(shown().empty());
 }
 
+// ------------------------------------------------------------------ undo of every command
+
+/// What the user sees of the document.
+struct Seen {
+  std::vector<std::string> names;
+  std::string path;
+  int selected = 0;
+  bool modified = false;
+  friend bool operator==(const Seen&, const Seen&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Seen& s) {
+    out << "{";
+    for (const std::string& n : s.names) out << n << " ";
+    return out << "| " << s.path << " | row " << s.selected << (s.modified ? " | modified}" : "}");
+  }
+};
+
+class UndoOfCommands : public DocumentCommandsTest {
+ protected:
+  Seen seen() const {
+    Seen s;
+    for (int i = 0; i < list.clipCount(); ++i) s.names.push_back(list[i].name());
+    s.path = document.documentPath();
+    s.selected = document.selectedRow();
+    s.modified = document.modified();
+    return s;
+  }
+  /// A.pbl opened (v001, v002), the last row selected; where the history begins.
+  void openA() {
+    flags.sortOnSave = 0;
+    writeBytes(clipsFolder() + "A.pbl", kTwoClips);
+    commands.openPath(clipsFolder() + "A.pbl");
+    document.setSelectedRow(1);
+    history.clear();
+  }
+  /// The command, then undo and redo: each gives back the list, path and modified seen
+  /// before and after it. A whole list comes back with its selection; a change of rows
+  /// selects the row that changed, which undo and redo give.
+  void checkUndoAndRedo(const std::function<void()>& command) {
+    const Seen before = seen();
+    command();
+    const Seen after = seen();
+    const bool wholeList = before.path != after.path || after.names.empty() || after.modified;
+    auto withRow = [](Seen s, std::optional<int> row) {
+      if (row) s.selected = *row;
+      return s;
+    };
+    const std::optional<int> undone = history.undo();
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(seen(), wholeList ? before : withRow(before, undone)) << "undone";
+    EXPECT_EQ(document.selectedRow(), *undone);
+    const std::optional<int> redone = history.redo();
+    ASSERT_TRUE(redone);
+    EXPECT_EQ(seen(), wholeList ? after : withRow(after, redone)) << "redone";
+  }
+
+  History history{document};
+  TimeCodeState timeCodes;
+  EditSession session{document, timeCodes, flags, beeper, prompt};
+};
+
+TEST_F(UndoOfCommands, New) {
+  openA();
+  prompt.script.expect(Answer::No);  // the unsaved clip need not be kept
+  add(clip("001", "v003", 2000, 2100));
+  document.setModified(true);
+  history.clear();
+  checkUndoAndRedo([&] { commands.newList(); });
+}
+
+TEST_F(UndoOfCommands, OpenAndDrop) {
+  openA();
+  writeBytes(clipsFolder() + "B.pbl", kTwoClips);
+  checkUndoAndRedo([&] { commands.openPath(clipsFolder() + "B.pbl"); });
+  checkUndoAndRedo([&] { commands.drop({clipsFolder() + "A.pbl"}, true); });
+}
+
+TEST_F(UndoOfCommands, Import) {
+  openA();
+  writeBytes(clipsFolder() + "log.txt",
+             "Tape\tIn\tOut\tName\tComment\r\n001\t00:00:10:00\t00:00:14:24\tt1\t\r\n");
+  checkUndoAndRedo([&] { commands.importPath(clipsFolder() + "log.txt", *clipFormatById("txt")); });
+  EXPECT_EQ(document.documentPath(), "") << "an imported list has no file";
+}
+
+TEST_F(UndoOfCommands, SaveAndSaveAsKeepTheirFileAndTellWhatIsUnsaved) {
+  openA();
+  add(clip("001", "v003", 2000, 2100));
+  document.setModified(true);
+  commands.save();
+  ASSERT_FALSE(document.modified());
+  ASSERT_TRUE(history.undo());  // the clip added before the save
+  EXPECT_EQ(seen(), (Seen{{"v001", "v002"}, clipsFolder() + "A.pbl", 1, true}));
+  ASSERT_TRUE(history.redo());  // the added clip selected
+  EXPECT_EQ(seen(), (Seen{{"v001", "v002", "v003"}, clipsFolder() + "A.pbl", 2, false}));
+
+  chooser.expect(clipsFolder() + "B.pbl");
+  history.undo();
+  commands.saveAs();
+  EXPECT_EQ(seen(), (Seen{{"v001", "v002"}, clipsFolder() + "B.pbl", 1, false}));
+  ASSERT_TRUE(history.redo());  // the save is no step: the clip undone before it comes again
+  EXPECT_EQ(seen(), (Seen{{"v001", "v002", "v003"}, clipsFolder() + "B.pbl", 2, true}));
+}
+
+// Sort on save with a list in order already moves nothing: the save is no step, so the first
+// undo after it brings back the deleted clip.
+TEST_F(UndoOfCommands, SaveThatSortsNothingLeavesTheDeleteToUndo) {
+  openA();
+  add(clip("001", "v003", 3000, 3100));
+  commands.save();
+  history.clear();
+  flags.sortOnSave = 1;
+  document.setSelectedRow(0);
+  ASSERT_TRUE(session.deleteClip());
+  commands.save();  // v002, v003: in order already
+  ASSERT_FALSE(document.modified());
+  ASSERT_EQ(history.undoCount(), 1u);
+  ASSERT_TRUE(history.undo());
+  EXPECT_EQ(seen(), (Seen{{"v001", "v002", "v003"}, clipsFolder() + "A.pbl", 0, true}));
+}
+
+TEST_F(UndoOfCommands, EditWrittenAsItWasChangesNothing) {
+  openA();
+  PanelTexts panel;
+  ASSERT_EQ(session.loadRowForEdit(panel).outcome, LoadOutcome::Loaded);
+  EntryInput input;
+  input.reel = list[1].reel();
+  input.name = list[1].name();
+  input.inText = list[1].inText();
+  input.outText = list[1].outText();
+  EXPECT_EQ(session.commitEntry(input).outcome, CommitOutcome::Updated);
+  EXPECT_FALSE(document.modified());
+  EXPECT_FALSE(history.canUndo());
+}
+
+TEST_F(UndoOfCommands, SortCommitAndDelete) {
+  openA();
+  checkUndoAndRedo([&] {
+    document.apply(Change::listReordered({1, 0}));  // v002 first
+  });
+  checkUndoAndRedo([&] { session.sortir(); });
+  EntryInput input;
+  input.reel = "001";
+  input.name = "v009";
+  input.inText = "00:01:00:00";
+  input.outText = "00:01:10:00";
+  checkUndoAndRedo([&] { ASSERT_EQ(session.commitEntry(input).outcome, CommitOutcome::Added); });
+  checkUndoAndRedo([&] { ASSERT_TRUE(session.deleteClip()); });
+}
 
 }  // namespace
 }  // namespace marnock

@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EditSessionFullList, RefusesTheClipAfter32767) {
   Document document;
   std::vector<ClipRecord> clips;
-  for (int i = 0; i < kMaxClips; ++i) clips.push_back(clip(std::string("c").append(std::to_string(i)), 0, 50));
+  for (int i = 0; i < kMaxClips; ++i)
+    clips.push_back(clip(std::string("c").append(std::to_string(i)), 0, 50));
   ASSERT_TRUE(document.apply(Change::rowsAdded(0, std::move(clips))));
   TimeCodeState timeCodes;
   Flags flags;

@@ -607,6 +607,19 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRecord{"SecondSnapshot", snapshot({{0, 50}})}),
     [](const testing::TestParamInfo<HostileRecord>& info) { return std::string(info.param.name); });
 
+// A journal written before changes that change nothing were left out holds the sort of a
+// list in order already, before every save: it replays on past it.
+TEST_F(JournalTest, ChangesThatChangedNothingAreReplayedOver) {
+  const std::string path = folder + "/older.bin";
+  writeBytes(path, kMarkBytes + snapshot({{0, 50}, {100, 150}}) +
+                       change(kReordered, 0, 0, {}, {0, 1}) + change(kAdded, 2, 1, {{200, 250}}));
+  const Replayed replayed = replayJournal(path);
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_FALSE(replayed.damaged);
+  ASSERT_EQ(replayed.list.clipCount(), 3);
+  EXPECT_EQ(replayed.list[2].inPoint(), 200);
+}
+
 TEST_F(JournalTest, FirstRecordOutsideTheRangesGivesNothingAndSaysWhy) {
   const std::string path = folder + "/first.bin";
   const std::pair<const char*, std::string> firsts[] = {

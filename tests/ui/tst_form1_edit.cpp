@@ -239,12 +239,15 @@ class TestForm1Edit : public Form1TestCase {
   }
 
   void editKeepsItsOwnName() {
+    const std::size_t steps = form().history().undoCount();
     load(1);
     fx->key(Qt::Key_Return);  // IN -> OUT
     fx->key(Qt::Key_Return);  // commit, the name unchanged
     QVERIFY(fx->prompt.shown().empty());
     QVERIFY(!form().session().editing());
-    QVERIFY(form().document().modified());
+    // Written as it was: no change, nothing unsaved, nothing to undo.
+    QVERIFY(!form().document().modified());
+    QCOMPARE(form().history().undoCount(), steps);
   }
 
   void editWithAnOffsetAppliesItAgain() {

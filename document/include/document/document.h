@@ -57,10 +57,15 @@ class Document {
 
   /// The one way the list changes: applies change and tells every observer. A change that
   /// does not fit the list (a row outside it, more than 32,767 clips, an order that is no
-  /// permutation of the rows, no clips to add or remove) is refused: false, nothing changed,
-  /// nobody told. Costs O(1) beyond the clips moved for a change of rows; O(clipCount) for a
-  /// replaced or reordered list.
+  /// permutation of the rows, no clips to add or remove) is refused, and so is one that
+  /// changes nothing (changesNothing): false, nothing changed, nobody told. Costs O(1) beyond the
+  /// clips moved for a change of rows; O(clipCount) for a replaced or reordered list.
   bool apply(Change change);
+  /// A change that would leave the document as it is: a reorder that moves no clip, a row
+  /// replaced by an equal clip, a list replaced by an equal one under the same path and
+  /// caption. apply does nothing for it (false, nobody told, nothing recorded or journaled);
+  /// a journal written before such changes were left out still replays over it.
+  bool changesNothing(const Change& change) const;
 
   /// documentPath: the file the list belongs to (UTF-8); empty when it has none.
   const std::string& documentPath() const noexcept { return documentPath_; }
