@@ -221,6 +221,34 @@ class TestForm1Undo : public Form1TestCase {
     QCOMPARE(openMenu(), qMakePair(true, false));
   }
 
+  // A commit taken back puts the panel back as it was before it, so logging again gives
+  // the same name from the same IN; made again, the panel goes on from it.
+  void undoneCommitPutsThePanelBack() {
+    logClip("00000100", "00000500");
+    logClip("00000500", "00001000");
+    auto in = [&] { return panel().edbox1[EntryPanel::kIn]->text(); };
+    auto out = [&] { return panel().edbox1[EntryPanel::kOut]->text(); };
+    QCOMPARE(panel().name1->text(), QString("v003"));
+    QCOMPARE(in(), QString("00:00:10:00"));
+
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"v001"}));
+    QCOMPARE(panel().name1->text(), QString("v002"));
+    QCOMPARE(in(), QString("00:00:05:00"));
+    QCOMPARE(out(), QString("00:00:10:00"));
+
+    fx->key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"v001", "v002"}));
+    QCOMPARE(panel().name1->text(), QString("v003"));
+    QCOMPARE(in(), QString("00:00:10:00"));
+
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    logClip("00000500", "00000800");  // logged again: the same name, no gap
+    QCOMPARE(names(), QStringList({"v001", "v002"}));
+    QCOMPARE(form().document().list()[1].inText(), std::string("00:00:05:00"));
+    QCOMPARE(panel().name1->text(), QString("v003"));
+  }
+
   // ---- Recovery ----------------------------------------------------------------------
 
   void recoveryYesRestoresAndSkipsTheCommandLine() {

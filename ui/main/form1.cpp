@@ -362,9 +362,21 @@ void Form1::undoCommand(bool redo) {
   if (redo ? !history_.canRedo() : !history_.canUndo()) return;
   cancelEdit();
   beeper_.playBeepPattern(beeps::undo);
+  const uint64_t from = history_.state();
   const std::optional<int> row = redo ? history_.redo() : history_.undo();
   if (row) Pic1->scrollToRow(*row);
+  // A commit taken back leaves the panel as it was before it: the same name logs again,
+  // from the same IN; made again, the panel goes on from it as after the commit.
+  const auto panels = commitPanels_.find(redo ? history_.state() : from);
+  if (row && panels != commitPanels_.end())
+    showEntryPoints(redo ? panels->second.after : panels->second.before);
   refreshChrome();
+}
+
+void Form1::showEntryPoints(const PanelTexts& texts) {
+  panel_->name1->setText(toQt(texts.name));
+  panel_->edbox1[EntryPanel::kIn]->setTimeCode(toQt(texts.in));
+  panel_->edbox1[EntryPanel::kOut]->setTimeCode(toQt(texts.out));
 }
 
 // ---- Entry panel: commit and edit mode ------------------------------------------
@@ -384,6 +396,7 @@ void Form1::giveFocus(QLineEdit* box) {
 }
 
 bool Form1::commitEntry() {
+  const PanelTexts before = panel_->snapshot();
   const CommitResult result = session_.commitEntry(panel_->input());
   switch (result.outcome) {
     case CommitOutcome::Refused:
@@ -392,6 +405,9 @@ bool Form1::commitEntry() {
       return false;
     case CommitOutcome::Added:
       panel_->showNextClip(result.next);
+      // The history keeps at most its limit of steps; so do these.
+      if (commitPanels_.size() >= 2 * History::kDefaultLimit) commitPanels_.clear();
+      commitPanels_[history_.state()] = CommitPanels{before, panel_->snapshot()};
       // The new last row in view.
       Pic1->scrollToEnd();
       refreshChrome();

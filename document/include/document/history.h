@@ -42,6 +42,10 @@ class History final : private DocumentObserver {
   /// Makes the last undone change again; as undo.
   std::optional<int> redo();
 
+  /// The present state of the document: a number of its own for each state a change led to,
+  /// the same again when an undo or redo comes back to it.
+  uint64_t state() const noexcept { return state_; }
+
   /// Forgets every step; the present state counts as saved when modified is clear.
   void clear();
 

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -233,6 +234,8 @@ class Form1 : public QWidget {
   /// journal1 shown while the crash journal does not protect the unsaved clips; the reason
   /// told once, after the command that met it.
   void showJournalState();
+  /// The name, IN and OUT of texts in the entry panel.
+  void showEntryPoints(const PanelTexts& texts);
 
   TimeCodeState& timeCodes_;
   Flags& flags_;
@@ -282,6 +285,13 @@ class Form1 : public QWidget {
   SurfaceDrag surfaceDrag_;
   bool ending_ = false;
   bool journalFailureTold_ = false;
+  /// The entry panel before and after each commit that added a clip, by the history state
+  /// the commit led to: an undo of the commit puts the panel back, a redo forward again.
+  struct CommitPanels {
+    PanelTexts before;
+    PanelTexts after;
+  };
+  std::map<uint64_t, CommitPanels> commitPanels_;
 };
 
 }  // namespace marnock
