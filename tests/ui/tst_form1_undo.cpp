@@ -98,8 +98,11 @@ class TestForm1Undo : public Form1TestCase {
   }
   void keysWhereverTheFocusIs() {
     QFETCH(QString, focus);
-    logClip("00000100", "00000500");
-    logClip("00000500", "00001000");
+    // Put in straight, not committed through the panel: an undone commit would put the
+    // panel's name and IN back, and this looks at the boxes keeping what was typed.
+    append(clip("001", "v001", 100, 500));
+    append(clip("001", "v002", 500, 1000));
+    form().refreshGrid();
     QCOMPARE(names(), QStringList({"v001", "v002"}));
     fx->takeTones();
 
