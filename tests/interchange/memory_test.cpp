@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -20,6 +21,21 @@ std::atomic<std::size_t> allocatedBytes{0};
 std::atomic<long> allocations{0};
 std::atomic<long> failingAllocation{0};  // 1-based while counting; 0: none fails
 
+/// A block aligned to alignment (a power of two) inside one from malloc, which every
+/// system has, with where that began kept just before it.
+void* alignedAllocate(std::size_t n, std::size_t alignment) {
+  void* raw = std::malloc(n + alignment + sizeof(void*));
+  if (!raw) return nullptr;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*);
+  const std::uintptr_t aligned = (start + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
+  reinterpret_cast<void**>(aligned)[-1] = raw;
+  return reinterpret_cast<void*>(aligned);
+}
+
+void alignedFree(void* p) {
+  if (p) std::free(static_cast<void**>(p)[-1]);
+}
+
 void* allocate(std::size_t n, std::size_t alignment) {
   if (counting.load(std::memory_order_relaxed)) {
     allocatedBytes.fetch_add(n, std::memory_order_relaxed);
@@ -27,9 +43,7 @@ void* allocate(std::size_t n, std::size_t alignment) {
     if (k == failingAllocation.load(std::memory_order_relaxed)) throw std::bad_alloc();
   }
   if (n == 0) n = 1;
-  void* p = alignment <= alignof(std::max_align_t)
-                ? std::malloc(n)
-                : std::aligned_alloc(alignment, (n + alignment - 1) / alignment * alignment);
+  void* p = alignment == 0 ? std::malloc(n) : alignedAllocate(n, alignment);
   if (!p) throw std::bad_alloc();
   return p;
 }
@@ -48,10 +62,10 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { alignedFree(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { alignedFree(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { alignedFree(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { alignedFree(p); }
 
 namespace marnock {
 namespace {
