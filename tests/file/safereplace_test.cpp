@@ -30,10 +30,12 @@
 namespace marnock {
 namespace {
 
+#ifndef _WIN32
 using testing::inChild;
 using testing::kNoMounts;
-using testing::readBytes;
 using testing::withOwnMounts;
+#endif
+using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
 
