@@ -2,7 +2,8 @@
 # Builds the whole program for 64-bit Windows: Qt 6 from Debian's own source
 # package (static, once, kept in the work folder), marnock.exe as one statically
 # linked file with Qt's Russian texts inside, the NSIS installer, and the tests,
-# which then run under wine (Qt's ones on the offscreen platform).
+# which then run under wine (Qt's ones on Qt's Windows platform, in a wine
+# desktop on a virtual X display).
 #
 #   tools/windows-build.sh [WORK_FOLDER]     (default: /tmp/marnock-windows)
 #
@@ -38,8 +39,8 @@ end_step() {
   step=''
 }
 # The ERR trap reaches functions and subshells (-E); the outermost shell speaks.
-trap 'status=$?; if [ "$BASH_SUBSHELL" -eq 0 ]; then
-  echo "windows-build: step \"${step:-setup}\" failed at line $LINENO (status $status): $BASH_COMMAND" >&2
+trap 'err=$?; if [ "$BASH_SUBSHELL" -eq 0 ]; then
+  echo "windows-build: step \"${step:-setup}\" failed at line $LINENO (status $err): $BASH_COMMAND" >&2
 fi' ERR
 # fail MESSAGE [LOG]: says what failed (and the end of its log) and stops.
 fail() {
@@ -158,61 +159,84 @@ logged "$work/makensis.log" makensis -V2 -DPROGRAM="$build/app/marnock.exe" \
 echo "Program: $work/marnock.exe  Installer: $work/marnock-setup.exe"
 
 begin "wine"
-# Qt on Windows makes hidden windows even on the offscreen platform, and wine
-# makes no window without a display: the tests get a virtual one.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+# The Qt tests run on Qt's Windows platform, the one the program runs on, so
+# that fonts, text widths, windows and their activation are wine's GDI and
+# window manager's: on the offscreen platform a Windows Qt has no fonts to
+# measure. Wine draws on a virtual X display (Xvfb, on a display number it
+# finds free), inside a wine desktop of that size, which activates windows as
+# Windows does without an X window manager.
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log")
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-read -r -u 3 display
+# At the end, wine's processes for this prefix and the display go.
+trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+read -r -t 30 -u 3 display || fail "Xvfb started no display" "$work/xvfb.log"
 export DISPLAY=:$display
+echo "display :$display"
 logged "$work/wineboot.log" wineboot -i
+logged "$work/wineboot.log" wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+logged "$work/wineboot.log" wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
+  /d 1280x1024 /f
+# The desktop comes with wine's next start.
+wineserver -k 2>/dev/null || true
+wineserver -w
 
 begin "tests"
-
 passed=0 failed=0 skipped=0
+# count_gtest LOG STATUS, count_qtest LOG STATUS: add up a test program's log;
+# a program that ended in failure though every test in its log passed (a
+# suite's set-up or tear-down, the program's end) counts as one failure.
 count_gtest() {
-  local log=$1 ran ok skip
-  ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$log")
-  ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
-  skip=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' "$log")
-  grep -E '^\[  (FAILED|SKIPPED) |Failure$' "$log" || true
+  local log=$1 status=$2 ran ok skip
+  ran=$(sed -n 's/^\[==========\] \([0-9][0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$log")
+  ok=$(sed -n 's/^\[  PASSED  \] \([0-9][0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
+  # "N tests, listed below:", or "N tests." when brief.
+  skip=$(sed -n 's/^\[  SKIPPED \] \([0-9][0-9]*\) tests\{0,1\}[.,].*/\1/p' "$log")
+  grep -E '^\[  (FAILED|SKIPPED) |Failure.?$' "$log" || true
   [ -n "$ran" ] || return 1
   passed=$((passed + ${ok:-0}))
   skipped=$((skipped + ${skip:-0}))
   failed=$((failed + ran - ${ok:-0} - ${skip:-0}))
+  if [ "$status" -ne 0 ] && [ $((ran - ${ok:-0} - ${skip:-0})) -eq 0 ]; then
+    echo "ended with status $status though its tests passed; see $log"
+    failed=$((failed + 1))
+  fi
 }
 count_qtest() {
-  local log=$1 totals
+  local log=$1 status=$2 totals ok bad skip
   totals=$(grep -E '^Totals: ' "$log" | tail -n 1)
   grep -E '^(FAIL!|SKIP) ' "$log" || true
   [ -n "$totals" ] || return 1
-  passed=$((passed + $(sed 's/^Totals: \([0-9]*\) passed.*/\1/' <<<"$totals")))
-  failed=$((failed + $(sed 's/.* \([0-9]*\) failed.*/\1/' <<<"$totals")))
-  skipped=$((skipped + $(sed 's/.* \([0-9]*\) skipped.*/\1/' <<<"$totals")))
+  ok=$(sed 's/^Totals: \([0-9]*\) passed.*/\1/' <<<"$totals")
+  bad=$(sed 's/.* \([0-9]*\) failed.*/\1/' <<<"$totals")
+  skip=$(sed 's/.* \([0-9]*\) skipped.*/\1/' <<<"$totals")
+  passed=$((passed + ok)) failed=$((failed + bad)) skipped=$((skipped + skip))
+  if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then
+    echo "ended with status $status though its tests passed; see $log"
+    failed=$((failed + 1))
+  fi
 }
 for exe in "$build"/tests/*.exe; do
   name=$(basename "$exe" .exe)
   log=$work/$name.log
   echo "== $name"
+  rm -f "$log"
+  status=0
   if [[ $name == tst_* ]]; then
-    # Qt's test log reaches no pipe under wine, so it goes to a file. The
-    # platform is given on the command line (the tests without a window take
-    # no -platform).
-    for platform in "-platform offscreen" ""; do
-      rm -f "$log"
-      # shellcheck disable=SC2086
-      (cd "$build/tests" && MARNOCK_TONE_LOG= QT_LOGGING_RULES='qt.qpa.*=false' \
-        timeout 600 wine "$exe" $platform -o "$(winepath -w "$log"),txt") >"$log.console" 2>&1 || true
-      grep -q "Unknown option: '-platform'" "$log.console" || break
-    done
-    count_qtest "$log" || { echo "did not finish; see $log"; failed=$((failed + 1)); }
+    # Qt's test log reaches no pipe under wine, so it goes to a file.
+    (cd "$build/tests" && MARNOCK_TONE_LOG='' QT_LOGGING_RULES='qt.qpa.*=false' \
+      timeout 600 wine "$exe" -o "$(winepath -w "$log"),txt") >"$log.console" 2>&1 || status=$?
+    count_qtest "$log" "$status" ||
+      { echo "did not finish (status $status); see $log"; failed=$((failed + 1)); }
   else
-    (cd "$build/tests" && MARNOCK_TONE_LOG= timeout 600 wine "$exe" --gtest_brief=1) >"$log" 2>&1 || true
-    count_gtest "$log" || { echo "did not finish; see $log"; failed=$((failed + 1)); }
+    (cd "$build/tests" && MARNOCK_TONE_LOG='' timeout 600 wine "$exe" --gtest_brief=1) \
+      >"$log" 2>&1 || status=$?
+    count_gtest "$log" "$status" ||
+      { echo "did not finish (status $status); see $log"; failed=$((failed + 1)); }
   fi
+  [ "$status" -ne 124 ] || echo "stopped after 10 minutes"
 done
 end_step
 echo "Times:"
 printf '  %s\n' "${step_times[@]}"
 echo "windows: $passed passed, $failed failed, $skipped skipped"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] || exit 1
