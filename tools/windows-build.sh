@@ -39,8 +39,9 @@ end_step() {
   step=''
 }
 # The ERR trap reaches functions and subshells (-E); the outermost shell speaks.
-trap 'err=$?; if [ "$BASH_SUBSHELL" -eq 0 ]; then
-  echo "windows-build: step \"${step:-setup}\" failed at line $LINENO (status $err): $BASH_COMMAND" >&2
+# shellcheck disable=SC2154
+trap 'err=$? line=$LINENO; if [ "$BASH_SUBSHELL" -eq 0 ]; then
+  echo "windows-build: step \"${step:-setup}\" failed at line $line (status $err): $BASH_COMMAND" >&2
 fi' ERR
 # fail MESSAGE [LOG]: says what failed (and the end of its log) and stops.
 fail() {
