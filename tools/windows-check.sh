@@ -6,11 +6,14 @@
 #
 # On Debian, as root, whatever is missing is installed with apt-get. GoogleTest
 # is built once from Debian's source package (/usr/src/googletest) into the work
-# folder. Prints "N passed, N failed, N skipped" and exits non-zero on a failure.
+# folder. Prints "N passed, N failed, N skipped" and exits non-zero on a failure:
+# a failed test, or a test program that ends in failure, dies or hangs, even
+# where every test it ran passed (a failing TearDownTestSuite, say).
+# MARNOCK_JOBS caps the parallel jobs (default: every core).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-/tmp/marnock-windows}
-jobs=$(nproc)
+jobs=${MARNOCK_JOBS:-$(nproc)}
 export WINEDEBUG=-all
 
 need=()
@@ -41,21 +44,35 @@ cmake --build "$build" -j "$jobs"
 
 passed=0 failed=0 skipped=0
 for exe in "$build"/tests/marnock_*_tests.exe; do
-  echo "== $(basename "$exe")"
-  log=$work/$(basename "$exe" .exe).log
-  (cd "$build/tests" && MARNOCK_TONE_LOG= wine "$exe" --gtest_brief=1) >"$log" 2>&1 || true
-  grep -E '^\[  (FAILED|SKIPPED) |Failure$|^\[==========\]' "$log" || true
-  ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$log")
-  ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
-  skip=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' "$log")
+  name=$(basename "$exe" .exe)
+  echo "== $name.exe"
+  log=$work/$name.log
+  status=0
+  (cd "$build/tests" && MARNOCK_TONE_LOG='' timeout 600 wine "$exe" --gtest_brief=1) >"$log" 2>&1 ||
+    status=$?
+  grep -E '^\[  (FAILED|SKIPPED) |Failure.?$|^\[==========\]' "$log" || true
+  ran=$(sed -n 's/^\[==========\] \([0-9][0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$log")
+  ok=$(sed -n 's/^\[  PASSED  \] \([0-9][0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
+  # "N tests, listed below:", or "N tests." when brief.
+  skip=$(sed -n 's/^\[  SKIPPED \] \([0-9][0-9]*\) tests\{0,1\}[.,].*/\1/p' "$log")
   if [ -z "$ran" ]; then
-    echo "did not finish; see $log"
+    if [ "$status" -eq 124 ]; then
+      echo "$name did not finish within 10 minutes; see $log"
+    else
+      echo "$name did not finish (status $status); see $log"
+    fi
     failed=$((failed + 1))
     continue
   fi
   passed=$((passed + ${ok:-0}))
   skipped=$((skipped + ${skip:-0}))
   failed=$((failed + ran - ${ok:-0} - ${skip:-0}))
+  # A failure outside the tests (a suite's set-up or tear-down, the program's
+  # end) leaves every test passed, and only the exit status tells.
+  if [ "$status" -ne 0 ] && [ $((ran - ${ok:-0} - ${skip:-0})) -eq 0 ]; then
+    echo "$name ended with status $status though its tests passed; see $log"
+    failed=$((failed + 1))
+  fi
 done
 echo "windows: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -1434,6 +1434,7 @@ TEST_F(DocumentCommandsTest, DroppedInterchangeFileIsImportedAfterTheUnsavedQues
 
 // ------------------------------------------------------------------ the crash journal and a save
 
+#ifndef _WIN32
 /// The names of a list, sorted: what a new start must give back whatever order the save
 /// left.
 std::vector<std::string> sortedNames(const ClipList& list) {
@@ -1456,7 +1457,6 @@ std::vector<std::string> namesAfterRestart(const std::string& journals, const st
   return sortedNames(read.list);
 }
 
-#ifndef _WIN32
 struct SaveKill {
   const char* meaning;
   SaveStep step;
