@@ -172,7 +172,14 @@ Loaded loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& op
   const std::wstring wpath = widen(path, ok);
   if (!ok || path.find('\0') != std::string::npos) return cannotOpen(ReadFault::NotFound);
   std::FILE* f = _wfopen(wpath.c_str(), L"rb");
-  if (!f) return cannotOpen(errno == ENOENT ? ReadFault::NotFound : ReadFault::NotReadable);
+  if (!f) {
+    const int error = errno;
+    // A folder cannot be opened as a file here at all (access denied): say what it is.
+    const DWORD attributes = GetFileAttributesW(wpath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return cannotOpen(ReadFault::NotRegular);
+    return cannotOpen(error == ENOENT ? ReadFault::NotFound : ReadFault::NotReadable);
+  }
   // A device (NUL, CON, COM1, also as "con.pbl") is not a file one can open as a
   // document, and reading the console would wait for typing; a pipe may wait for
   // its writer for ever.

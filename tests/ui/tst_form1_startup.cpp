@@ -344,7 +344,11 @@ class TestForm1Startup : public QObject {
   }
 
   void programLogsTheStartBeepBeforeLoading() {
+#ifdef Q_OS_WIN
+    const QString program = QCoreApplication::applicationDirPath() + "/../app/marnock.exe";
+#else
     const QString program = QCoreApplication::applicationDirPath() + "/../app/marnock";
+#endif
     if (!QFile::exists(program)) QSKIP("the program is not built");
     Form1Fixture fx;
     const QString list = fx.writeList("a.pbl", twoClips());

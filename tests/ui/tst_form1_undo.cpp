@@ -63,6 +63,13 @@ class TestForm1Undo : public Form1TestCase {
     menu->hide();
     return states;
   }
+  /// The path of name in folder as a listing of the folder gives it (on Windows with the
+  /// system's separator before the name).
+  static QString asFound(const std::string& folder, const char* name) {
+    const std::u8string path =
+        (std::filesystem::path(std::u8string(folder.begin(), folder.end())) / name).u8string();
+    return toQt(std::string(path.begin(), path.end()));
+  }
   /// One clip typed and committed through the panel, as the user logs it.
   void logClip(const QString& in, const QString& out) {
     fx->typeTimeCode(EntryPanel::kIn, in);
@@ -403,7 +410,7 @@ class TestForm1Undo : public Form1TestCase {
     QCOMPARE(toQt(told.text),
              QString::fromUtf8("Найден журнал восстановления после аварийного закрытия программы, "
                                "но прочитать его не удалось. Журнал отложен под именем «") +
-                 toQt(folder) + QString::fromUtf8("/journal-1-1.mjl.aside»."));
+                 asFound(folder, "journal-1-1.mjl.aside") + QString::fromUtf8("»."));
     QCOMPARE(told.icon, PromptIcon::Warning);
     QCOMPARE(told.buttons, PromptButtons::Ok);
     QVERIFY(!QFile::exists(journalPath));
