@@ -152,6 +152,14 @@ int importList(const std::string& in, const std::string& out, const std::string&
     lines.append(marnock::describeImportProblem(problem)).append("\n");
   if (result.moreProblems > 0)
     lines.append(marnock::moreRefusalsText(result.moreProblems)).append("\n");
+  if (!result.renamed.empty()) {
+    lines.append(marnock::importRenamedHeading()).append("\n");
+    for (const marnock::ImportRenaming& renaming : result.renamed)
+      lines.append(marnock::describeImportRenaming(renaming)).append("\n");
+    if (result.moreRenamed > 0)
+      lines.append(marnock::moreRefusalsText(result.moreRenamed)).append("\n");
+  }
+  if (result.lineBreaksReplaced) lines.append(marnock::importLineBreaksText()).append("\n");
   put(stderr, lines);
   if (result.list.empty()) {
     putLine("В файле нет ни одного клипа, который можно прочитать.");

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "scan.h"
@@ -311,6 +312,43 @@ std::optional<ImportFault> ClipAdmission::check(std::string_view name, std::int3
   return std::nullopt;
 }
 
+void ClipAdmission::oneLineText(std::string& text) {
+  std::size_t at = scan::findAny<'\r', '\n'>(text.data(), 0, text.size());
+  if (at == text.size()) return;
+  lineBreaks_ = true;
+  std::size_t to = at;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+    text[to++] = c == '\r' || c == '\n' ? ' ' : c;
+  }
+  text.resize(to);
+}
+
+std::string ClipAdmission::freeName(const std::string& name) {
+  int& next = nextNumber_.try_emplace(name, 2).first->second;
+  for (;; ++next) {
+    std::string candidate = name.empty() ? std::string("(") : name + " (";
+    candidate.append(std::to_string(next)).append(")");
+    const std::uint32_t hash = nameHash(candidate);
+    const std::size_t slot = slotOf(candidate, hash);
+    if (names_[slot] == 0) {
+      ++next;
+      hash_ = hash;
+      slot_ = slot;
+      return candidate;
+    }
+  }
+}
+
+void ClipAdmission::noteRenamed(int line, std::string from, const std::string& to) {
+  if (renamed_.size() >= kMaxImportProblems) {
+    ++moreRenamed_;
+    return;
+  }
+  renamed_.push_back({line, detailOf(from), detailOf(to)});
+}
+
 void ClipAdmission::add(std::string reel, std::string name, std::int32_t inPoint,
                         std::int32_t outPoint, std::string comment) {
   clips_.emplace_back(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
@@ -331,6 +369,9 @@ ImportResult ClipAdmission::finish() {
   result.list.assign(std::move(clips_));
   result.problems = std::move(problems_);
   result.moreProblems = moreProblems_;
+  result.renamed = std::move(renamed_);
+  result.moreRenamed = moreRenamed_;
+  result.lineBreaksReplaced = lineBreaks_;
   return result;
 }
 

@@ -126,4 +126,19 @@ std::string describeImportProblem(const ImportProblem& problem) {
   return "Строка " + std::to_string(problem.line) + ": " + what;
 }
 
+std::string describeImportRenaming(const ImportRenaming& renaming) {
+  std::string text = "«" + renaming.from + "» → «" + renaming.to + "»";
+  if (renaming.line <= 0) return text;
+  return "Строка " + std::to_string(renaming.line) + ": " + text;
+}
+
+std::string importRenamedHeading() {
+  return "Такие имена клипов уже были в списке, эти клипы взяты под новыми именами:";
+}
+
+std::string importLineBreaksText() {
+  return "Перевод строки в тексте клипа прочитан как пробел: в списке текст клипа занимает одну "
+         "строку.";
+}
+
 }  // namespace marnock

@@ -1334,6 +1334,30 @@ TEST_F(DocumentCommandsTest, ImportListsTheRefusedLinesAndKeepsTheRest) {
   EXPECT_EQ(list.clipCount(), 1);
 }
 
+TEST_F(DocumentCommandsTest, ImportKeepsClipsOfARepeatedNameRenamedAndSaysSoOnce) {
+  const std::string path = clipsFolder() + "log.csv";
+  writeBytes(path,
+             "A,00:00:01:00,00:00:01:24,a\nB,00:00:02:00,00:00:01:00,b\n"
+             "A,00:00:03:00,00:00:03:24,a,\"two\nlines\"\nA,00:00:05:00,00:00:05:24,a\n");
+  prompt.script.expect(Answer::Ok);
+
+  commands.importPath(path, *clipFormatById("csv"));
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(shown()[0].text,
+            "Прочитаны не все строки файла, эти клипы не взяты в список:\n"
+            "Строка 2: Неправильная длина клипа «b»\n\n"
+            "Такие имена клипов уже были в списке, эти клипы взяты под новыми именами:\n"
+            "Строка 3: «a» → «a (2)»\nСтрока 5: «a» → «a (3)»\n\n"
+            "Перевод строки в тексте клипа прочитан как пробел: в списке текст клипа занимает "
+            "одну строку.");
+  ASSERT_EQ(list.clipCount(), 3);
+  EXPECT_EQ(list[1].name(), "a (2)");
+  EXPECT_EQ(list[1].comment(), "two lines");
+  EXPECT_EQ(list[2].name(), "a (3)");
+}
+
 TEST_F(DocumentCommandsTest, ImportOfManyRefusedLinesNamesTwentyAndCountsTheRest) {
   const std::string path = clipsFolder() + "log.csv";
   std::string csv = "A,00:00:01:00,00:00:01:24,a\r\n";

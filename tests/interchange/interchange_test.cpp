@@ -295,7 +295,7 @@ TEST(FinalCutXml, writesMasterClipsInABinAndASequenceOfTheSameName) {
     EXPECT_NE(x.find(part), std::string::npos) << part;
 }
 
-TEST(FinalCutXml, controlCharacterIsASpaceWithAWarningAndLineBreaksStay) {
+TEST(FinalCutXml, controlCharacterIsASpaceWithAWarningAndALineBreakIsReadAsOne) {
   const ClipList list = listOf({clip("T",
                                      "a\x01"
                                      "b",
@@ -305,7 +305,9 @@ TEST(FinalCutXml, controlCharacterIsASpaceWithAWarningAndLineBreaksStay) {
   const ImportResult back = format("xml").importBytes(e.bytes);
   ASSERT_EQ(back.list.clipCount(), 1);
   EXPECT_EQ(back.list[0].name(), "a b");
-  EXPECT_EQ(back.list[0].comment(), "line\r\nnext");
+  // The line break is written as it is and read as a space.
+  EXPECT_EQ(back.list[0].comment(), "line next");
+  EXPECT_TRUE(back.lineBreaksReplaced);
 }
 
 // ---------------------------------------------------------------- files of other systems
@@ -357,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
         Foreign{"csvWithALineBreakInAQuotedComment",
                 "csv",
                 "A001,00:00:10:00,00:00:14:24,Shot 1,\"two\r\nlines\"\r\n",
-                {clip("A001", "Shot 1", 250, 375, "two\r\nlines")}},
+                {clip("A001", "Shot 1", 250, 375, "two lines")}},
         Foreign{"tabTextWithCrEnds", "txt",
                 "A001\t00:00:10:00\t00:00:14:24\tShot 1\tnice\rA002\t00:00:40:00\t00:00:43:24\t"
                 "Shot 2\t\r",
@@ -571,11 +573,10 @@ TEST(ImportChecks, refuseWhatATypedClipCouldNotBeAndListEach) {
       "\t00:00:09:00\t00:00:10:00\n"           // 10
       "edge\t25:00:00:00\t25:00:00:00\n");     // 11
   EXPECT_EQ(r.problems, (std::vector<ImportProblem>{{7, ImportFault::InAfterOut, "backwards"},
-                                                    {8, ImportFault::OutOfRange, "late"},
-                                                    {9, ImportFault::NameExists, "first"},
-                                                    {10, ImportFault::NameExists, ""}}));
-  ASSERT_EQ(r.list.clipCount(), 2);
-  EXPECT_EQ(r.list[1].inPoint(), 2250000);
+                                                    {8, ImportFault::OutOfRange, "late"}}));
+  EXPECT_EQ(r.renamed, (std::vector<ImportRenaming>{{9, "first", "first (2)"}, {10, "", "(2)"}}));
+  ASSERT_EQ(r.list.clipCount(), 4);
+  EXPECT_EQ(r.list[3].inPoint(), 2250000);
 }
 
 /// count Cyrillic letters "И" in UTF-8.
@@ -728,6 +729,8 @@ TEST(LargeXml, refusesAndDecodesAsASmallFileDoesInFileOrder) {
   for (int k = 0; k < kLargeXmlClips; ++k) {
     if (k == 512)
       expected.push_back(clip("", "A & B", 5, 6, "a<b"));
+    else if (k == 4000)
+      expected.push_back(clip("", "клип 3 (2)", 0, 20));
     else if (special(k).empty())
       expected.push_back(largeXmlClip(k));
   }
@@ -735,7 +738,6 @@ TEST(LargeXml, refusesAndDecodesAsASmallFileDoesInFileOrder) {
   const std::vector<ImportProblem> problems = {
       {5, ImportFault::BadTimeCode, "x1"},
       {515, ImportFault::OtherFrameRate, "ntsc"},
-      {4004, ImportFault::NameExists, "клип 3"},
       {kLargeXmlClips + 3, ImportFault::MissingField, "out"},
   };
   EXPECT_EQ(r.problems, problems);
@@ -841,11 +843,54 @@ TEST(LargeXml, cutShortGivesNoClipAndTheLineWhereItStops) {
   EXPECT_EQ(r.problems, (std::vector<ImportProblem>{{6003, ImportFault::NotThisFormat, ""}}));
 }
 
-TEST(ImportChecks, emptyNameIsAcceptedForTheFirstClipOnly) {
+TEST(ImportChecks, emptyNameStaysForTheFirstClipOnlyAndLaterOnesAreNumbered) {
+  const ImportResult r = format("csv").importBytes(
+      "A,00:00:01:00,00:00:02:00,\nB,00:00:03:00,00:00:04:00,\nC,00:00:05:00,00:00:06:00,\n");
+  ASSERT_EQ(r.list.clipCount(), 3);
+  EXPECT_EQ(r.list[0].name(), "");
+  EXPECT_EQ(r.list[1].name(), "(2)");
+  EXPECT_EQ(r.list[2].name(), "(3)");
+  EXPECT_TRUE(r.problems.empty());
+  EXPECT_EQ(r.renamed.size(), 2u);
+}
+
+// ---------------------------------------------------------------- a source used again
+
+class RepeatedName : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(RepeatedName, keepsEveryClipAndNumbersTheNamesTakenBefore) {
+  // An edit uses the same source again; a name "a (2)" of the file's own comes after.
+  const ClipList list =
+      listOf({clip("R1", "a", 250, 375), clip("R1", "b", 400, 500), clip("R2", "a", 600, 700),
+              clip("R1", "a", 800, 900), clip("R3", "a (2)", 1000, 1100)});
   const ImportResult r =
-      format("csv").importBytes("A,00:00:01:00,00:00:02:00,\nB,00:00:03:00,00:00:04:00,\n");
-  EXPECT_EQ(r.list.clipCount(), 1);
-  EXPECT_EQ(r.problems, (std::vector<ImportProblem>{{2, ImportFault::NameExists, ""}}));
+      format(GetParam()).importBytes(format(GetParam()).exportList(list, "t").bytes);
+  EXPECT_TRUE(r.problems.empty());
+  std::vector<std::string> names;
+  for (const ClipRecord& c : clipsOf(r.list)) names.push_back(c.name());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "a (2)", "a (3)", "a (2) (2)"}));
+  ASSERT_EQ(r.renamed.size(), 3u);
+  EXPECT_EQ(r.renamed[0].from, "a");
+  EXPECT_EQ(r.renamed[0].to, "a (2)");
+  EXPECT_GT(r.renamed[0].line, 0);
+  EXPECT_EQ(r.renamed[2], (ImportRenaming{r.renamed[2].line, "a (2)", "a (2) (2)"}));
+  // The times and reels stay with their clips.
+  EXPECT_EQ(r.list[3].reel(), "R1");
+  EXPECT_EQ(r.list[3].inPoint(), 800);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, RepeatedName,
+                         ::testing::Values("csv", "txt", "ale", "edl", "xml"));
+
+TEST(RepeatedName, aThousandTimesTheSameNameKeepsEveryClipAndCountsTheRenamingsBeyond) {
+  std::string csv;
+  for (int i = 0; i < 1200; ++i) csv += "R,00:00:01:00,00:00:01:24,take\n";
+  const ImportResult r = format("csv").importBytes(csv);
+  ASSERT_EQ(r.list.clipCount(), 1200);
+  EXPECT_EQ(r.list[1199].name(), "take (1200)");
+  EXPECT_EQ(r.renamed.size(), kMaxImportProblems);
+  EXPECT_EQ(r.moreRenamed, 1199 - kMaxImportProblems);
+  EXPECT_EQ(describeImportRenaming(r.renamed[0]), "Строка 2: «take» → «take (2)»");
 }
 
 TEST(ImportChecks, clipsBeyond32767AreListedAsRefused) {

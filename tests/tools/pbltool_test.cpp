@@ -505,18 +505,23 @@ TEST_F(Pbltool, ExportOfADamagedListCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.xml")));
 }
 
-TEST_F(Pbltool, ImportListsEachRefusedLineAndStillSucceeds) {
+TEST_F(Pbltool, ImportListsEachRefusedLineAndEachRenamedClipAndStillSucceeds) {
   const Outcome r = run({"import",
                          file("log.csv",
                               "A,00:00:01:00,00:00:01:24,a\r\nB,00:00:02:00,2:00,b\r\n"
-                              "C,00:00:03:00,00:00:03:24,a\r\n"),
+                              "C,00:00:03:00,00:00:03:24,a\r\nD,00:00:04:00,00:00:04:24,a\r\n"),
                          dir.file("out.pbl")});
   EXPECT_EQ(r.exit, 0);
   EXPECT_EQ(r.err,
             "Строка 2: неверный тайм-код «2:00» (нужен ЧЧ:ММ:СС:КК, 25 кадров, без пропуска "
-            "кадров)\nСтрока 3: Такое имя клипа уже сушествует «a»\n");
+            "кадров)\n"
+            "Такие имена клипов уже были в списке, эти клипы взяты под новыми именами:\n"
+            "Строка 3: «a» → «a (2)»\nСтрока 4: «a» → «a (3)»\n");
   EXPECT_EQ(run({"list", dir.file("out.pbl")}).out,
-            "A\ta\t00:00:01:00\t00:00:02:00\t00:00:01:00\t\nВсего: 1\nОбщее время: 00:00:01:00\n");
+            "A\ta\t00:00:01:00\t00:00:02:00\t00:00:01:00\t\n"
+            "C\ta (2)\t00:00:03:00\t00:00:04:00\t00:00:01:00\t\n"
+            "D\ta (3)\t00:00:04:00\t00:00:05:00\t00:00:01:00\t\n"
+            "Всего: 3\nОбщее время: 00:00:03:00\n");
 }
 
 TEST_F(Pbltool, ImportThatGivesNoClipFailsAndCreatesNothing) {

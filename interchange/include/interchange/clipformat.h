@@ -67,6 +67,15 @@ struct ImportProblem {
   friend bool operator==(const ImportProblem&, const ImportProblem&) = default;
 };
 
+/// A clip whose name was taken by a clip read before it: it joined the list under a new name,
+/// the first of "name (2)", "name (3)", ... not yet taken ("(2)", ... for an empty name).
+struct ImportRenaming {
+  int line = 0;      ///< 1-based line of the file where the clip was met
+  std::string from;  ///< the name in the file, UTF-8
+  std::string to;    ///< the name in the list
+  friend bool operator==(const ImportRenaming&, const ImportRenaming&) = default;
+};
+
 /// At most this many refused lines and clips are kept in an import's problems; the rest are
 /// only counted, so a file of bad lines costs no more than a file of clips.
 inline constexpr std::size_t kMaxImportProblems = 1000;
@@ -89,6 +98,13 @@ struct ImportResult {
 
   /// How many more were refused after those.
   std::size_t moreProblems = 0;
+  /// The first kMaxImportProblems clips that joined the list under a new name, in file order.
+  std::vector<ImportRenaming> renamed;
+  /// How many more were renamed after those.
+  std::size_t moreRenamed = 0;
+  /// A line break (CR LF, CR or LF) in a reel, name or comment was read as a space: a clip's
+  /// texts are one line each.
+  bool lineBreaksReplaced = false;
 };
 
 /// One interchange format. Times are frames at 25 per second; a clip covers the frames
@@ -111,7 +127,8 @@ class ClipFormat {
                                       const std::string& path) const;
   /// Reads a whole file (UTF-8 with or without a byte order mark, or Windows-1251). The
   /// clips pass the checks a typed clip passes: IN not after OUT, IN and OUT from 0 to
-  /// 2,250,000 frames, a name not repeated, at most 32,767 clips. Memory that cannot be
+  /// 2,250,000 frames, at most 32,767 clips; a name taken before is renamed (see renamed), and
+  /// a line break in a text is read as a space. Memory that cannot be
   /// had gives no clips and the one problem OutOfMemory. Throws nothing.
   ImportResult importBytes(std::string_view bytes) const { return importBytes(bytes, nullptr); }
   /// As importBytes; progress, when given, is told how far the reading is (its stage from
