@@ -14,6 +14,7 @@ namespace marnock::interchange {
 namespace {
 
 constexpr std::string_view kClipName = "FROM CLIP NAME:";
+constexpr std::string_view kToClipName = "TO CLIP NAME:";
 constexpr std::string_view kReel = "REEL:";
 constexpr std::string_view kComment = "COMMENT:";
 
@@ -72,6 +73,35 @@ bool allDigits(std::string_view s) {
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+/// Whether an event's type is a transition: a dissolve (D), a wipe (W or W and its pattern
+/// number) or a key (K, KB, KO). The event brings in its clip with its own source range.
+bool isTransition(std::string_view type) {
+  if (equalsNoCase(type, "D") || equalsNoCase(type, "K") || equalsNoCase(type, "KB") ||
+      equalsNoCase(type, "KO"))
+    return true;
+  if (type.empty() || (type[0] != 'W' && type[0] != 'w')) return false;
+  return type.size() == 1 || allDigits(type.substr(1));
+}
+
+/// Whether reel names black, which an edit lays in a gap: BL, BLK or BLACK.
+bool isBlack(std::string_view reel) {
+  return equalsNoCase(reel, "BL") || equalsNoCase(reel, "BLK") || equalsNoCase(reel, "BLACK");
+}
+
+/// Whether word is a time code of another rate: drop frame ("00:00:01;15", "00;00;01;15") or
+/// H:MM:SS:FF with frames above 24.
+bool ofOtherRate(std::string_view word) {
+  if (word.find(';') != std::string_view::npos) return true;
+  if (word.size() < 11 || word[word.size() - 3] != ':') return false;
+  const std::string_view frames = word.substr(word.size() - 2);
+  if (!allDigits(frames)) return false;
+  if ((frames[0] - '0') * 10 + (frames[1] - '0') <= 24) return false;
+  // With frames below 25 the rest would be a time code.
+  std::string probe(word.substr(0, word.size() - 2));
+  probe += "00";
+  return parseTimeCode(probe).has_value();
 }
 
 /// The text after a "* KEY:" comment line's key, or nothing when line is not one.
@@ -151,12 +181,17 @@ class CmxEdl final : public ClipFormat {
     struct Event {
       int line = 0;
       std::string number, reel, comment;
-      std::optional<std::string> name;  ///< from "* FROM CLIP NAME:", empty there too
+      std::optional<std::string> name;    ///< from "* FROM CLIP NAME:", empty there too
+      std::optional<std::string> toName;  ///< from "* TO CLIP NAME:", a transition's incoming clip
       std::int32_t in = 0, out = 0;
+      bool transition = false;
+      bool black = false;  ///< black laid in a gap: no clip
     };
     std::optional<Event> event;
     auto flush = [&] {
       if (!event) return;
+      if (event->black) return event.reset();
+      if (event->transition && event->toName) event->name = std::move(event->toName);
       // An empty name is the first clip's alone; a later event without one takes its number.
       const bool named = event->name && (!event->name->empty() || !admission.hasClips());
       admission.offer(event->line, std::move(event->reel),
@@ -178,6 +213,8 @@ class CmxEdl final : public ClipFormat {
         if (!event) continue;
         if (auto v = commentValue(line, kClipName)) {
           event->name = std::string(*v);
+        } else if (auto to = commentValue(line, kToClipName)) {
+          event->toName = std::string(*to);
         } else if (auto r = commentValue(line, kReel)) {
           event->reel = std::string(*r);
         } else if (auto m = commentValue(line, kComment)) {
@@ -201,13 +238,24 @@ class CmxEdl final : public ClipFormat {
       }
       if (allDigits(w[0])) {
         anyLine = true;
+        const std::string_view type = w[3];
+        const bool transition = w.size() >= 8 && isTransition(type);
+        // The cut of no frames before a transition of the same number is its outgoing side,
+        // the clip already read: no clip of its own.
+        if (transition && event && event->number == w[0] && event->in == event->out) event.reset();
         flush();
         if (w.size() < 8) {
           admission.refuse(number, ImportFault::MissingField, excerpt(t));
           continue;
         }
-        const std::string_view type = w[3];
-        if (!equalsNoCase(type, "C")) {
+        // A file at another rate is refused as a whole: none of its times is one at 25.
+        for (std::size_t k = w.size() - 4; k < w.size(); ++k)
+          if (ofOtherRate(w[k])) {
+            ImportResult r;
+            r.problems.push_back({number, ImportFault::OtherFrameRate, std::string(w[k])});
+            return r;
+          }
+        if (!transition && !equalsNoCase(type, "C")) {
           admission.refuse(number, ImportFault::NotCut, std::string(type));
           continue;
         }
@@ -218,12 +266,17 @@ class CmxEdl final : public ClipFormat {
           admission.refuse(number, ImportFault::BadTimeCode, std::string(!in ? srcIn : srcOut));
           continue;
         }
-        event = Event{number, std::string(w[0]), std::string(w[1]), {}, {}, *in, *out};
+        event = Event{number, std::string(w[0]), std::string(w[1]), {}, {}, {}, *in,
+                      *out,   transition,        isBlack(w[1])};
         continue;
       }
-      // Lines of effects and notes that other systems add between the events.
-      if (equalsNoCase(w[0], "M2") || equalsNoCase(w[0], "SPLIT:") || equalsNoCase(w[0], "AUD") ||
-          equalsNoCase(w[0], ">>>"))
+      // Lines of effects and notes that other systems add between the events: a motion
+      // effect (M2), the name of a transition's effect, a split edit, the audio channels, a
+      // remark.
+      if (equalsNoCase(w[0], "M2") || equalsNoCase(w[0], "SPLIT:") || equalsNoCase(w[0], "SPLIT") ||
+          equalsNoCase(w[0], "AUD") || equalsNoCase(w[0], "REM") || equalsNoCase(w[0], "REM:") ||
+          equalsNoCase(w[0], ">>>") ||
+          (equalsNoCase(w[0], "EFFECTS") && w.size() >= 2 && equalsNoCase(w[1], "NAME")))
         continue;
       admission.refuse(number, ImportFault::UnreadableLine, excerpt(t));
     }

@@ -442,6 +442,70 @@ INSTANTIATE_TEST_SUITE_P(
                 {clip("A001", "Shot 1", 250, 375, "nice")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    EdlOfAnEdit, ForeignFile,
+    ::testing::Values(
+        Foreign{"fadeInFromBlackGivesTheIncomingClipWithItsOwnRange", "edl",
+                "TITLE: Fades\r\nFCM: NON-DROP FRAME\r\n\r\n"
+                "001  BL       V     C        00:00:00:00 00:00:00:00 01:00:00:00 01:00:00:00\r\n"
+                "001  A001     V     D    025 00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\r\n"
+                "EFFECTS NAME IS CROSS DISSOLVE\r\n"
+                "* TO CLIP NAME: Shot 1\r\n* COMMENT: nice\r\n"
+                "002  A002     V     C        00:00:40:00 00:00:44:00 01:00:05:00 01:00:09:00\r\n"
+                "* FROM CLIP NAME: Shot 2\r\n",
+                kTwo},
+        Foreign{"dissolveBetweenTwoClipsKeepsTheOutgoingOnceAndNoPlaceholder", "edl",
+                "TITLE: x\n"
+                "001  A001     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
+                "* FROM CLIP NAME: Shot 1\n* COMMENT: nice\n"
+                "002  A001     V     C        00:00:15:00 00:00:15:00 01:00:05:00 01:00:05:00\n"
+                "002  A002     V     D    025 00:00:40:00 00:00:44:00 01:00:05:00 01:00:09:00\n"
+                "* FROM CLIP NAME: Shot 1\n* TO CLIP NAME: Shot 2\n",
+                kTwo},
+        Foreign{"wipeWithItsPatternNumberAndKey",
+                "edl",
+                "TITLE: x\n"
+                "001  A001     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
+                "* FROM CLIP NAME: Shot 1\n* COMMENT: nice\n"
+                "002  A001     V     C        00:00:15:00 00:00:15:00 01:00:05:00 01:00:05:00\n"
+                "002  A002     V     W001 010 00:00:40:00 00:00:44:00 01:00:05:00 01:00:09:00\n"
+                "* TO CLIP NAME: Shot 2\n"
+                "003  A003     V     K    B   00:01:00:00 00:01:01:00 01:00:09:00 01:00:10:00\n"
+                "* FROM CLIP NAME: Title\n",
+                {clip("A001", "Shot 1", 250, 375, "nice"), clip("A002", "Shot 2", 1000, 1100),
+                 clip("A003", "Title", 1500, 1525)}},
+        Foreign{"blackBetweenCutsIsAGap", "edl",
+                "TITLE: x\n"
+                "001  A001     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
+                "* FROM CLIP NAME: Shot 1\n* COMMENT: nice\n"
+                "002  BLK      V     C        00:00:00:00 00:00:02:00 01:00:05:00 01:00:07:00\n"
+                "003  BLACK    V     C        00:00:00:00 00:00:01:00 01:00:07:00 01:00:08:00\n"
+                "004  A002     V     C        00:00:40:00 00:00:44:00 01:00:08:00 01:00:12:00\n"
+                "* FROM CLIP NAME: Shot 2\n"
+                "005  A002     V     C        00:00:44:00 00:00:44:00 01:00:12:00 01:00:12:00\n"
+                "005  BL       V     D    025 00:00:00:00 00:00:01:00 01:00:12:00 01:00:13:00\n",
+                kTwo},
+        Foreign{"standardLinesBetweenTheEventsAreKnown", "edl",
+                "* an EDL from an editing system\nTITLE: x\nFCM: NON-DROP FRAME\n"
+                "001  A001     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
+                "M2   A001       050.0                00:00:10:00\n"
+                "EFFECTS NAME IS SPEED CHANGE\n"
+                "* FROM CLIP NAME: Shot 1\n* COMMENT: nice\n"
+                "002  A002     AA/V  C        00:00:40:00 00:00:44:00 01:00:05:00 01:00:09:00\n"
+                "SPLIT: AUDIO DELAY=  00:00:00:12\nSPLIT  VIDEO DELAY=  00:00:00:05\n"
+                "AUD  3    4\nREM this take is good\n*\n"
+                "* FROM CLIP NAME: Shot 2\n",
+                kTwo}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CmxEdl, emptyNameOfTheFirstClipComesBackAndLaterEventsTakeTheirNumber) {
+  const ClipList list = listOf({clip("R", "", 250, 375), clip("R", "", 400, 500)});
+  const ImportResult r = format("edl").importBytes(format("edl").exportList(list, "t").bytes);
+  ASSERT_EQ(r.list.clipCount(), 2);
+  EXPECT_EQ(r.list[0].name(), "");
+  EXPECT_EQ(r.list[1].name(), "002");
+}
+
 // ---------------------------------------------------------------- damaged files
 
 struct Damaged {
@@ -519,14 +583,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "01:00:01:00\n",
                 {{2, ImportFault::OtherFrameRate, "FCM: DROP FRAME"}},
                 0},
-        Damaged{"edlDissolveIsNoCut",
+        Damaged{"edlEventOfAnUnknownType",
                 "edl",
                 "TITLE: x\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
                 "* FROM CLIP NAME: a\n"
-                "002 B V D 025 00:00:03:00 00:00:04:00 01:00:01:00 01:00:02:00\n"
+                "002 B V X 025 00:00:03:00 00:00:04:00 01:00:01:00 01:00:02:00\n"
                 "* FROM CLIP NAME: b\n",
-                {{4, ImportFault::NotCut, "D"}},
+                {{4, ImportFault::NotCut, "X"}},
                 1},
+        Damaged{"edlDropFrameTimeCodeInALaterEventRefusesTheWholeFile",
+                "edl",
+                "TITLE: x\nFCM: NON-DROP FRAME\n"
+                "001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
+                "002 B V C 00:00:03;00 00:00:04;00 01:00:01;00 01:00:02;00\n",
+                {{4, ImportFault::OtherFrameRate, "00:00:03;00"}},
+                0},
+        Damaged{"edlFramesAbove24InARecordTimeRefuseTheWholeFile",
+                "edl",
+                "TITLE: x\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
+                "002 B V C 00:00:03:00 00:00:04:00 01:00:01:00 01:00:01:29\n",
+                {{3, ImportFault::OtherFrameRate, "01:00:01:29"}},
+                0},
         Damaged{"edlStrayLine",
                 "edl",
                 "TITLE: x\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
