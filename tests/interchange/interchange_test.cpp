@@ -376,6 +376,18 @@ INSTANTIATE_TEST_SUITE_P(
             "Heading\r\nFIELD_DELIM\tTABS\r\nFPS\t25.00\r\n\r\nColumn\r\nName\tStart\tDuration\t"
             "Tape\r\n\r\nData\r\nShot 1\t00:00:10:00\t00:00:05:00\tA001\r\n",
             {clip("A001", "Shot 1", 250, 375)}},
+        Foreign{"aleAt25Point000WithItsHeadingOnOneLine", "ale",
+                "Heading FIELD_DELIM TABS VIDEO_FORMAT 1080 FPS 25.000\r\n\r\nColumn\r\n"
+                "Name\tStart\tEnd\tTape\tComments\r\n\r\nData\r\n"
+                "Shot 1\t00:00:10:00\t00:00:15:00\tA001\tnice\r\n"
+                "Shot 2\t00:00:40:00\t00:00:44:00\tA002\t\r\n",
+                kTwo},
+        Foreign{"aleAt25Point00WithBlanksInTheHeading", "ale",
+                "Heading\nFIELD_DELIM TABS\nVIDEO_FORMAT  PAL\nFPS 25.00\n\nColumn\n"
+                "Name\tStart\tEnd\tTape\tComments\n\nData\n"
+                "Shot 1\t00:00:10:00\t00:00:15:00\tA001\tnice\n"
+                "Shot 2\t00:00:40:00\t00:00:44:00\tA002\t\n",
+                kTwo},
         Foreign{"edlWithoutReelCommentsAndWithSourceFileLines", "edl",
                 "TITLE: Sequence 01\nFCM: NON-DROP FRAME\n\n"
                 "001  A001     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
@@ -561,6 +573,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "a\t00:00:01:00\t00:00:02:00\n",
                 {{3, ImportFault::OtherFrameRate, "30"}},
                 0},
+        Damaged{
+            "aleHeadingOnOneLineAt23976",
+            "ale",
+            "Heading FIELD_DELIM TABS VIDEO_FORMAT 1080 FPS 23.976\n\nColumn\nName\tStart\tEnd\n"
+            "\nData\na\t00:00:01:00\t00:00:02:00\n",
+            {{1, ImportFault::OtherFrameRate, "23.976"}},
+            0},
+        Damaged{"aleHeadingWithBlanksAt2398",
+                "ale",
+                "Heading\nFIELD_DELIM  TABS\nFPS  23.98\n\nColumn\nName\tStart\tEnd\n\nData\n"
+                "a\t00:00:01:00\t00:00:02:00\n",
+                {{3, ImportFault::OtherFrameRate, "23.98"}},
+                0},
+        Damaged{"aleAt250",
+                "ale",
+                "Heading\nFPS\t250\n\nColumn\nName\tStart\tEnd\n\nData\n"
+                "a\t00:00:01:00\t00:00:02:00\n",
+                {{2, ImportFault::OtherFrameRate, "250"}},
+                0},
         Damaged{"aleWithoutColumnLine",
                 "ale",
                 "Heading\nFPS\t25\nData\na\t00:00:01:00\n",
@@ -634,7 +665,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "<xmeml version=\"5\"><bin><children>\n<clip><name>a</name><duration>10"
                 "</duration><rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate></clip>\n"
                 "<clip><name>b</name><duration>10</duration></clip></children></bin></xmeml>",
-                {{2, ImportFault::OtherFrameRate, "a"}},
+                {{2, ImportFault::OtherFrameRate, "30 NTSC"}},
+                1},
+        Damaged{"xmlTimeCodeAt24AndInDropFrameNameTheRate",
+                "xml",
+                "<xmeml version=\"5\"><bin><children>\n<clip><name>a</name><duration>10"
+                "</duration><timecode><rate><timebase>24</timebase></rate><frame>0</frame>"
+                "</timecode></clip>\n<clip><name>b</name><duration>10</duration><timecode>"
+                "<displayformat>DF</displayformat><frame>0</frame></timecode></clip>\n"
+                "<clip><name>c</name><duration>10</duration></clip></children></bin></xmeml>",
+                {{2, ImportFault::OtherFrameRate, "24"}, {3, ImportFault::OtherFrameRate, "DF"}},
                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -814,7 +854,7 @@ TEST(LargeXml, refusesAndDecodesAsASmallFileDoesInFileOrder) {
   EXPECT_EQ(clipsOf(r.list), expected);
   const std::vector<ImportProblem> problems = {
       {5, ImportFault::BadTimeCode, "x1"},
-      {515, ImportFault::OtherFrameRate, "ntsc"},
+      {515, ImportFault::OtherFrameRate, "30 NTSC"},
       {kLargeXmlClips + 3, ImportFault::MissingField, "out"},
   };
   EXPECT_EQ(r.problems, problems);
@@ -875,7 +915,7 @@ TEST(LargeXml, clipsWithoutARateOfTheirOwnTakeTheBins) {
   EXPECT_EQ(ntsc.moreProblems, kLargeXmlClips - kMaxImportProblems);
   const int lastKept = static_cast<int>(kMaxImportProblems) - 1;
   EXPECT_EQ(ntsc.problems.back(),
-            (ImportProblem{lastKept + 4, ImportFault::OtherFrameRate, numbered("c", lastKept)}));
+            (ImportProblem{lastKept + 4, ImportFault::OtherFrameRate, "30 NTSC"}));
 }
 
 TEST(LargeXml, sequenceAfterTheBinIsPassedOverAsInASmallFile) {
