@@ -144,8 +144,25 @@ int importList(const std::string& in, const std::string& out, const std::string&
     putLine(marnock::readFaultText(fault));
     return kExitFailed;
   }
-  const marnock::ImportResult result = format->importBytes(bytes.view());
+  marnock::ImportResult result = format->importBytes(bytes.view());
   bytes = marnock::FileBytes();
+  // A clip the batch list cannot hold (a character Windows-1251 lacks) is left out alone.
+  std::string leftOut;
+  if (!result.list.empty() && !marnock::formatBatchList(result.list)) {
+    std::vector<marnock::ClipRecord> kept;
+    for (int i = 0; i < result.list.clipCount(); ++i) {
+      marnock::ClipList one;
+      one.assign({result.list[i]});
+      marnock::EncodeFault fault;
+      if (marnock::formatBatchList(one, &fault)) {
+        kept.push_back(result.list[i]);
+        continue;
+      }
+      fault.clip = i;
+      leftOut.append(marnock::clipLeftOutText(fault)).append("\n");
+    }
+    result.list.assign(std::move(kept));
+  }
   // One write for all the lines: a line each would be a system call each.
   std::string lines;
   for (const marnock::ImportProblem& problem : result.problems)
@@ -160,6 +177,7 @@ int importList(const std::string& in, const std::string& out, const std::string&
       lines.append(marnock::moreRefusalsText(result.moreRenamed)).append("\n");
   }
   if (result.lineBreaksReplaced) lines.append(marnock::importLineBreaksText()).append("\n");
+  lines += leftOut;
   put(stderr, lines);
   if (result.list.empty()) {
     putLine("В файле нет ни одного клипа, который можно прочитать.");

@@ -1358,6 +1358,18 @@ TEST_F(DocumentCommandsTest, ImportKeepsClipsOfARepeatedNameRenamedAndSaysSoOnce
   EXPECT_EQ(list[2].name(), "a (3)");
 }
 
+TEST_F(DocumentCommandsTest, ImportKeepsACharacterWindows1251LacksWithoutAWord) {
+  const std::string path = clipsFolder() + "log.csv";
+  writeBytes(path, "A,00:00:01:00,00:00:01:24,Café,\xF0\x9F\x8E\xAC\n");
+
+  commands.importPath(path, *clipFormatById("csv"));
+
+  EXPECT_TRUE(shown().empty());
+  ASSERT_EQ(list.clipCount(), 1);
+  EXPECT_EQ(list[0].name(), "Café");
+  EXPECT_EQ(list[0].comment(), "\xF0\x9F\x8E\xAC");
+}
+
 TEST_F(DocumentCommandsTest, ImportOfManyRefusedLinesNamesTwentyAndCountsTheRest) {
   const std::string path = clipsFolder() + "log.csv";
   std::string csv = "A,00:00:01:00,00:00:01:24,a\r\n";

@@ -524,6 +524,22 @@ TEST_F(Pbltool, ImportListsEachRefusedLineAndEachRenamedClipAndStillSucceeds) {
             "Всего: 3\nОбщее время: 00:00:03:00\n");
 }
 
+TEST_F(Pbltool, ImportLeavesOutOnlyTheClipsWindows1251CannotHoldAndSucceeds) {
+  const Outcome r = run({"import",
+                         file("log.csv",
+                              "A,00:00:01:00,00:00:01:24,Café\r\nB,00:00:02:00,00:00:02:24,b\r\n"
+                              "C,00:00:03:00,00:00:03:24,c,\xF0\x9F\x8E\xAC\r\n"),
+                         dir.file("out.pbl")});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.err,
+            "Клип 1: в имени клипа есть символ «é» (U+00E9), которого нет в кодировке "
+            "Windows-1251. Клип не записан в список.\n"
+            "Клип 3 («c»): в комментарии есть символ «\xF0\x9F\x8E\xAC» (U+1F3AC), которого нет "
+            "в кодировке Windows-1251. Клип не записан в список.\n");
+  EXPECT_EQ(run({"list", dir.file("out.pbl")}).out,
+            "B\tb\t00:00:02:00\t00:00:03:00\t00:00:01:00\t\nВсего: 1\nОбщее время: 00:00:01:00\n");
+}
+
 TEST_F(Pbltool, ImportThatGivesNoClipFailsAndCreatesNothing) {
   const Outcome r = run({"import", file("log.ale", "Heading\nFPS\t30\n"), dir.file("out.pbl")});
   EXPECT_EQ(r.exit, 1);

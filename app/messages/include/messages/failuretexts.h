@@ -20,6 +20,10 @@ namespace marnock {
 ///   comes in the language of the system's locale.
 std::string writeFailureText(const WriteFailure& failure);
 
+/// The line for a clip left out of a batch list because it cannot be encoded: the clip and
+/// what is wrong as in a failed save, then "Клип не записан в список." (pbltool import).
+std::string clipLeftOutText(const EncodeFault& fault);
+
 /// The reason part of a CannotWrite message ("нет доступа (код ошибки 13)").
 std::string replaceFailureReason(const ReplaceResult& result);
 
