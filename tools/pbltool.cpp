@@ -63,12 +63,17 @@ int usage(std::string_view problem) {
 }
 
 /// Reads path; on failure writes the program's damaged-file message to stderr, its first
-/// line as it always was (so scripts can match it exactly) and why on a second line.
+/// line as it always was (so scripts can match it exactly) and why on a second line; a file
+/// that is not there is told as not read, with why.
 bool readOrComplain(const std::string& path, ReadResult& result) {
   // The input may be a pipe (/dev/stdin, a named pipe): a tool waits for its writer.
   result = marnock::readBatchList(path, marnock::ReadOptions{.acceptPipes = true});
   if (result.status != ReadStatus::Damaged) return true;
-  put(stderr, marnock::refusedFileText(result.fault));
+  // A file that is not there is no damaged list.
+  if (result.fault == marnock::ReadFault::NotFound)
+    put(stderr, marnock::unreadFileText(path) + "\n" + marnock::readFaultText(result.fault));
+  else
+    put(stderr, marnock::refusedFileText(result.fault));
   put(stderr, "\n");
   return false;
 }
@@ -140,7 +145,7 @@ int importList(const std::string& in, const std::string& out, const std::string&
   marnock::FileBytes bytes;
   marnock::ReadFault fault = marnock::ReadFault::None;
   if (marnock::readFileBytes(in, bytes, fault) != marnock::FileReadStatus::Read) {
-    putLine("Не удалось прочитать файл " + in);
+    putLine(marnock::unreadFileText(in));
     putLine(marnock::readFaultText(fault));
     return kExitFailed;
   }

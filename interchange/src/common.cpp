@@ -201,7 +201,31 @@ bool isUtf8(std::string_view bytes) {
   return true;
 }
 
+bool decodeUtf16(std::string_view bytes, std::string& out) {
+  const bool little = bytes.substr(0, 2) == "\xFF\xFE";
+  if (!little && bytes.substr(0, 2) != "\xFE\xFF") return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size() & ~std::size_t{1};
+  out.clear();
+  out.reserve(n);
+  auto unit = [&](std::size_t i) -> char32_t {
+    return little ? p[i] | (p[i + 1] << 8) : (p[i] << 8) | p[i + 1];
+  };
+  for (std::size_t i = 2; i < n; i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 2 < n && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    appendUtf8(out, c);
+  }
+  return true;
+}
+
 std::string_view decodeFileText(std::string_view bytes, std::string& storage) {
+  if (decodeUtf16(bytes, storage)) return storage;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   if (isUtf8(bytes)) return bytes;
   storage = decodeCp1251(bytes);

@@ -71,7 +71,13 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 /// U+10FFFF).
 bool isUtf8(std::string_view bytes);
 
-/// The text of a file as UTF-8: a UTF-8 byte order mark is dropped; bytes that are not
+/// Whether bytes begin with a UTF-16 byte order mark (FF FE little-endian, FE FF big-endian);
+/// if so, out is the text after it as UTF-8, a lone surrogate as U+FFFD, an odd last byte
+/// dropped.
+bool decodeUtf16(std::string_view bytes, std::string& out);
+
+/// The text of a file as UTF-8: UTF-16 with its byte order mark is converted; a UTF-8 byte
+/// order mark is dropped; bytes that are not
 /// valid UTF-8 are read as Windows-1251 into storage. The view is into bytes or storage.
 std::string_view decodeFileText(std::string_view bytes, std::string& storage);
 

@@ -333,6 +333,8 @@ class FinalCutXml final : public ClipFormat {
   }
 
   ImportResult readBytes(std::string_view bytes, ReadProgress* progress) const override {
+    std::string utf16Text;
+    if (decodeUtf16(bytes, utf16Text)) return readBytes(utf16Text, progress);
     // The usual file is read as it stands, each text checked for UTF-8 as it is taken;
     // only when one is not is the whole file read as Windows-1251, as decodeFileText does.
     std::string_view asItStands = bytes;

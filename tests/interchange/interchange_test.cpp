@@ -310,6 +310,57 @@ TEST(FinalCutXml, controlCharacterIsASpaceWithAWarningAndALineBreakIsReadAsOne) 
   EXPECT_TRUE(back.lineBreaksReplaced);
 }
 
+/// text (UTF-8) as UTF-16 with its byte order mark, little- or big-endian.
+std::string utf16Of(std::string_view text, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  auto put = [&](unsigned u) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += little ? lo : hi;
+    out += little ? hi : lo;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    unsigned cp = len == 1 ? c : c & (0x3F >> (len - 1));
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(len);
+    if (cp >= 0x10000) {
+      put(0xD800 + ((cp - 0x10000) >> 10));
+      put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      put(cp);
+    }
+  }
+  return out;
+}
+
+TEST_P(RoundTrip, utf16WithAByteOrderMarkIsReadBothWays) {
+  const ClipFormat& f = format(GetParam());
+  ClipList list = sampleList();
+  std::vector<ClipRecord> clips = clipsOf(list);
+  clips.push_back(clip("R", "emoji \xF0\x9F\x8E\xAC", 100, 200));
+  list.assign(clips);
+  std::string text = f.exportList(list, "t").bytes;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.erase(0, 3);
+  const std::size_t declared = text.find("encoding=\"UTF-8\"");
+  if (declared != std::string::npos) text.replace(declared, 16, "encoding=\"UTF-16\"");
+  for (const bool little : {true, false}) {
+    const ImportResult back = f.importBytes(utf16Of(text, little));
+    EXPECT_TRUE(back.problems.empty()) << little;
+    EXPECT_EQ(clipsOf(back.list), clips) << little;
+  }
+}
+
+TEST(TextOfAFile, loneSurrogateInUtf16IsTheReplacementCharacterAndAnOddLastByteIsDropped) {
+  const std::string csv =
+      utf16Of("A,00:00:01:00,00:00:01:24,n", true) + std::string("\x00\xD8\n\x00", 4) + "x";
+  const ImportResult r = format("csv").importBytes(csv);
+  EXPECT_TRUE(r.problems.empty());
+  ASSERT_EQ(r.list.clipCount(), 1);
+  EXPECT_EQ(r.list[0].name(), "n\uFFFD");
+  EXPECT_EQ(r.list[0].inPoint(), 25);
+}
+
 // ---------------------------------------------------------------- files of other systems
 
 struct Foreign {

@@ -253,7 +253,14 @@ struct Broken {
 
 void PrintTo(const Broken& c, std::ostream* os) { *os << c.label; }
 
-class PbltoolDamaged : public Pbltool, public ::testing::WithParamInterface<Broken> {};
+class PbltoolDamaged : public Pbltool, public ::testing::WithParamInterface<Broken> {
+ protected:
+  /// A missing file is no damaged list: the first line says it was not read.
+  std::string firstLine(const std::string& path) const {
+    return std::string(GetParam().label) == "Missing" ? "Не удалось прочитать файл " + path
+                                                      : kDamaged;
+  }
+};
 
 TEST_P(PbltoolDamaged, ListSaysSoAndPrintsNothing) {
   const std::string path = std::string(GetParam().label) == std::string("Missing")
@@ -262,7 +269,7 @@ TEST_P(PbltoolDamaged, ListSaysSoAndPrintsNothing) {
   const Outcome r = run({"list", path});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, kDamaged + "\n" + GetParam().reason + "\n");
+  EXPECT_EQ(r.err, firstLine(path) + "\n" + GetParam().reason + "\n");
 }
 
 TEST_P(PbltoolDamaged, RewriteCreatesNoOutput) {
@@ -272,7 +279,7 @@ TEST_P(PbltoolDamaged, RewriteCreatesNoOutput) {
   const Outcome r = run({"rewrite", path, dir.file("out.pbl")});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, kDamaged + "\n" + GetParam().reason + "\n");
+  EXPECT_EQ(r.err, firstLine(path) + "\n" + GetParam().reason + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
 }
 

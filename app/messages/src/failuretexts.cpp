@@ -214,6 +214,8 @@ std::string readFaultText(ReadFault fault) {
   return {};
 }
 
+std::string unreadFileText(const std::string& path) { return "Не удалось прочитать файл " + path; }
+
 std::string refusedFileText(ReadFault fault) {
   std::string text = damagedFileText();
   const std::string reason = readFaultText(fault);

@@ -49,6 +49,10 @@ std::string readProgressText();
 /// import's own first line ("Файл слишком большой: …"); empty for None.
 std::string readFaultText(ReadFault fault);
 
+/// The first line for a file that could not be read at all (not there, for one): "Не удалось
+/// прочитать файл " and the path; readFaultText says why on the next line.
+std::string unreadFileText(const std::string& path);
+
 /// damagedFileText() and, on a second line, readFaultText(fault) when there is one: the
 /// words for a batch list refused as a whole.
 std::string refusedFileText(ReadFault fault);
