@@ -131,8 +131,12 @@ int exportList(const std::string& formatId, const std::string& in, const std::st
     putLine(marnock::writeFailureText(w.failure));
     return kExitFailed;
   }
-  for (marnock::ExportWarning warning : e.warnings)
+  for (marnock::ExportWarning warning : e.warnings) {
     putLine(marnock::describeExportWarning(warning));
+    if (warning == marnock::ExportWarning::ReelShortened)
+      for (const marnock::ReelMapping& mapping : e.reelMappings)
+        putLine(marnock::describeReelMapping(mapping));
+  }
   return kExitOk;
 }
 

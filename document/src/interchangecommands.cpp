@@ -119,7 +119,12 @@ void DocumentCommands::exportTo(const std::string& path, const ClipFormat& forma
   }
   if (result.warnings.empty()) return;
   std::string text = "Файл записан, но не всё в нём точно так, как в списке:";
-  for (ExportWarning w : result.warnings) text.append("\n").append(describeExportWarning(w));
+  for (ExportWarning w : result.warnings) {
+    text.append("\n").append(describeExportWarning(w));
+    if (w == ExportWarning::ReelShortened)
+      for (const ReelMapping& mapping : result.reelMappings)
+        text.append("\n").append(describeReelMapping(mapping));
+  }
   prompt_.ask(PromptMessage{path, text, PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
 }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,22 +20,80 @@ constexpr std::string_view kToClipName = "TO CLIP NAME:";
 constexpr std::string_view kReel = "REEL:";
 constexpr std::string_view kComment = "COMMENT:";
 
-/// The reel as the reel field allows: ASCII letters in upper case, digits and _ kept, any
-/// other character (a whole UTF-8 sequence) as _, at most 8; "AX" for an empty reel.
-std::string reelField(std::string_view reel) {
-  std::string field;
-  for (std::size_t i = 0; i < reel.size() && field.size() < 8; ++i) {
-    const unsigned char c = static_cast<unsigned char>(reel[i]);
-    if (c >= 0x80 && (c & 0xC0) == 0x80) continue;  // the rest of a sequence already counted
-    if (c >= 'a' && c <= 'z')
-      field += static_cast<char>(c - 'a' + 'A');
-    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
-      field += static_cast<char>(c);
-    else
-      field += '_';
-  }
-  return field.empty() ? std::string("AX") : field;
+/// Whether reel names black, which an edit lays in a gap: BL, BLK or BLACK.
+bool isBlack(std::string_view reel) {
+  return equalsNoCase(reel, "BL") || equalsNoCase(reel, "BLK") || equalsNoCase(reel, "BLACK");
 }
+
+/// Whether the reel field holds reel as it is: 1 to 8 of A-Z, 0-9 and _, and no name of black.
+bool fitsField(std::string_view reel) {
+  if (reel.empty() || reel.size() > 8 || isBlack(reel)) return false;
+  for (const char c : reel)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
+/// The letters of reel the field allows: ASCII letters in upper case, digits and _, Russian
+/// letters in Latin ones; the rest left out.
+std::string fieldLetters(std::string_view reel) {
+  // а б в г д е ж з и й к л м н о п р с т у ф х ц ч ш щ ъ ы ь э ю я
+  static constexpr const char* kRussian[32] = {
+      "A", "B", "V", "G", "D", "E",  "ZH", "Z",  "I",  "Y",   "K", "L", "M", "N", "O",  "P",
+      "R", "S", "T", "U", "F", "KH", "TS", "CH", "SH", "SCH", "",  "Y", "",  "E", "YU", "YA"};
+  std::string letters;
+  for (std::size_t i = 0; i < reel.size();) {
+    const auto c = static_cast<unsigned char>(reel[i]);
+    if (c < 0x80) {
+      ++i;
+      if (c >= 'a' && c <= 'z')
+        letters += static_cast<char>(c - 'a' + 'A');
+      else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
+        letters += static_cast<char>(c);
+      continue;
+    }
+    std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    if (len == 2 && i + 1 < reel.size()) {
+      const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(reel[i + 1]) & 0x3Fu);
+      if (cp == 0x401 || cp == 0x451)
+        letters += 'E';
+      else if (cp >= 0x410 && cp <= 0x44F)
+        letters += kRussian[(cp - 0x410) % 32];
+    }
+    i += len;
+  }
+  return letters;
+}
+
+/// The reel fields of a list: a reel that fits stays; any other gets a short form of its
+/// letters, numbered where that is taken, unique in the list and the same for the same list.
+class ReelFields {
+ public:
+  explicit ReelFields(const ClipList& list) {
+    for (int i = 0; i < list.clipCount(); ++i)
+      if (fitsField(list[i].reel())) taken_.insert(list[i].reel());
+  }
+
+  /// The field of reel; a new short form is told in mappings.
+  const std::string& fieldOf(const std::string& reel, std::vector<ReelMapping>& mappings) {
+    if (fitsField(reel)) return reel;
+    const auto known = shortForms_.find(reel);
+    if (known != shortForms_.end()) return known->second;
+    std::string base = reel.empty() ? std::string("AX") : fieldLetters(reel).substr(0, 8);
+    if (base.empty()) base = "R";
+    std::string field = base;
+    for (int n = 1; !fitsField(field) || taken_.count(field) > 0; ++n) {
+      const std::string number = std::to_string(n);
+      field = base.substr(0, 8 - number.size()) + number;
+    }
+    taken_.insert(field);
+    mappings.push_back({reel, field});
+    return shortForms_.emplace(reel, std::move(field)).first->second;
+  }
+
+ private:
+  std::set<std::string> taken_;
+  std::map<std::string, std::string> shortForms_;
+};
 
 /// The words of a line that an event is read from: the first eight and the last four, which
 /// is all a line of any length needs (a line of millions of words keeps twelve).
@@ -85,11 +145,6 @@ bool isTransition(std::string_view type) {
   return type.size() == 1 || allDigits(type.substr(1));
 }
 
-/// Whether reel names black, which an edit lays in a gap: BL, BLK or BLACK.
-bool isBlack(std::string_view reel) {
-  return equalsNoCase(reel, "BL") || equalsNoCase(reel, "BLK") || equalsNoCase(reel, "BLACK");
-}
-
 /// Whether word is a time code of another rate: drop frame ("00:00:01;15", "00;00;01;15") or
 /// H:MM:SS:FF with frames above 24.
 bool ofOtherRate(std::string_view word) {
@@ -134,14 +189,15 @@ class CmxEdl final : public ClipFormat {
     out += oneLine(title, warnings);
     out += "\r\nFCM: NON-DROP FRAME\r\n\r\n";
     std::int64_t record = kRecordStart;
+    ReelFields reels(list);
     for (int i = 0; i < list.clipCount(); ++i) {
       const ClipRecord& c = list[i];
       char number[16];
       std::snprintf(number, sizeof number, "%03d", i + 1);
       out += number;
       out += "  ";
-      const std::string reel = reelField(c.reel());
-      if (reel != c.reel()) warnings.add(ExportWarning::ReelShortened);
+      const std::string& reel = reels.fieldOf(c.reel(), result.reelMappings);
+      if (&reel != &c.reel()) warnings.add(ExportWarning::ReelShortened);
       out += reel;
       out.append(reel.size() < 8 ? 8 - reel.size() : 0, ' ');
       out += " AA/V  C        ";

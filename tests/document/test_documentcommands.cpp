@@ -1279,7 +1279,8 @@ TEST_F(DocumentCommandsTest, ExportTellsTheFormatsWarningsOnceInOneMessage) {
   EXPECT_EQ(shown()[0].title, path);
   EXPECT_EQ(shown()[0].icon, PromptIcon::Warning);
   EXPECT_EQ(shown()[0].text, "Файл записан, но не всё в нём точно так, как в списке:\n" +
-                                 describeExportWarning(ExportWarning::ReelShortened));
+                                 describeExportWarning(ExportWarning::ReelShortened) +
+                                 "\n«Кассета» → KASSETA");
   EXPECT_EQ(clipFormatById("edl")->importBytes(readBytes(path)).list.records(), list.records());
   EXPECT_EQ(document.documentPath(), "");
 }

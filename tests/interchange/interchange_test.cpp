@@ -246,11 +246,70 @@ TEST(CmxEdl, writesCutsWithRecordTimesEndToEndAndTheFullTextsInComments) {
   const ExportResult e = format("edl").exportList(list, "Съёмка");
   EXPECT_EQ(e.bytes,
             "TITLE: Съёмка\r\nFCM: NON-DROP FRAME\r\n\r\n"
-            "001  ________ AA/V  C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\r\n"
+            "001  KASSETA1 AA/V  C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\r\n"
             "* FROM CLIP NAME: Имя\r\n* REEL: Кассета 1\r\n* COMMENT: заметка\r\n\r\n"
             "002  REEL_2   AA/V  C        00:00:40:00 00:00:40:01 01:00:05:00 01:00:05:01\r\n"
             "* FROM CLIP NAME: b\r\n* REEL: REEL_2\r\n\r\n");
   EXPECT_EQ(e.warnings, std::vector<ExportWarning>{ExportWarning::ReelShortened});
+}
+
+struct ReelCase {
+  const char* meaning;
+  std::vector<std::string> reels;  ///< one clip each, in this order
+  std::vector<std::string> fields;
+};
+
+void PrintTo(const ReelCase& c, std::ostream* os) { *os << c.meaning; }
+
+class EdlReelField : public ::testing::TestWithParam<ReelCase> {};
+
+TEST_P(EdlReelField, distinctReelsGetDistinctFieldsAndComeBackInFull) {
+  std::vector<ClipRecord> clips;
+  for (const std::string& reel : GetParam().reels)
+    clips.push_back(clip(reel, numbered("n", static_cast<int>(clips.size())), 0, 5));
+  const ClipList list = listOf(clips);
+  const ExportResult e = format("edl").exportList(list, "t");
+  std::vector<std::string> fields;
+  for (int i = 0; i < list.clipCount(); ++i) {
+    const std::size_t at = e.bytes.find(numbered(i < 9 ? "\n00" : "\n0", i + 1));
+    ASSERT_NE(at, std::string::npos);
+    fields.push_back(e.bytes.substr(at + 6, e.bytes.find(' ', at + 6) - at - 6));
+  }
+  EXPECT_EQ(fields, GetParam().fields);
+  // Each mapping is named once, in the order first met.
+  std::vector<ReelMapping> mappings;
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i] != GetParam().reels[i] &&
+        std::none_of(mappings.begin(), mappings.end(),
+                     [&](const ReelMapping& m) { return m.reel == GetParam().reels[i]; }))
+      mappings.push_back({GetParam().reels[i], fields[i]});
+  EXPECT_EQ(e.reelMappings, mappings);
+  EXPECT_EQ(e.warnings.empty(), mappings.empty());
+  // The same list, the same file.
+  EXPECT_EQ(format("edl").exportList(list, "t").bytes, e.bytes);
+  EXPECT_EQ(clipsOf(format("edl").importBytes(e.bytes).list), clips);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mapped, EdlReelField,
+    ::testing::Values(
+        ReelCase{"fittingReelsStay", {"A001", "REEL_2", "B"}, {"A001", "REEL_2", "B"}},
+        ReelCase{"cyrillicReelsInLatinLetters",
+                 {"Кассета 1", "Кассета 2", "Кассета 1", "Съёмка"},
+                 {"KASSETA1", "KASSETA2", "KASSETA1", "SEMKA"}},
+        ReelCase{"longReelsWithTheSameStartAreNumbered",
+                 {"VERYLONGREEL1", "VERYLONGREEL2", "VERYLONGREEL1"},
+                 {"VERYLONG", "VERYLON1", "VERYLONG"}},
+        ReelCase{"shortFormOfAReelThatFitsIsNumbered", {"a_5", "A_5"}, {"A_51", "A_5"}},
+        ReelCase{"reelsNamedLikeBlackAreMapped",
+                 {"BL", "BLK", "black", "BLACK"},
+                 {"BL1", "BLK1", "BLACK1", "BLACK2"}},
+        ReelCase{"emptyReelIsAxUnlessTaken", {"", "AX", "кадр №7"}, {"AX1", "AX", "KADR7"}},
+        ReelCase{"reelOfNoLetterTheFieldAllows", {"№ 1/2", "***"}, {"12", "R"}}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+TEST(CmxEdl, reelMappingIsToldAsItsFullNameAndItsField) {
+  EXPECT_EQ(describeReelMapping({"Кассета 1", "KASSETA1"}), "«Кассета 1» → KASSETA1");
 }
 
 TEST(CmxEdl, reelThatFitsTheFieldWarnsOfNothing) {

@@ -501,7 +501,7 @@ TEST_F(Pbltool, ExportWarningGoesToStandardErrorOnceAndTheFileIsWritten) {
   EXPECT_EQ(r.exit, 0);
   EXPECT_EQ(r.err,
             "Поле катушки EDL вмещает до 8 знаков A–Z, 0–9 и _: названия катушек там изменены, "
-            "полные названия записаны в строках «* REEL:».\n");
+            "полные названия записаны в строках «* REEL:».\n«Кас» → KAS\n");
   EXPECT_NE(readBytes(dir.file("out.edl")).find("* REEL: Кас\r\n"), std::string::npos);
 }
 

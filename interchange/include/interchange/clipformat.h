@@ -16,8 +16,9 @@ namespace marnock {
 /// Something an export could not write exactly. The bytes are written all the same; the
 /// caller tells the user. Each kind is reported at most once per export.
 enum class ExportWarning : std::uint8_t {
-  /// The EDL's reel field holds at most 8 of A-Z, 0-9 and _: some reels were changed there;
-  /// the full reel names are in the "* REEL:" comment lines.
+  /// The EDL's reel field holds at most 8 of A-Z, 0-9 and _ (and no name of black): some
+  /// reels were given short forms there (the result's reelMappings); the full reel names are
+  /// in the "* REEL:" comment lines.
   ReelShortened,
   /// A character the format cannot hold in a text was written as a space: a tab or a line
   /// break where the format keeps a text on one line, another control character in XML.
@@ -32,16 +33,27 @@ enum class ExportWarning : std::uint8_t {
   EventNumbersBeyond999,
 };
 
+/// A reel the EDL's reel field cannot hold as it is, and the short form written there
+/// instead (unique in the list, the same for the same list).
+struct ReelMapping {
+  std::string reel;   ///< the full reel, UTF-8 (written in "* REEL:")
+  std::string field;  ///< what the reel field holds
+  friend bool operator==(const ReelMapping&, const ReelMapping&) = default;
+};
+
 /// What exportList wrote.
 struct ExportResult {
   std::string bytes;                    ///< the whole file
   std::vector<ExportWarning> warnings;  ///< each kind once, in the order first met
+  /// With ReelShortened: each reel given a short form, once, in the order first met.
+  std::vector<ReelMapping> reelMappings;
 };
 
 /// What exportFile did.
 struct ExportFileResult {
-  WriteResult write;                    ///< the file's safe replace, as writeFileBytes gives it
-  std::vector<ExportWarning> warnings;  ///< as exportList gives them, when the file is written
+  WriteResult write;                      ///< the file's safe replace, as writeFileBytes gives it
+  std::vector<ExportWarning> warnings;    ///< as exportList gives them, when the file is written
+  std::vector<ReelMapping> reelMappings;  ///< as exportList gives them, with the warnings
 };
 
 /// Why an import refused a line or a clip.

@@ -25,6 +25,10 @@ std::string describeExportWarning(ExportWarning warning);
 /// The user's words for a refused line or clip: "Строка 12: ..." (Russian, UTF-8, one line).
 std::string describeImportProblem(const ImportProblem& problem);
 
+/// The user's words for one reel given a short form in the EDL's reel field:
+/// "«Кассета 1» → KASSETA1".
+std::string describeReelMapping(const ReelMapping& mapping);
+
 /// The user's words for a clip renamed on import: "Строка 12: «A» → «A (2)»" (one line).
 std::string describeImportRenaming(const ImportRenaming& renaming);
 
