@@ -63,12 +63,17 @@ int usage(std::string_view problem) {
 }
 
 /// Reads path; on failure writes the program's damaged-file message to stderr, its first
-/// line as it always was (so scripts can match it exactly) and why on a second line.
+/// line as it always was (so scripts can match it exactly) and why on a second line; a file
+/// that is not there is told as not read, with why.
 bool readOrComplain(const std::string& path, ReadResult& result) {
   // The input may be a pipe (/dev/stdin, a named pipe): a tool waits for its writer.
   result = marnock::readBatchList(path, marnock::ReadOptions{.acceptPipes = true});
   if (result.status != ReadStatus::Damaged) return true;
-  put(stderr, marnock::refusedFileText(result.fault));
+  // A file that is not there is no damaged list.
+  if (result.fault == marnock::ReadFault::NotFound)
+    put(stderr, marnock::unreadFileText(path) + "\n" + marnock::readFaultText(result.fault));
+  else
+    put(stderr, marnock::refusedFileText(result.fault));
   put(stderr, "\n");
   return false;
 }
@@ -126,8 +131,12 @@ int exportList(const std::string& formatId, const std::string& in, const std::st
     putLine(marnock::writeFailureText(w.failure));
     return kExitFailed;
   }
-  for (marnock::ExportWarning warning : e.warnings)
+  for (marnock::ExportWarning warning : e.warnings) {
     putLine(marnock::describeExportWarning(warning));
+    if (warning == marnock::ExportWarning::ReelShortened)
+      for (const marnock::ReelMapping& mapping : e.reelMappings)
+        putLine(marnock::describeReelMapping(mapping));
+  }
   return kExitOk;
 }
 
@@ -140,18 +149,44 @@ int importList(const std::string& in, const std::string& out, const std::string&
   marnock::FileBytes bytes;
   marnock::ReadFault fault = marnock::ReadFault::None;
   if (marnock::readFileBytes(in, bytes, fault) != marnock::FileReadStatus::Read) {
-    putLine("Не удалось прочитать файл " + in);
+    putLine(marnock::unreadFileText(in));
     putLine(marnock::readFaultText(fault));
     return kExitFailed;
   }
-  const marnock::ImportResult result = format->importBytes(bytes.view());
+  marnock::ImportResult result = format->importBytes(bytes.view());
   bytes = marnock::FileBytes();
+  // A clip the batch list cannot hold (a character Windows-1251 lacks) is left out alone.
+  std::string leftOut;
+  if (!result.list.empty() && !marnock::formatBatchList(result.list)) {
+    std::vector<marnock::ClipRecord> kept;
+    for (int i = 0; i < result.list.clipCount(); ++i) {
+      marnock::ClipList one;
+      one.assign({result.list[i]});
+      marnock::EncodeFault fault;
+      if (marnock::formatBatchList(one, &fault)) {
+        kept.push_back(result.list[i]);
+        continue;
+      }
+      fault.clip = i;
+      leftOut.append(marnock::clipLeftOutText(fault)).append("\n");
+    }
+    result.list.assign(std::move(kept));
+  }
   // One write for all the lines: a line each would be a system call each.
   std::string lines;
   for (const marnock::ImportProblem& problem : result.problems)
     lines.append(marnock::describeImportProblem(problem)).append("\n");
   if (result.moreProblems > 0)
     lines.append(marnock::moreRefusalsText(result.moreProblems)).append("\n");
+  if (!result.renamed.empty()) {
+    lines.append(marnock::importRenamedHeading()).append("\n");
+    for (const marnock::ImportRenaming& renaming : result.renamed)
+      lines.append(marnock::describeImportRenaming(renaming)).append("\n");
+    if (result.moreRenamed > 0)
+      lines.append(marnock::moreRefusalsText(result.moreRenamed)).append("\n");
+  }
+  if (result.lineBreaksReplaced) lines.append(marnock::importLineBreaksText()).append("\n");
+  lines += leftOut;
   put(stderr, lines);
   if (result.list.empty()) {
     putLine("В файле нет ни одного клипа, который можно прочитать.");

@@ -27,6 +27,19 @@ std::string DocumentCommands::problemLines(const ImportResult& result) const {
   return text;
 }
 
+std::string DocumentCommands::renamedLines(const ImportResult& result) const {
+  const std::vector<ImportRenaming>& renamed = result.renamed;
+  std::string text;
+  for (std::size_t i = 0; i < renamed.size() && i < kListedProblems; ++i)
+    text.append("\n").append(describeImportRenaming(renamed[i]));
+  const std::size_t listed = std::min(renamed.size(), kListedProblems);
+  const std::size_t rest = renamed.size() - listed + result.moreRenamed;
+  if (rest > 0)
+    text.append("\n").append(config_.moreRefusalsText ? config_.moreRefusalsText(rest)
+                                                      : "… и ещё " + std::to_string(rest));
+  return text;
+}
+
 void DocumentCommands::importPath(const std::string& path, const ClipFormat& format) {
   FileReadStatus read = FileReadStatus::CannotOpen;
   ReadFault fault = ReadFault::None;
@@ -61,10 +74,21 @@ void DocumentCommands::importPath(const std::string& path, const ClipFormat& for
   document_.apply(Change::listReplaced(std::move(result.list), std::string()));
   document_.setModified(true);
   view_.refreshChrome();
+  // One message for all that was not read as it stands: the refused lines, the renamed
+  // clips, the line breaks read as spaces.
+  std::string text;
   if (!result.problems.empty())
-    prompt_.ask(PromptMessage{
-        path, "Прочитаны не все строки файла, эти клипы не взяты в список:" + problemLines(result),
-        PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
+    text = "Прочитаны не все строки файла, эти клипы не взяты в список:" + problemLines(result);
+  if (!result.renamed.empty()) {
+    if (!text.empty()) text.append("\n\n");
+    text.append(importRenamedHeading()).append(renamedLines(result));
+  }
+  if (result.lineBreaksReplaced) {
+    if (!text.empty()) text.append("\n\n");
+    text.append(importLineBreaksText());
+  }
+  if (!text.empty())
+    prompt_.ask(PromptMessage{path, text, PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
 }
 
 void DocumentCommands::exportCopy() {
@@ -95,7 +119,12 @@ void DocumentCommands::exportTo(const std::string& path, const ClipFormat& forma
   }
   if (result.warnings.empty()) return;
   std::string text = "Файл записан, но не всё в нём точно так, как в списке:";
-  for (ExportWarning w : result.warnings) text.append("\n").append(describeExportWarning(w));
+  for (ExportWarning w : result.warnings) {
+    text.append("\n").append(describeExportWarning(w));
+    if (w == ExportWarning::ReelShortened)
+      for (const ReelMapping& mapping : result.reelMappings)
+        text.append("\n").append(describeReelMapping(mapping));
+  }
   prompt_.ask(PromptMessage{path, text, PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
 }
 

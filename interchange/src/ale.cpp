@@ -48,6 +48,28 @@ std::vector<std::string_view> splitTabs(std::string_view line) {
   return fields;
 }
 
+/// The words of line between tabs and blanks.
+std::vector<std::string_view> splitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size() && words.size() < kMaxFields) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t from = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > from) words.push_back(line.substr(from, i - from));
+  }
+  return words;
+}
+
+/// Whether an FPS value is 25: "25", "25.0", "25.000" and the like.
+bool isTwentyFive(std::string_view value) {
+  const std::size_t dot = value.find('.');
+  if (value.substr(0, dot) != "25") return false;
+  if (dot == std::string_view::npos) return true;
+  const std::string_view decimals = value.substr(dot + 1);
+  return !decimals.empty() && decimals.find_first_not_of('0') == std::string_view::npos;
+}
+
 class AvidAle final : public ClipFormat {
  public:
   std::string_view id() const override { return "ale"; }
@@ -104,10 +126,18 @@ class AvidAle final : public ClipFormat {
            lines.next(line, number)) {
       const std::string_view t = trim(line);
       if (t.empty()) continue;
-      if (equalsNoCase(t, "Heading")) {
-        section = Section::Heading;
-        headingSeen = true;
-        continue;
+      // The heading's settings stand one a line as key TAB value; some systems write them
+      // with blanks, or all on the line of "Heading" itself.
+      std::vector<std::string_view> settings;
+      if (section == Section::Heading ||
+          (section != Section::Data && equalsNoCase(t.substr(0, 7), "Heading"))) {
+        settings = splitWords(t);
+        if (!settings.empty() && equalsNoCase(settings[0], "Heading")) {
+          section = Section::Heading;
+          headingSeen = true;
+          settings.erase(settings.begin());
+          if (settings.empty()) continue;
+        }
       }
       if (equalsNoCase(t, "Column")) {
         section = Section::Column;
@@ -122,17 +152,19 @@ class AvidAle final : public ClipFormat {
         case Section::None:
           return wholeFile(number, ImportFault::NotThisFormat, excerpt(t));
         case Section::Heading: {
-          const std::vector<std::string_view> kv = splitTabs(t);
-          const std::string_view key = trim(kv[0]);
-          const std::string_view value = kv.size() > 1 ? trim(kv[1]) : std::string_view();
-          if (equalsNoCase(key, "FIELD_DELIM") && !equalsNoCase(value, "TABS"))
-            return wholeFile(number, ImportFault::NotThisFormat, std::string(value));
-          if (equalsNoCase(key, "FPS") && value != "25" && value != "25.00" && value != "25.0")
-            return wholeFile(number, ImportFault::OtherFrameRate, std::string(value));
-          if (equalsNoCase(key, "VIDEO_FORMAT") &&
-              (equalsNoCase(value, "NTSC") || equalsNoCase(value, "1080P") ||
-               equalsNoCase(value, "720P")))
-            return wholeFile(number, ImportFault::OtherFrameRate, std::string(value));
+          for (std::size_t i = 0; i < settings.size(); ++i) {
+            const std::string_view key = settings[i];
+            const std::string_view value =
+                i + 1 < settings.size() ? settings[i + 1] : std::string_view();
+            if (equalsNoCase(key, "FIELD_DELIM") && !equalsNoCase(value, "TABS"))
+              return wholeFile(number, ImportFault::NotThisFormat, std::string(value));
+            if (equalsNoCase(key, "FPS") && !isTwentyFive(value))
+              return wholeFile(number, ImportFault::OtherFrameRate, std::string(value));
+            if (equalsNoCase(key, "VIDEO_FORMAT") &&
+                (equalsNoCase(value, "NTSC") || equalsNoCase(value, "1080P") ||
+                 equalsNoCase(value, "720P")))
+              return wholeFile(number, ImportFault::OtherFrameRate, std::string(value));
+          }
           break;
         }
         case Section::Column: {

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "scan.h"
@@ -200,7 +201,31 @@ bool isUtf8(std::string_view bytes) {
   return true;
 }
 
+bool decodeUtf16(std::string_view bytes, std::string& out) {
+  const bool little = bytes.substr(0, 2) == "\xFF\xFE";
+  if (!little && bytes.substr(0, 2) != "\xFE\xFF") return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size() & ~std::size_t{1};
+  out.clear();
+  out.reserve(n);
+  auto unit = [&](std::size_t i) -> char32_t {
+    return little ? p[i] | (p[i + 1] << 8) : (p[i] << 8) | p[i + 1];
+  };
+  for (std::size_t i = 2; i < n; i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 2 < n && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    appendUtf8(out, c);
+  }
+  return true;
+}
+
 std::string_view decodeFileText(std::string_view bytes, std::string& storage) {
+  if (decodeUtf16(bytes, storage)) return storage;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   if (isUtf8(bytes)) return bytes;
   storage = decodeCp1251(bytes);
@@ -311,6 +336,43 @@ std::optional<ImportFault> ClipAdmission::check(std::string_view name, std::int3
   return std::nullopt;
 }
 
+void ClipAdmission::oneLineText(std::string& text) {
+  std::size_t at = scan::findAny<'\r', '\n'>(text.data(), 0, text.size());
+  if (at == text.size()) return;
+  lineBreaks_ = true;
+  std::size_t to = at;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+    text[to++] = c == '\r' || c == '\n' ? ' ' : c;
+  }
+  text.resize(to);
+}
+
+std::string ClipAdmission::freeName(const std::string& name) {
+  int& next = nextNumber_.try_emplace(name, 2).first->second;
+  for (;; ++next) {
+    std::string candidate = name.empty() ? std::string("(") : name + " (";
+    candidate.append(std::to_string(next)).append(")");
+    const std::uint32_t hash = nameHash(candidate);
+    const std::size_t slot = slotOf(candidate, hash);
+    if (names_[slot] == 0) {
+      ++next;
+      hash_ = hash;
+      slot_ = slot;
+      return candidate;
+    }
+  }
+}
+
+void ClipAdmission::noteRenamed(int line, std::string from, const std::string& to) {
+  if (renamed_.size() >= kMaxImportProblems) {
+    ++moreRenamed_;
+    return;
+  }
+  renamed_.push_back({line, detailOf(from), detailOf(to)});
+}
+
 void ClipAdmission::add(std::string reel, std::string name, std::int32_t inPoint,
                         std::int32_t outPoint, std::string comment) {
   clips_.emplace_back(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
@@ -331,6 +393,9 @@ ImportResult ClipAdmission::finish() {
   result.list.assign(std::move(clips_));
   result.problems = std::move(problems_);
   result.moreProblems = moreProblems_;
+  result.renamed = std::move(renamed_);
+  result.moreRenamed = moreRenamed_;
+  result.lineBreaksReplaced = lineBreaks_;
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace marnock::interchange {
@@ -70,7 +71,13 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 /// U+10FFFF).
 bool isUtf8(std::string_view bytes);
 
-/// The text of a file as UTF-8: a UTF-8 byte order mark is dropped; bytes that are not
+/// Whether bytes begin with a UTF-16 byte order mark (FF FE little-endian, FE FF big-endian);
+/// if so, out is the text after it as UTF-8, a lone surrogate as U+FFFD, an odd last byte
+/// dropped.
+bool decodeUtf16(std::string_view bytes, std::string& out);
+
+/// The text of a file as UTF-8: UTF-16 with its byte order mark is converted; a UTF-8 byte
+/// order mark is dropped; bytes that are not
 /// valid UTF-8 are read as Windows-1251 into storage. The view is into bytes or storage.
 std::string_view decodeFileText(std::string_view bytes, std::string& storage);
 
@@ -125,8 +132,17 @@ class ClipAdmission {
   template <class LineOf>
   void offer(const LineOf& lineOf, std::string reel, std::string name, std::int32_t inPoint,
              std::int32_t outPoint, std::string comment) {
-    if (const std::optional<ImportFault> fault = check(name, inPoint, outPoint))
-      return refuse(lineOf(), *fault, std::move(name));
+    oneLineText(reel);
+    oneLineText(name);
+    oneLineText(comment);
+    if (const std::optional<ImportFault> fault = check(name, inPoint, outPoint)) {
+      if (*fault != ImportFault::NameExists) return refuse(lineOf(), *fault, std::move(name));
+      if (clips_.size() >= static_cast<std::size_t>(kMaxClips))
+        return refuse(lineOf(), ImportFault::ListFull, std::move(name));
+      std::string unique = freeName(name);
+      noteRenamed(lineOf(), std::move(name), unique);
+      name = std::move(unique);
+    }
     add(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
   }
   void refuse(int line, ImportFault fault, std::string detail = {});
@@ -138,6 +154,11 @@ class ClipAdmission {
   ImportResult finish();
 
  private:
+  /// text with each CR LF, CR and LF as one space, told in the result.
+  void oneLineText(std::string& text);
+  /// The first of "name (2)", "name (3)", ... that no clip has yet; its slot is kept for add.
+  std::string freeName(const std::string& name);
+  void noteRenamed(int line, std::string from, const std::string& to);
   /// Why a clip of these cannot join the list; nothing when it can (its name's slot is
   /// then kept for add).
   std::optional<ImportFault> check(std::string_view name, std::int32_t inPoint,
@@ -160,6 +181,12 @@ class ClipAdmission {
   std::uint32_t hash_ = 0;
   std::vector<ImportProblem> problems_;
   std::size_t moreProblems_ = 0;
+  std::vector<ImportRenaming> renamed_;
+  std::size_t moreRenamed_ = 0;
+  /// For a name renamed before, the number its next renaming tries first: a file of one
+  /// name thousands of times costs no more than one of distinct names.
+  std::unordered_map<std::string, int> nextNumber_;
+  bool lineBreaks_ = false;
 };
 
 }  // namespace marnock::interchange

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,25 +16,84 @@ namespace marnock::interchange {
 namespace {
 
 constexpr std::string_view kClipName = "FROM CLIP NAME:";
+constexpr std::string_view kToClipName = "TO CLIP NAME:";
 constexpr std::string_view kReel = "REEL:";
 constexpr std::string_view kComment = "COMMENT:";
 
-/// The reel as the reel field allows: ASCII letters in upper case, digits and _ kept, any
-/// other character (a whole UTF-8 sequence) as _, at most 8; "AX" for an empty reel.
-std::string reelField(std::string_view reel) {
-  std::string field;
-  for (std::size_t i = 0; i < reel.size() && field.size() < 8; ++i) {
-    const unsigned char c = static_cast<unsigned char>(reel[i]);
-    if (c >= 0x80 && (c & 0xC0) == 0x80) continue;  // the rest of a sequence already counted
-    if (c >= 'a' && c <= 'z')
-      field += static_cast<char>(c - 'a' + 'A');
-    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
-      field += static_cast<char>(c);
-    else
-      field += '_';
-  }
-  return field.empty() ? std::string("AX") : field;
+/// Whether reel names black, which an edit lays in a gap: BL, BLK or BLACK.
+bool isBlack(std::string_view reel) {
+  return equalsNoCase(reel, "BL") || equalsNoCase(reel, "BLK") || equalsNoCase(reel, "BLACK");
 }
+
+/// Whether the reel field holds reel as it is: 1 to 8 of A-Z, 0-9 and _, and no name of black.
+bool fitsField(std::string_view reel) {
+  if (reel.empty() || reel.size() > 8 || isBlack(reel)) return false;
+  for (const char c : reel)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
+/// The letters of reel the field allows: ASCII letters in upper case, digits and _, Russian
+/// letters in Latin ones; the rest left out.
+std::string fieldLetters(std::string_view reel) {
+  // а б в г д е ж з и й к л м н о п р с т у ф х ц ч ш щ ъ ы ь э ю я
+  static constexpr const char* kRussian[32] = {
+      "A", "B", "V", "G", "D", "E",  "ZH", "Z",  "I",  "Y",   "K", "L", "M", "N", "O",  "P",
+      "R", "S", "T", "U", "F", "KH", "TS", "CH", "SH", "SCH", "",  "Y", "",  "E", "YU", "YA"};
+  std::string letters;
+  for (std::size_t i = 0; i < reel.size();) {
+    const auto c = static_cast<unsigned char>(reel[i]);
+    if (c < 0x80) {
+      ++i;
+      if (c >= 'a' && c <= 'z')
+        letters += static_cast<char>(c - 'a' + 'A');
+      else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
+        letters += static_cast<char>(c);
+      continue;
+    }
+    std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    if (len == 2 && i + 1 < reel.size()) {
+      const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(reel[i + 1]) & 0x3Fu);
+      if (cp == 0x401 || cp == 0x451)
+        letters += 'E';
+      else if (cp >= 0x410 && cp <= 0x44F)
+        letters += kRussian[(cp - 0x410) % 32];
+    }
+    i += len;
+  }
+  return letters;
+}
+
+/// The reel fields of a list: a reel that fits stays; any other gets a short form of its
+/// letters, numbered where that is taken, unique in the list and the same for the same list.
+class ReelFields {
+ public:
+  explicit ReelFields(const ClipList& list) {
+    for (int i = 0; i < list.clipCount(); ++i)
+      if (fitsField(list[i].reel())) taken_.insert(list[i].reel());
+  }
+
+  /// The field of reel; a new short form is told in mappings.
+  const std::string& fieldOf(const std::string& reel, std::vector<ReelMapping>& mappings) {
+    if (fitsField(reel)) return reel;
+    const auto known = shortForms_.find(reel);
+    if (known != shortForms_.end()) return known->second;
+    std::string base = reel.empty() ? std::string("AX") : fieldLetters(reel).substr(0, 8);
+    if (base.empty()) base = "R";
+    std::string field = base;
+    for (int n = 1; !fitsField(field) || taken_.count(field) > 0; ++n) {
+      const std::string number = std::to_string(n);
+      field = base.substr(0, 8 - number.size()) + number;
+    }
+    taken_.insert(field);
+    mappings.push_back({reel, field});
+    return shortForms_.emplace(reel, std::move(field)).first->second;
+  }
+
+ private:
+  std::set<std::string> taken_;
+  std::map<std::string, std::string> shortForms_;
+};
 
 /// The words of a line that an event is read from: the first eight and the last four, which
 /// is all a line of any length needs (a line of millions of words keeps twelve).
@@ -74,6 +135,30 @@ bool allDigits(std::string_view s) {
   return true;
 }
 
+/// Whether an event's type is a transition: a dissolve (D), a wipe (W or W and its pattern
+/// number) or a key (K, KB, KO). The event brings in its clip with its own source range.
+bool isTransition(std::string_view type) {
+  if (equalsNoCase(type, "D") || equalsNoCase(type, "K") || equalsNoCase(type, "KB") ||
+      equalsNoCase(type, "KO"))
+    return true;
+  if (type.empty() || (type[0] != 'W' && type[0] != 'w')) return false;
+  return type.size() == 1 || allDigits(type.substr(1));
+}
+
+/// Whether word is a time code of another rate: drop frame ("00:00:01;15", "00;00;01;15") or
+/// H:MM:SS:FF with frames above 24.
+bool ofOtherRate(std::string_view word) {
+  if (word.find(';') != std::string_view::npos) return true;
+  if (word.size() < 11 || word[word.size() - 3] != ':') return false;
+  const std::string_view frames = word.substr(word.size() - 2);
+  if (!allDigits(frames)) return false;
+  if ((frames[0] - '0') * 10 + (frames[1] - '0') <= 24) return false;
+  // With frames below 25 the rest would be a time code.
+  std::string probe(word.substr(0, word.size() - 2));
+  probe += "00";
+  return parseTimeCode(probe).has_value();
+}
+
 /// The text after a "* KEY:" comment line's key, or nothing when line is not one.
 std::optional<std::string_view> commentValue(std::string_view line, std::string_view key) {
   // Blanks at the end belong to the text, so only the start is trimmed.
@@ -104,14 +189,15 @@ class CmxEdl final : public ClipFormat {
     out += oneLine(title, warnings);
     out += "\r\nFCM: NON-DROP FRAME\r\n\r\n";
     std::int64_t record = kRecordStart;
+    ReelFields reels(list);
     for (int i = 0; i < list.clipCount(); ++i) {
       const ClipRecord& c = list[i];
       char number[16];
       std::snprintf(number, sizeof number, "%03d", i + 1);
       out += number;
       out += "  ";
-      const std::string reel = reelField(c.reel());
-      if (reel != c.reel()) warnings.add(ExportWarning::ReelShortened);
+      const std::string& reel = reels.fieldOf(c.reel(), result.reelMappings);
+      if (&reel != &c.reel()) warnings.add(ExportWarning::ReelShortened);
       out += reel;
       out.append(reel.size() < 8 ? 8 - reel.size() : 0, ' ');
       out += " AA/V  C        ";
@@ -151,12 +237,17 @@ class CmxEdl final : public ClipFormat {
     struct Event {
       int line = 0;
       std::string number, reel, comment;
-      std::optional<std::string> name;  ///< from "* FROM CLIP NAME:", empty there too
+      std::optional<std::string> name;    ///< from "* FROM CLIP NAME:", empty there too
+      std::optional<std::string> toName;  ///< from "* TO CLIP NAME:", a transition's incoming clip
       std::int32_t in = 0, out = 0;
+      bool transition = false;
+      bool black = false;  ///< black laid in a gap: no clip
     };
     std::optional<Event> event;
     auto flush = [&] {
       if (!event) return;
+      if (event->black) return event.reset();
+      if (event->transition && event->toName) event->name = std::move(event->toName);
       // An empty name is the first clip's alone; a later event without one takes its number.
       const bool named = event->name && (!event->name->empty() || !admission.hasClips());
       admission.offer(event->line, std::move(event->reel),
@@ -178,6 +269,8 @@ class CmxEdl final : public ClipFormat {
         if (!event) continue;
         if (auto v = commentValue(line, kClipName)) {
           event->name = std::string(*v);
+        } else if (auto to = commentValue(line, kToClipName)) {
+          event->toName = std::string(*to);
         } else if (auto r = commentValue(line, kReel)) {
           event->reel = std::string(*r);
         } else if (auto m = commentValue(line, kComment)) {
@@ -201,13 +294,24 @@ class CmxEdl final : public ClipFormat {
       }
       if (allDigits(w[0])) {
         anyLine = true;
+        const std::string_view type = w[3];
+        const bool transition = w.size() >= 8 && isTransition(type);
+        // The cut of no frames before a transition of the same number is its outgoing side,
+        // the clip already read: no clip of its own.
+        if (transition && event && event->number == w[0] && event->in == event->out) event.reset();
         flush();
         if (w.size() < 8) {
           admission.refuse(number, ImportFault::MissingField, excerpt(t));
           continue;
         }
-        const std::string_view type = w[3];
-        if (!equalsNoCase(type, "C")) {
+        // A file at another rate is refused as a whole: none of its times is one at 25.
+        for (std::size_t k = w.size() - 4; k < w.size(); ++k)
+          if (ofOtherRate(w[k])) {
+            ImportResult r;
+            r.problems.push_back({number, ImportFault::OtherFrameRate, std::string(w[k])});
+            return r;
+          }
+        if (!transition && !equalsNoCase(type, "C")) {
           admission.refuse(number, ImportFault::NotCut, std::string(type));
           continue;
         }
@@ -218,12 +322,17 @@ class CmxEdl final : public ClipFormat {
           admission.refuse(number, ImportFault::BadTimeCode, std::string(!in ? srcIn : srcOut));
           continue;
         }
-        event = Event{number, std::string(w[0]), std::string(w[1]), {}, {}, *in, *out};
+        event = Event{number, std::string(w[0]), std::string(w[1]), {}, {}, {}, *in,
+                      *out,   transition,        isBlack(w[1])};
         continue;
       }
-      // Lines of effects and notes that other systems add between the events.
-      if (equalsNoCase(w[0], "M2") || equalsNoCase(w[0], "SPLIT:") || equalsNoCase(w[0], "AUD") ||
-          equalsNoCase(w[0], ">>>"))
+      // Lines of effects and notes that other systems add between the events: a motion
+      // effect (M2), the name of a transition's effect, a split edit, the audio channels, a
+      // remark.
+      if (equalsNoCase(w[0], "M2") || equalsNoCase(w[0], "SPLIT:") || equalsNoCase(w[0], "SPLIT") ||
+          equalsNoCase(w[0], "AUD") || equalsNoCase(w[0], "REM") || equalsNoCase(w[0], "REM:") ||
+          equalsNoCase(w[0], ">>>") ||
+          (equalsNoCase(w[0], "EFFECTS") && w.size() >= 2 && equalsNoCase(w[1], "NAME")))
         continue;
       admission.refuse(number, ImportFault::UnreadableLine, excerpt(t));
     }

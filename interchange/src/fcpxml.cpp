@@ -333,6 +333,8 @@ class FinalCutXml final : public ClipFormat {
   }
 
   ImportResult readBytes(std::string_view bytes, ReadProgress* progress) const override {
+    std::string utf16Text;
+    if (decodeUtf16(bytes, utf16Text)) return readBytes(utf16Text, progress);
     // The usual file is read as it stands, each text checked for UTF-8 as it is taken;
     // only when one is not is the whole file read as Windows-1251, as decodeFileText does.
     std::string_view asItStands = bytes;
@@ -775,6 +777,17 @@ class FinalCutXml final : public ClipFormat {
     return rate.timebase.given() && integerOf(rate.timebase.raw(text), storage) == 25 && !ntscOn;
   }
 
+  /// The rate as a report names it: its timebase, " NTSC" after it when NTSC is on.
+  static std::string rateText(std::string_view text, const RateRef& rate, std::string& storage) {
+    std::string words;
+    if (rate.timebase.given())
+      words = excerpt(XmlTree::textOf(rate.timebase.raw(text), storage).value_or(""));
+    const std::optional<std::string_view> ntsc =
+        rate.ntsc.given() ? XmlTree::textOf(rate.ntsc.raw(text), storage) : std::nullopt;
+    if (ntsc && equalsNoCase(trim(*ntsc), "TRUE")) words += words.empty() ? "NTSC" : " NTSC";
+    return words;
+  }
+
   /// The whole number of a text; read at once when it is only digits, which need no
   /// decoding.
   static std::optional<std::int64_t> integerOf(std::string_view raw, std::string& storage) {
@@ -941,13 +954,16 @@ class FinalCutXml final : public ClipFormat {
     std::string name = clip.name.given() ? std::string(taken(view(clip.name))) : std::string();
     admission.expect(name);
     if (!at25(text, clip.rate, storage))
-      return admission.refuse(line(clip.at), ImportFault::OtherFrameRate, name);
+      return admission.refuse(line(clip.at), ImportFault::OtherFrameRate,
+                              std::string(taken(rateText(text, clip.rate, storage))));
     std::int64_t start = 0;
     std::string reel;
     if (clip.hasTimecode) {
-      if ((clip.displayformat.given() && equalsNoCase(trim(view(clip.displayformat)), "DF")) ||
-          !at25(text, clip.timecodeRate, storage))
-        return admission.refuse(line(clip.timecodeAt), ImportFault::OtherFrameRate, name);
+      if (clip.displayformat.given() && equalsNoCase(trim(view(clip.displayformat)), "DF"))
+        return admission.refuse(line(clip.timecodeAt), ImportFault::OtherFrameRate, "DF");
+      if (!at25(text, clip.timecodeRate, storage))
+        return admission.refuse(line(clip.timecodeAt), ImportFault::OtherFrameRate,
+                                std::string(taken(rateText(text, clip.timecodeRate, storage))));
       if (clip.frame.given()) {
         const std::optional<std::int64_t> f = integer(clip.frame);
         if (!f || *f < 0)

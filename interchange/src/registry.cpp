@@ -18,7 +18,10 @@ ExportFileResult ClipFormat::exportFile(const ClipList& list, std::string_view t
   ExportResult exported = exportList(list, title);
   ExportFileResult result;
   result.write = writeFileBytes(path, exported.bytes);
-  if (result.write.status == WriteStatus::Written) result.warnings = std::move(exported.warnings);
+  if (result.write.status == WriteStatus::Written) {
+    result.warnings = std::move(exported.warnings);
+    result.reelMappings = std::move(exported.reelMappings);
+  }
   return result;
 }
 
@@ -124,6 +127,25 @@ std::string describeImportProblem(const ImportProblem& problem) {
   }
   if (problem.line <= 0) return what;
   return "Строка " + std::to_string(problem.line) + ": " + what;
+}
+
+std::string describeImportRenaming(const ImportRenaming& renaming) {
+  std::string text = "«" + renaming.from + "» → «" + renaming.to + "»";
+  if (renaming.line <= 0) return text;
+  return "Строка " + std::to_string(renaming.line) + ": " + text;
+}
+
+std::string describeReelMapping(const ReelMapping& mapping) {
+  return "«" + mapping.reel + "» → " + mapping.field;
+}
+
+std::string importRenamedHeading() {
+  return "Такие имена клипов уже были в списке, эти клипы взяты под новыми именами:";
+}
+
+std::string importLineBreaksText() {
+  return "Перевод строки в тексте клипа прочитан как пробел: в списке текст клипа занимает одну "
+         "строку.";
 }
 
 }  // namespace marnock

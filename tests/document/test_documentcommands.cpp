@@ -1287,7 +1287,8 @@ TEST_F(DocumentCommandsTest, ExportTellsTheFormatsWarningsOnceInOneMessage) {
   EXPECT_EQ(shown()[0].title, path);
   EXPECT_EQ(shown()[0].icon, PromptIcon::Warning);
   EXPECT_EQ(shown()[0].text, "Файл записан, но не всё в нём точно так, как в списке:\n" +
-                                 describeExportWarning(ExportWarning::ReelShortened));
+                                 describeExportWarning(ExportWarning::ReelShortened) +
+                                 "\n«Кассета» → KASSETA");
   EXPECT_EQ(clipFormatById("edl")->importBytes(readBytes(path)).list.records(), list.records());
   EXPECT_EQ(document.documentPath(), "");
 }
@@ -1340,6 +1341,42 @@ TEST_F(DocumentCommandsTest, ImportListsTheRefusedLinesAndKeepsTheRest) {
             "Прочитаны не все строки файла, эти клипы не взяты в список:\n"
             "Строка 2: Неправильная длина клипа «b»");
   EXPECT_EQ(list.clipCount(), 1);
+}
+
+TEST_F(DocumentCommandsTest, ImportKeepsClipsOfARepeatedNameRenamedAndSaysSoOnce) {
+  const std::string path = clipsFolder() + "log.csv";
+  writeBytes(path,
+             "A,00:00:01:00,00:00:01:24,a\nB,00:00:02:00,00:00:01:00,b\n"
+             "A,00:00:03:00,00:00:03:24,a,\"two\nlines\"\nA,00:00:05:00,00:00:05:24,a\n");
+  prompt.script.expect(Answer::Ok);
+
+  commands.importPath(path, *clipFormatById("csv"));
+
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(shown()[0].text,
+            "Прочитаны не все строки файла, эти клипы не взяты в список:\n"
+            "Строка 2: Неправильная длина клипа «b»\n\n"
+            "Такие имена клипов уже были в списке, эти клипы взяты под новыми именами:\n"
+            "Строка 3: «a» → «a (2)»\nСтрока 5: «a» → «a (3)»\n\n"
+            "Перевод строки в тексте клипа прочитан как пробел: в списке текст клипа занимает "
+            "одну строку.");
+  ASSERT_EQ(list.clipCount(), 3);
+  EXPECT_EQ(list[1].name(), "a (2)");
+  EXPECT_EQ(list[1].comment(), "two lines");
+  EXPECT_EQ(list[2].name(), "a (3)");
+}
+
+TEST_F(DocumentCommandsTest, ImportKeepsACharacterWindows1251LacksWithoutAWord) {
+  const std::string path = clipsFolder() + "log.csv";
+  writeBytes(path, "A,00:00:01:00,00:00:01:24,Café,\xF0\x9F\x8E\xAC\n");
+
+  commands.importPath(path, *clipFormatById("csv"));
+
+  EXPECT_TRUE(shown().empty());
+  ASSERT_EQ(list.clipCount(), 1);
+  EXPECT_EQ(list[0].name(), "Café");
+  EXPECT_EQ(list[0].comment(), "\xF0\x9F\x8E\xAC");
 }
 
 TEST_F(DocumentCommandsTest, ImportOfManyRefusedLinesNamesTwentyAndCountsTheRest) {

@@ -156,8 +156,8 @@ TEST(XmlRates, aRateReadAfterAClipHoldsForTheClipsAfterItAtEveryDepth) {
     EXPECT_EQ(r.list[padding].name(), "before");
     EXPECT_EQ(r.list[padding + 1].name(), "outside");
     EXPECT_EQ(r.problems,
-              (std::vector<ImportProblem>{{7 + padding, ImportFault::OtherFrameRate, "after"},
-                                          {8 + padding, ImportFault::OtherFrameRate, "deeper"}}));
+              (std::vector<ImportProblem>{{7 + padding, ImportFault::OtherFrameRate, "30 NTSC"},
+                                          {8 + padding, ImportFault::OtherFrameRate, "30 NTSC"}}));
   }
 }
 
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         Reference{"hexLowerDigits", "&#x4a;", "J"}, Reference{"hexUpperDigits", "&#x4A;", "J"},
         Reference{"hexLeadingZeros", "&#x0000000000416;", "Ж"},
         Reference{"decimalCyrillic", "&#1046;", "Ж"}, Reference{"tab", "&#9;", "\t"},
-        Reference{"lineFeed", "&#10;", "\n"},
+        Reference{"lineFeedReadAsASpace", "&#10;", " "},
         Reference{"lastBeforeSurrogates", "&#xD7FF;", "\xED\x9F\xBF"},
         Reference{"firstAfterSurrogates", "&#xE000;", "\xEE\x80\x80"},
         Reference{"replacementCharacter", "&#xFFFD;", "\xEF\xBF\xBD"},

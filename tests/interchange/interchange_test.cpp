@@ -246,11 +246,70 @@ TEST(CmxEdl, writesCutsWithRecordTimesEndToEndAndTheFullTextsInComments) {
   const ExportResult e = format("edl").exportList(list, "Съёмка");
   EXPECT_EQ(e.bytes,
             "TITLE: Съёмка\r\nFCM: NON-DROP FRAME\r\n\r\n"
-            "001  ________ AA/V  C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\r\n"
+            "001  KASSETA1 AA/V  C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\r\n"
             "* FROM CLIP NAME: Имя\r\n* REEL: Кассета 1\r\n* COMMENT: заметка\r\n\r\n"
             "002  REEL_2   AA/V  C        00:00:40:00 00:00:40:01 01:00:05:00 01:00:05:01\r\n"
             "* FROM CLIP NAME: b\r\n* REEL: REEL_2\r\n\r\n");
   EXPECT_EQ(e.warnings, std::vector<ExportWarning>{ExportWarning::ReelShortened});
+}
+
+struct ReelCase {
+  const char* meaning;
+  std::vector<std::string> reels;  ///< one clip each, in this order
+  std::vector<std::string> fields;
+};
+
+void PrintTo(const ReelCase& c, std::ostream* os) { *os << c.meaning; }
+
+class EdlReelField : public ::testing::TestWithParam<ReelCase> {};
+
+TEST_P(EdlReelField, distinctReelsGetDistinctFieldsAndComeBackInFull) {
+  std::vector<ClipRecord> clips;
+  for (const std::string& reel : GetParam().reels)
+    clips.push_back(clip(reel, numbered("n", static_cast<int>(clips.size())), 0, 5));
+  const ClipList list = listOf(clips);
+  const ExportResult e = format("edl").exportList(list, "t");
+  std::vector<std::string> fields;
+  for (int i = 0; i < list.clipCount(); ++i) {
+    const std::size_t at = e.bytes.find(numbered(i < 9 ? "\n00" : "\n0", i + 1));
+    ASSERT_NE(at, std::string::npos);
+    fields.push_back(e.bytes.substr(at + 6, e.bytes.find(' ', at + 6) - at - 6));
+  }
+  EXPECT_EQ(fields, GetParam().fields);
+  // Each mapping is named once, in the order first met.
+  std::vector<ReelMapping> mappings;
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i] != GetParam().reels[i] &&
+        std::none_of(mappings.begin(), mappings.end(),
+                     [&](const ReelMapping& m) { return m.reel == GetParam().reels[i]; }))
+      mappings.push_back({GetParam().reels[i], fields[i]});
+  EXPECT_EQ(e.reelMappings, mappings);
+  EXPECT_EQ(e.warnings.empty(), mappings.empty());
+  // The same list, the same file.
+  EXPECT_EQ(format("edl").exportList(list, "t").bytes, e.bytes);
+  EXPECT_EQ(clipsOf(format("edl").importBytes(e.bytes).list), clips);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mapped, EdlReelField,
+    ::testing::Values(
+        ReelCase{"fittingReelsStay", {"A001", "REEL_2", "B"}, {"A001", "REEL_2", "B"}},
+        ReelCase{"cyrillicReelsInLatinLetters",
+                 {"Кассета 1", "Кассета 2", "Кассета 1", "Съёмка"},
+                 {"KASSETA1", "KASSETA2", "KASSETA1", "SEMKA"}},
+        ReelCase{"longReelsWithTheSameStartAreNumbered",
+                 {"VERYLONGREEL1", "VERYLONGREEL2", "VERYLONGREEL1"},
+                 {"VERYLONG", "VERYLON1", "VERYLONG"}},
+        ReelCase{"shortFormOfAReelThatFitsIsNumbered", {"a_5", "A_5"}, {"A_51", "A_5"}},
+        ReelCase{"reelsNamedLikeBlackAreMapped",
+                 {"BL", "BLK", "black", "BLACK"},
+                 {"BL1", "BLK1", "BLACK1", "BLACK2"}},
+        ReelCase{"emptyReelIsAxUnlessTaken", {"", "AX", "кадр №7"}, {"AX1", "AX", "KADR7"}},
+        ReelCase{"reelOfNoLetterTheFieldAllows", {"№ 1/2", "***"}, {"12", "R"}}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+TEST(CmxEdl, reelMappingIsToldAsItsFullNameAndItsField) {
+  EXPECT_EQ(describeReelMapping({"Кассета 1", "KASSETA1"}), "«Кассета 1» → KASSETA1");
 }
 
 TEST(CmxEdl, reelThatFitsTheFieldWarnsOfNothing) {
@@ -295,7 +354,7 @@ TEST(FinalCutXml, writesMasterClipsInABinAndASequenceOfTheSameName) {
     EXPECT_NE(x.find(part), std::string::npos) << part;
 }
 
-TEST(FinalCutXml, controlCharacterIsASpaceWithAWarningAndLineBreaksStay) {
+TEST(FinalCutXml, controlCharacterIsASpaceWithAWarningAndALineBreakIsReadAsOne) {
   const ClipList list = listOf({clip("T",
                                      "a\x01"
                                      "b",
@@ -305,7 +364,60 @@ TEST(FinalCutXml, controlCharacterIsASpaceWithAWarningAndLineBreaksStay) {
   const ImportResult back = format("xml").importBytes(e.bytes);
   ASSERT_EQ(back.list.clipCount(), 1);
   EXPECT_EQ(back.list[0].name(), "a b");
-  EXPECT_EQ(back.list[0].comment(), "line\r\nnext");
+  // The line break is written as it is and read as a space.
+  EXPECT_EQ(back.list[0].comment(), "line next");
+  EXPECT_TRUE(back.lineBreaksReplaced);
+}
+
+/// text (UTF-8) as UTF-16 with its byte order mark, little- or big-endian.
+std::string utf16Of(std::string_view text, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  auto put = [&](unsigned u) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += little ? lo : hi;
+    out += little ? hi : lo;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    unsigned cp = len == 1 ? c : c & (0x3F >> (len - 1));
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(len);
+    if (cp >= 0x10000) {
+      put(0xD800 + ((cp - 0x10000) >> 10));
+      put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      put(cp);
+    }
+  }
+  return out;
+}
+
+TEST_P(RoundTrip, utf16WithAByteOrderMarkIsReadBothWays) {
+  const ClipFormat& f = format(GetParam());
+  ClipList list = sampleList();
+  std::vector<ClipRecord> clips = clipsOf(list);
+  clips.push_back(clip("R", "emoji \xF0\x9F\x8E\xAC", 100, 200));
+  list.assign(clips);
+  std::string text = f.exportList(list, "t").bytes;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.erase(0, 3);
+  const std::size_t declared = text.find("encoding=\"UTF-8\"");
+  if (declared != std::string::npos) text.replace(declared, 16, "encoding=\"UTF-16\"");
+  for (const bool little : {true, false}) {
+    const ImportResult back = f.importBytes(utf16Of(text, little));
+    EXPECT_TRUE(back.problems.empty()) << little;
+    EXPECT_EQ(clipsOf(back.list), clips) << little;
+  }
+}
+
+TEST(TextOfAFile, loneSurrogateInUtf16IsTheReplacementCharacterAndAnOddLastByteIsDropped) {
+  const std::string csv =
+      utf16Of("A,00:00:01:00,00:00:01:24,n", true) + std::string("\x00\xD8\n\x00", 4) + "x";
+  const ImportResult r = format("csv").importBytes(csv);
+  EXPECT_TRUE(r.problems.empty());
+  ASSERT_EQ(r.list.clipCount(), 1);
+  EXPECT_EQ(r.list[0].name(), "n\uFFFD");
+  EXPECT_EQ(r.list[0].inPoint(), 25);
 }
 
 // ---------------------------------------------------------------- files of other systems
@@ -357,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
         Foreign{"csvWithALineBreakInAQuotedComment",
                 "csv",
                 "A001,00:00:10:00,00:00:14:24,Shot 1,\"two\r\nlines\"\r\n",
-                {clip("A001", "Shot 1", 250, 375, "two\r\nlines")}},
+                {clip("A001", "Shot 1", 250, 375, "two lines")}},
         Foreign{"tabTextWithCrEnds", "txt",
                 "A001\t00:00:10:00\t00:00:14:24\tShot 1\tnice\rA002\t00:00:40:00\t00:00:43:24\t"
                 "Shot 2\t\r",
@@ -374,6 +486,18 @@ INSTANTIATE_TEST_SUITE_P(
             "Heading\r\nFIELD_DELIM\tTABS\r\nFPS\t25.00\r\n\r\nColumn\r\nName\tStart\tDuration\t"
             "Tape\r\n\r\nData\r\nShot 1\t00:00:10:00\t00:00:05:00\tA001\r\n",
             {clip("A001", "Shot 1", 250, 375)}},
+        Foreign{"aleAt25Point000WithItsHeadingOnOneLine", "ale",
+                "Heading FIELD_DELIM TABS VIDEO_FORMAT 1080 FPS 25.000\r\n\r\nColumn\r\n"
+                "Name\tStart\tEnd\tTape\tComments\r\n\r\nData\r\n"
+                "Shot 1\t00:00:10:00\t00:00:15:00\tA001\tnice\r\n"
+                "Shot 2\t00:00:40:00\t00:00:44:00\tA002\t\r\n",
+                kTwo},
+        Foreign{"aleAt25Point00WithBlanksInTheHeading", "ale",
+                "Heading\nFIELD_DELIM TABS\nVIDEO_FORMAT  PAL\nFPS 25.00\n\nColumn\n"
+                "Name\tStart\tEnd\tTape\tComments\n\nData\n"
+                "Shot 1\t00:00:10:00\t00:00:15:00\tA001\tnice\n"
+                "Shot 2\t00:00:40:00\t00:00:44:00\tA002\t\n",
+                kTwo},
         Foreign{"edlWithoutReelCommentsAndWithSourceFileLines", "edl",
                 "TITLE: Sequence 01\nFCM: NON-DROP FRAME\n\n"
                 "001  A001     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
@@ -440,6 +564,70 @@ INSTANTIATE_TEST_SUITE_P(
                 {clip("A001", "Shot 1", 250, 375, "nice")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    EdlOfAnEdit, ForeignFile,
+    ::testing::Values(
+        Foreign{"fadeInFromBlackGivesTheIncomingClipWithItsOwnRange", "edl",
+                "TITLE: Fades\r\nFCM: NON-DROP FRAME\r\n\r\n"
+                "001  BL       V     C        00:00:00:00 00:00:00:00 01:00:00:00 01:00:00:00\r\n"
+                "001  A001     V     D    025 00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\r\n"
+                "EFFECTS NAME IS CROSS DISSOLVE\r\n"
+                "* TO CLIP NAME: Shot 1\r\n* COMMENT: nice\r\n"
+                "002  A002     V     C        00:00:40:00 00:00:44:00 01:00:05:00 01:00:09:00\r\n"
+                "* FROM CLIP NAME: Shot 2\r\n",
+                kTwo},
+        Foreign{"dissolveBetweenTwoClipsKeepsTheOutgoingOnceAndNoPlaceholder", "edl",
+                "TITLE: x\n"
+                "001  A001     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
+                "* FROM CLIP NAME: Shot 1\n* COMMENT: nice\n"
+                "002  A001     V     C        00:00:15:00 00:00:15:00 01:00:05:00 01:00:05:00\n"
+                "002  A002     V     D    025 00:00:40:00 00:00:44:00 01:00:05:00 01:00:09:00\n"
+                "* FROM CLIP NAME: Shot 1\n* TO CLIP NAME: Shot 2\n",
+                kTwo},
+        Foreign{"wipeWithItsPatternNumberAndKey",
+                "edl",
+                "TITLE: x\n"
+                "001  A001     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
+                "* FROM CLIP NAME: Shot 1\n* COMMENT: nice\n"
+                "002  A001     V     C        00:00:15:00 00:00:15:00 01:00:05:00 01:00:05:00\n"
+                "002  A002     V     W001 010 00:00:40:00 00:00:44:00 01:00:05:00 01:00:09:00\n"
+                "* TO CLIP NAME: Shot 2\n"
+                "003  A003     V     K    B   00:01:00:00 00:01:01:00 01:00:09:00 01:00:10:00\n"
+                "* FROM CLIP NAME: Title\n",
+                {clip("A001", "Shot 1", 250, 375, "nice"), clip("A002", "Shot 2", 1000, 1100),
+                 clip("A003", "Title", 1500, 1525)}},
+        Foreign{"blackBetweenCutsIsAGap", "edl",
+                "TITLE: x\n"
+                "001  A001     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
+                "* FROM CLIP NAME: Shot 1\n* COMMENT: nice\n"
+                "002  BLK      V     C        00:00:00:00 00:00:02:00 01:00:05:00 01:00:07:00\n"
+                "003  BLACK    V     C        00:00:00:00 00:00:01:00 01:00:07:00 01:00:08:00\n"
+                "004  A002     V     C        00:00:40:00 00:00:44:00 01:00:08:00 01:00:12:00\n"
+                "* FROM CLIP NAME: Shot 2\n"
+                "005  A002     V     C        00:00:44:00 00:00:44:00 01:00:12:00 01:00:12:00\n"
+                "005  BL       V     D    025 00:00:00:00 00:00:01:00 01:00:12:00 01:00:13:00\n",
+                kTwo},
+        Foreign{"standardLinesBetweenTheEventsAreKnown", "edl",
+                "* an EDL from an editing system\nTITLE: x\nFCM: NON-DROP FRAME\n"
+                "001  A001     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
+                "M2   A001       050.0                00:00:10:00\n"
+                "EFFECTS NAME IS SPEED CHANGE\n"
+                "* FROM CLIP NAME: Shot 1\n* COMMENT: nice\n"
+                "002  A002     AA/V  C        00:00:40:00 00:00:44:00 01:00:05:00 01:00:09:00\n"
+                "SPLIT: AUDIO DELAY=  00:00:00:12\nSPLIT  VIDEO DELAY=  00:00:00:05\n"
+                "AUD  3    4\nREM this take is good\n*\n"
+                "* FROM CLIP NAME: Shot 2\n",
+                kTwo}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CmxEdl, emptyNameOfTheFirstClipComesBackAndLaterEventsTakeTheirNumber) {
+  const ClipList list = listOf({clip("R", "", 250, 375), clip("R", "", 400, 500)});
+  const ImportResult r = format("edl").importBytes(format("edl").exportList(list, "t").bytes);
+  ASSERT_EQ(r.list.clipCount(), 2);
+  EXPECT_EQ(r.list[0].name(), "");
+  EXPECT_EQ(r.list[1].name(), "002");
+}
+
 // ---------------------------------------------------------------- damaged files
 
 struct Damaged {
@@ -495,6 +683,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "a\t00:00:01:00\t00:00:02:00\n",
                 {{3, ImportFault::OtherFrameRate, "30"}},
                 0},
+        Damaged{
+            "aleHeadingOnOneLineAt23976",
+            "ale",
+            "Heading FIELD_DELIM TABS VIDEO_FORMAT 1080 FPS 23.976\n\nColumn\nName\tStart\tEnd\n"
+            "\nData\na\t00:00:01:00\t00:00:02:00\n",
+            {{1, ImportFault::OtherFrameRate, "23.976"}},
+            0},
+        Damaged{"aleHeadingWithBlanksAt2398",
+                "ale",
+                "Heading\nFIELD_DELIM  TABS\nFPS  23.98\n\nColumn\nName\tStart\tEnd\n\nData\n"
+                "a\t00:00:01:00\t00:00:02:00\n",
+                {{3, ImportFault::OtherFrameRate, "23.98"}},
+                0},
+        Damaged{"aleAt250",
+                "ale",
+                "Heading\nFPS\t250\n\nColumn\nName\tStart\tEnd\n\nData\n"
+                "a\t00:00:01:00\t00:00:02:00\n",
+                {{2, ImportFault::OtherFrameRate, "250"}},
+                0},
         Damaged{"aleWithoutColumnLine",
                 "ale",
                 "Heading\nFPS\t25\nData\na\t00:00:01:00\n",
@@ -517,14 +724,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "01:00:01:00\n",
                 {{2, ImportFault::OtherFrameRate, "FCM: DROP FRAME"}},
                 0},
-        Damaged{"edlDissolveIsNoCut",
+        Damaged{"edlEventOfAnUnknownType",
                 "edl",
                 "TITLE: x\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
                 "* FROM CLIP NAME: a\n"
-                "002 B V D 025 00:00:03:00 00:00:04:00 01:00:01:00 01:00:02:00\n"
+                "002 B V X 025 00:00:03:00 00:00:04:00 01:00:01:00 01:00:02:00\n"
                 "* FROM CLIP NAME: b\n",
-                {{4, ImportFault::NotCut, "D"}},
+                {{4, ImportFault::NotCut, "X"}},
                 1},
+        Damaged{"edlDropFrameTimeCodeInALaterEventRefusesTheWholeFile",
+                "edl",
+                "TITLE: x\nFCM: NON-DROP FRAME\n"
+                "001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
+                "002 B V C 00:00:03;00 00:00:04;00 01:00:01;00 01:00:02;00\n",
+                {{4, ImportFault::OtherFrameRate, "00:00:03;00"}},
+                0},
+        Damaged{"edlFramesAbove24InARecordTimeRefuseTheWholeFile",
+                "edl",
+                "TITLE: x\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
+                "002 B V C 00:00:03:00 00:00:04:00 01:00:01:00 01:00:01:29\n",
+                {{3, ImportFault::OtherFrameRate, "01:00:01:29"}},
+                0},
         Damaged{"edlStrayLine",
                 "edl",
                 "TITLE: x\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
@@ -555,7 +775,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "<xmeml version=\"5\"><bin><children>\n<clip><name>a</name><duration>10"
                 "</duration><rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate></clip>\n"
                 "<clip><name>b</name><duration>10</duration></clip></children></bin></xmeml>",
-                {{2, ImportFault::OtherFrameRate, "a"}},
+                {{2, ImportFault::OtherFrameRate, "30 NTSC"}},
+                1},
+        Damaged{"xmlTimeCodeAt24AndInDropFrameNameTheRate",
+                "xml",
+                "<xmeml version=\"5\"><bin><children>\n<clip><name>a</name><duration>10"
+                "</duration><timecode><rate><timebase>24</timebase></rate><frame>0</frame>"
+                "</timecode></clip>\n<clip><name>b</name><duration>10</duration><timecode>"
+                "<displayformat>DF</displayformat><frame>0</frame></timecode></clip>\n"
+                "<clip><name>c</name><duration>10</duration></clip></children></bin></xmeml>",
+                {{2, ImportFault::OtherFrameRate, "24"}, {3, ImportFault::OtherFrameRate, "DF"}},
                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -571,11 +800,10 @@ TEST(ImportChecks, refuseWhatATypedClipCouldNotBeAndListEach) {
       "\t00:00:09:00\t00:00:10:00\n"           // 10
       "edge\t25:00:00:00\t25:00:00:00\n");     // 11
   EXPECT_EQ(r.problems, (std::vector<ImportProblem>{{7, ImportFault::InAfterOut, "backwards"},
-                                                    {8, ImportFault::OutOfRange, "late"},
-                                                    {9, ImportFault::NameExists, "first"},
-                                                    {10, ImportFault::NameExists, ""}}));
-  ASSERT_EQ(r.list.clipCount(), 2);
-  EXPECT_EQ(r.list[1].inPoint(), 2250000);
+                                                    {8, ImportFault::OutOfRange, "late"}}));
+  EXPECT_EQ(r.renamed, (std::vector<ImportRenaming>{{9, "first", "first (2)"}, {10, "", "(2)"}}));
+  ASSERT_EQ(r.list.clipCount(), 4);
+  EXPECT_EQ(r.list[3].inPoint(), 2250000);
 }
 
 /// count Cyrillic letters "И" in UTF-8.
@@ -728,14 +956,15 @@ TEST(LargeXml, refusesAndDecodesAsASmallFileDoesInFileOrder) {
   for (int k = 0; k < kLargeXmlClips; ++k) {
     if (k == 512)
       expected.push_back(clip("", "A & B", 5, 6, "a<b"));
+    else if (k == 4000)
+      expected.push_back(clip("", "клип 3 (2)", 0, 20));
     else if (special(k).empty())
       expected.push_back(largeXmlClip(k));
   }
   EXPECT_EQ(clipsOf(r.list), expected);
   const std::vector<ImportProblem> problems = {
       {5, ImportFault::BadTimeCode, "x1"},
-      {515, ImportFault::OtherFrameRate, "ntsc"},
-      {4004, ImportFault::NameExists, "клип 3"},
+      {515, ImportFault::OtherFrameRate, "30 NTSC"},
       {kLargeXmlClips + 3, ImportFault::MissingField, "out"},
   };
   EXPECT_EQ(r.problems, problems);
@@ -796,7 +1025,7 @@ TEST(LargeXml, clipsWithoutARateOfTheirOwnTakeTheBins) {
   EXPECT_EQ(ntsc.moreProblems, kLargeXmlClips - kMaxImportProblems);
   const int lastKept = static_cast<int>(kMaxImportProblems) - 1;
   EXPECT_EQ(ntsc.problems.back(),
-            (ImportProblem{lastKept + 4, ImportFault::OtherFrameRate, numbered("c", lastKept)}));
+            (ImportProblem{lastKept + 4, ImportFault::OtherFrameRate, "30 NTSC"}));
 }
 
 TEST(LargeXml, sequenceAfterTheBinIsPassedOverAsInASmallFile) {
@@ -841,11 +1070,54 @@ TEST(LargeXml, cutShortGivesNoClipAndTheLineWhereItStops) {
   EXPECT_EQ(r.problems, (std::vector<ImportProblem>{{6003, ImportFault::NotThisFormat, ""}}));
 }
 
-TEST(ImportChecks, emptyNameIsAcceptedForTheFirstClipOnly) {
+TEST(ImportChecks, emptyNameStaysForTheFirstClipOnlyAndLaterOnesAreNumbered) {
+  const ImportResult r = format("csv").importBytes(
+      "A,00:00:01:00,00:00:02:00,\nB,00:00:03:00,00:00:04:00,\nC,00:00:05:00,00:00:06:00,\n");
+  ASSERT_EQ(r.list.clipCount(), 3);
+  EXPECT_EQ(r.list[0].name(), "");
+  EXPECT_EQ(r.list[1].name(), "(2)");
+  EXPECT_EQ(r.list[2].name(), "(3)");
+  EXPECT_TRUE(r.problems.empty());
+  EXPECT_EQ(r.renamed.size(), 2u);
+}
+
+// ---------------------------------------------------------------- a source used again
+
+class RepeatedName : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(RepeatedName, keepsEveryClipAndNumbersTheNamesTakenBefore) {
+  // An edit uses the same source again; a name "a (2)" of the file's own comes after.
+  const ClipList list =
+      listOf({clip("R1", "a", 250, 375), clip("R1", "b", 400, 500), clip("R2", "a", 600, 700),
+              clip("R1", "a", 800, 900), clip("R3", "a (2)", 1000, 1100)});
   const ImportResult r =
-      format("csv").importBytes("A,00:00:01:00,00:00:02:00,\nB,00:00:03:00,00:00:04:00,\n");
-  EXPECT_EQ(r.list.clipCount(), 1);
-  EXPECT_EQ(r.problems, (std::vector<ImportProblem>{{2, ImportFault::NameExists, ""}}));
+      format(GetParam()).importBytes(format(GetParam()).exportList(list, "t").bytes);
+  EXPECT_TRUE(r.problems.empty());
+  std::vector<std::string> names;
+  for (const ClipRecord& c : clipsOf(r.list)) names.push_back(c.name());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "a (2)", "a (3)", "a (2) (2)"}));
+  ASSERT_EQ(r.renamed.size(), 3u);
+  EXPECT_EQ(r.renamed[0].from, "a");
+  EXPECT_EQ(r.renamed[0].to, "a (2)");
+  EXPECT_GT(r.renamed[0].line, 0);
+  EXPECT_EQ(r.renamed[2], (ImportRenaming{r.renamed[2].line, "a (2)", "a (2) (2)"}));
+  // The times and reels stay with their clips.
+  EXPECT_EQ(r.list[3].reel(), "R1");
+  EXPECT_EQ(r.list[3].inPoint(), 800);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, RepeatedName,
+                         ::testing::Values("csv", "txt", "ale", "edl", "xml"));
+
+TEST(RepeatedName, aThousandTimesTheSameNameKeepsEveryClipAndCountsTheRenamingsBeyond) {
+  std::string csv;
+  for (int i = 0; i < 1200; ++i) csv += "R,00:00:01:00,00:00:01:24,take\n";
+  const ImportResult r = format("csv").importBytes(csv);
+  ASSERT_EQ(r.list.clipCount(), 1200);
+  EXPECT_EQ(r.list[1199].name(), "take (1200)");
+  EXPECT_EQ(r.renamed.size(), kMaxImportProblems);
+  EXPECT_EQ(r.moreRenamed, 1199 - kMaxImportProblems);
+  EXPECT_EQ(describeImportRenaming(r.renamed[0]), "Строка 2: «take» → «take (2)»");
 }
 
 TEST(ImportChecks, clipsBeyond32767AreListedAsRefused) {

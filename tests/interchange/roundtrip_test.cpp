@@ -1,6 +1,6 @@
 // Awkward texts and times through every format: a list exported and read back gives the same
 // reel, name, IN, OUT and comment, apart from the tab or line break a one-line format writes
-// as a space (with its warning).
+// as a space (with its warning) and the line break every import reads as a space.
 
 #include <gtest/gtest.h>
 
@@ -59,11 +59,26 @@ const Awkward kAwkward[] = {
 /// Whether the format keeps each text on one line, writing a tab or line break as a space.
 bool oneLineFormat(std::string_view id) { return id == "ale" || id == "edl"; }
 
+/// text as the import gives it back: a one-line format wrote each tab and line break as a
+/// space; in the others the line break comes back and is read as one space (CR LF too).
 std::string asWritten(std::string_view id, std::string text) {
-  if (oneLineFormat(id))
+  if (oneLineFormat(id)) {
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
-  return text;
+    return text;
+  }
+  std::string read;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    read += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+  }
+  return read;
+}
+
+bool holdsALineBreak(const Awkward& a) {
+  for (const std::string_view t : {a.reel, a.name, a.comment})
+    if (t.find_first_of("\r\n") != std::string_view::npos) return true;
+  return false;
 }
 
 bool breaksALine(const Awkward& a) {
@@ -91,6 +106,7 @@ TEST_P(AwkwardRoundTrip, givesBackTheSameClips) {
   const ImportResult back = format->importBytes(e.bytes);
   for (const ImportProblem& p : back.problems) ADD_FAILURE() << describeImportProblem(p);
   ASSERT_EQ(back.list.clipCount(), 2) << e.bytes;
+  EXPECT_EQ(back.lineBreaksReplaced, !oneLineFormat(id) && holdsALineBreak(a));
   const ClipRecord& c = back.list[0];
   EXPECT_EQ(c.reel(), asWritten(id, a.reel)) << e.bytes;
   EXPECT_EQ(c.name(), asWritten(id, a.name)) << e.bytes;

@@ -253,7 +253,14 @@ struct Broken {
 
 void PrintTo(const Broken& c, std::ostream* os) { *os << c.label; }
 
-class PbltoolDamaged : public Pbltool, public ::testing::WithParamInterface<Broken> {};
+class PbltoolDamaged : public Pbltool, public ::testing::WithParamInterface<Broken> {
+ protected:
+  /// A missing file is no damaged list: the first line says it was not read.
+  std::string firstLine(const std::string& path) const {
+    return std::string(GetParam().label) == "Missing" ? "Не удалось прочитать файл " + path
+                                                      : kDamaged;
+  }
+};
 
 TEST_P(PbltoolDamaged, ListSaysSoAndPrintsNothing) {
   const std::string path = std::string(GetParam().label) == std::string("Missing")
@@ -262,7 +269,7 @@ TEST_P(PbltoolDamaged, ListSaysSoAndPrintsNothing) {
   const Outcome r = run({"list", path});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, kDamaged + "\n" + GetParam().reason + "\n");
+  EXPECT_EQ(r.err, firstLine(path) + "\n" + GetParam().reason + "\n");
 }
 
 TEST_P(PbltoolDamaged, RewriteCreatesNoOutput) {
@@ -272,7 +279,7 @@ TEST_P(PbltoolDamaged, RewriteCreatesNoOutput) {
   const Outcome r = run({"rewrite", path, dir.file("out.pbl")});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, kDamaged + "\n" + GetParam().reason + "\n");
+  EXPECT_EQ(r.err, firstLine(path) + "\n" + GetParam().reason + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
 }
 
@@ -494,7 +501,7 @@ TEST_F(Pbltool, ExportWarningGoesToStandardErrorOnceAndTheFileIsWritten) {
   EXPECT_EQ(r.exit, 0);
   EXPECT_EQ(r.err,
             "Поле катушки EDL вмещает до 8 знаков A–Z, 0–9 и _: названия катушек там изменены, "
-            "полные названия записаны в строках «* REEL:».\n");
+            "полные названия записаны в строках «* REEL:».\n«Кас» → KAS\n");
   EXPECT_NE(readBytes(dir.file("out.edl")).find("* REEL: Кас\r\n"), std::string::npos);
 }
 
@@ -505,18 +512,39 @@ TEST_F(Pbltool, ExportOfADamagedListCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.xml")));
 }
 
-TEST_F(Pbltool, ImportListsEachRefusedLineAndStillSucceeds) {
+TEST_F(Pbltool, ImportListsEachRefusedLineAndEachRenamedClipAndStillSucceeds) {
   const Outcome r = run({"import",
                          file("log.csv",
                               "A,00:00:01:00,00:00:01:24,a\r\nB,00:00:02:00,2:00,b\r\n"
-                              "C,00:00:03:00,00:00:03:24,a\r\n"),
+                              "C,00:00:03:00,00:00:03:24,a\r\nD,00:00:04:00,00:00:04:24,a\r\n"),
                          dir.file("out.pbl")});
   EXPECT_EQ(r.exit, 0);
   EXPECT_EQ(r.err,
             "Строка 2: неверный тайм-код «2:00» (нужен ЧЧ:ММ:СС:КК, 25 кадров, без пропуска "
-            "кадров)\nСтрока 3: Такое имя клипа уже сушествует «a»\n");
+            "кадров)\n"
+            "Такие имена клипов уже были в списке, эти клипы взяты под новыми именами:\n"
+            "Строка 3: «a» → «a (2)»\nСтрока 4: «a» → «a (3)»\n");
   EXPECT_EQ(run({"list", dir.file("out.pbl")}).out,
-            "A\ta\t00:00:01:00\t00:00:02:00\t00:00:01:00\t\nВсего: 1\nОбщее время: 00:00:01:00\n");
+            "A\ta\t00:00:01:00\t00:00:02:00\t00:00:01:00\t\n"
+            "C\ta (2)\t00:00:03:00\t00:00:04:00\t00:00:01:00\t\n"
+            "D\ta (3)\t00:00:04:00\t00:00:05:00\t00:00:01:00\t\n"
+            "Всего: 3\nОбщее время: 00:00:03:00\n");
+}
+
+TEST_F(Pbltool, ImportLeavesOutOnlyTheClipsWindows1251CannotHoldAndSucceeds) {
+  const Outcome r = run({"import",
+                         file("log.csv",
+                              "A,00:00:01:00,00:00:01:24,Café\r\nB,00:00:02:00,00:00:02:24,b\r\n"
+                              "C,00:00:03:00,00:00:03:24,c,\xF0\x9F\x8E\xAC\r\n"),
+                         dir.file("out.pbl")});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.err,
+            "Клип 1: в имени клипа есть символ «é» (U+00E9), которого нет в кодировке "
+            "Windows-1251. Клип не записан в список.\n"
+            "Клип 3 («c»): в комментарии есть символ «\xF0\x9F\x8E\xAC» (U+1F3AC), которого нет "
+            "в кодировке Windows-1251. Клип не записан в список.\n");
+  EXPECT_EQ(run({"list", dir.file("out.pbl")}).out,
+            "B\tb\t00:00:02:00\t00:00:03:00\t00:00:01:00\t\nВсего: 1\nОбщее время: 00:00:01:00\n");
 }
 
 TEST_F(Pbltool, ImportThatGivesNoClipFailsAndCreatesNothing) {

@@ -46,8 +46,8 @@ std::string clipLabel(const EncodeFault& fault) {
   return s;
 }
 
-std::string encodeFailureText(const EncodeFault& fault) {
-  constexpr std::string_view kNotWritten = ". Файл не записан.";
+std::string encodeFailureText(const EncodeFault& fault,
+                              std::string_view kNotWritten = ". Файл не записан.") {
   if (fault.clip < 0 || fault.problem == EncodeProblem::None)
     return "Список нельзя записать в кодировке Windows-1251. Файл не записан.";
   std::string s = clipLabel(fault) + ": ";
@@ -70,6 +70,14 @@ std::string encodeFailureText(const EncodeFault& fault) {
   }
   return s.append(kNotWritten);
 }
+
+}  // namespace
+
+std::string clipLeftOutText(const EncodeFault& fault) {
+  return encodeFailureText(fault, ". Клип не записан в список.");
+}
+
+namespace {
 
 /// Plain words for the system's category; nothing for Other and None.
 const char* faultWords(SystemFault fault) {
@@ -205,6 +213,8 @@ std::string readFaultText(ReadFault fault) {
   }
   return {};
 }
+
+std::string unreadFileText(const std::string& path) { return "Не удалось прочитать файл " + path; }
 
 std::string refusedFileText(ReadFault fault) {
   std::string text = damagedFileText();

@@ -220,6 +220,8 @@ class DocumentCommands {
   /// The refused lines of an import for its message: the first few, and a line counting
   /// the rest.
   std::string problemLines(const ImportResult& result) const;
+  /// The renamed clips of an import for its message, one a line, the same cap.
+  std::string renamedLines(const ImportResult& result) const;
 
   Document& document_;
   const Flags& flags_;

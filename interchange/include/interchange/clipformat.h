@@ -16,8 +16,9 @@ namespace marnock {
 /// Something an export could not write exactly. The bytes are written all the same; the
 /// caller tells the user. Each kind is reported at most once per export.
 enum class ExportWarning : std::uint8_t {
-  /// The EDL's reel field holds at most 8 of A-Z, 0-9 and _: some reels were changed there;
-  /// the full reel names are in the "* REEL:" comment lines.
+  /// The EDL's reel field holds at most 8 of A-Z, 0-9 and _ (and no name of black): some
+  /// reels were given short forms there (the result's reelMappings); the full reel names are
+  /// in the "* REEL:" comment lines.
   ReelShortened,
   /// A character the format cannot hold in a text was written as a space: a tab or a line
   /// break where the format keeps a text on one line, another control character in XML.
@@ -32,16 +33,27 @@ enum class ExportWarning : std::uint8_t {
   EventNumbersBeyond999,
 };
 
+/// A reel the EDL's reel field cannot hold as it is, and the short form written there
+/// instead (unique in the list, the same for the same list).
+struct ReelMapping {
+  std::string reel;   ///< the full reel, UTF-8 (written in "* REEL:")
+  std::string field;  ///< what the reel field holds
+  friend bool operator==(const ReelMapping&, const ReelMapping&) = default;
+};
+
 /// What exportList wrote.
 struct ExportResult {
   std::string bytes;                    ///< the whole file
   std::vector<ExportWarning> warnings;  ///< each kind once, in the order first met
+  /// With ReelShortened: each reel given a short form, once, in the order first met.
+  std::vector<ReelMapping> reelMappings;
 };
 
 /// What exportFile did.
 struct ExportFileResult {
-  WriteResult write;                    ///< the file's safe replace, as writeFileBytes gives it
-  std::vector<ExportWarning> warnings;  ///< as exportList gives them, when the file is written
+  WriteResult write;                      ///< the file's safe replace, as writeFileBytes gives it
+  std::vector<ExportWarning> warnings;    ///< as exportList gives them, when the file is written
+  std::vector<ReelMapping> reelMappings;  ///< as exportList gives them, with the warnings
 };
 
 /// Why an import refused a line or a clip.
@@ -67,6 +79,15 @@ struct ImportProblem {
   friend bool operator==(const ImportProblem&, const ImportProblem&) = default;
 };
 
+/// A clip whose name was taken by a clip read before it: it joined the list under a new name,
+/// the first of "name (2)", "name (3)", ... not yet taken ("(2)", ... for an empty name).
+struct ImportRenaming {
+  int line = 0;      ///< 1-based line of the file where the clip was met
+  std::string from;  ///< the name in the file, UTF-8
+  std::string to;    ///< the name in the list
+  friend bool operator==(const ImportRenaming&, const ImportRenaming&) = default;
+};
+
 /// At most this many refused lines and clips are kept in an import's problems; the rest are
 /// only counted, so a file of bad lines costs no more than a file of clips.
 inline constexpr std::size_t kMaxImportProblems = 1000;
@@ -89,6 +110,13 @@ struct ImportResult {
 
   /// How many more were refused after those.
   std::size_t moreProblems = 0;
+  /// The first kMaxImportProblems clips that joined the list under a new name, in file order.
+  std::vector<ImportRenaming> renamed;
+  /// How many more were renamed after those.
+  std::size_t moreRenamed = 0;
+  /// A line break (CR LF, CR or LF) in a reel, name or comment was read as a space: a clip's
+  /// texts are one line each.
+  bool lineBreaksReplaced = false;
 };
 
 /// One interchange format. Times are frames at 25 per second; a clip covers the frames
@@ -111,7 +139,8 @@ class ClipFormat {
                                       const std::string& path) const;
   /// Reads a whole file (UTF-8 with or without a byte order mark, or Windows-1251). The
   /// clips pass the checks a typed clip passes: IN not after OUT, IN and OUT from 0 to
-  /// 2,250,000 frames, a name not repeated, at most 32,767 clips. Memory that cannot be
+  /// 2,250,000 frames, at most 32,767 clips; a name taken before is renamed (see renamed), and
+  /// a line break in a text is read as a space. Memory that cannot be
   /// had gives no clips and the one problem OutOfMemory. Throws nothing.
   ImportResult importBytes(std::string_view bytes) const { return importBytes(bytes, nullptr); }
   /// As importBytes; progress, when given, is told how far the reading is (its stage from

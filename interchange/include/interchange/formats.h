@@ -25,6 +25,19 @@ std::string describeExportWarning(ExportWarning warning);
 /// The user's words for a refused line or clip: "Строка 12: ..." (Russian, UTF-8, one line).
 std::string describeImportProblem(const ImportProblem& problem);
 
+/// The user's words for one reel given a short form in the EDL's reel field:
+/// "«Кассета 1» → KASSETA1".
+std::string describeReelMapping(const ReelMapping& mapping);
+
+/// The user's words for a clip renamed on import: "Строка 12: «A» → «A (2)»" (one line).
+std::string describeImportRenaming(const ImportRenaming& renaming);
+
+/// The line before the renamed clips of an import are listed.
+std::string importRenamedHeading();
+
+/// The sentence, told once, that line breaks in the texts of the clips were read as spaces.
+std::string importLineBreaksText();
+
 /// The list's title as the formats write it: the file name of path without its folder
 /// and its last extension (UTF-8).
 std::string titleOfPath(std::string_view path);

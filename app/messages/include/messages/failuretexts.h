@@ -20,6 +20,10 @@ namespace marnock {
 ///   comes in the language of the system's locale.
 std::string writeFailureText(const WriteFailure& failure);
 
+/// The line for a clip left out of a batch list because it cannot be encoded: the clip and
+/// what is wrong as in a failed save, then "Клип не записан в список." (pbltool import).
+std::string clipLeftOutText(const EncodeFault& fault);
+
 /// The reason part of a CannotWrite message ("нет доступа (код ошибки 13)").
 std::string replaceFailureReason(const ReplaceResult& result);
 
@@ -44,6 +48,10 @@ std::string readProgressText();
 /// Why a whole file was refused, one sentence for the line after damagedFileText() or the
 /// import's own first line ("Файл слишком большой: …"); empty for None.
 std::string readFaultText(ReadFault fault);
+
+/// The first line for a file that could not be read at all (not there, for one): "Не удалось
+/// прочитать файл " and the path; readFaultText says why on the next line.
+std::string unreadFileText(const std::string& path);
 
 /// damagedFileText() and, on a second line, readFaultText(fault) when there is one: the
 /// words for a batch list refused as a whole.
