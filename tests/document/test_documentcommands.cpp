@@ -291,8 +291,13 @@ class DocumentCommandsTest : public ::testing::Test {
 
   DocumentCommands make(bool dropNeedsAllEffects = false) {
     return DocumentCommands(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                            DocumentConfig{home(), dropNeedsAllEffects, writeFailureText,
-                                           damagedFileText, {}, readFaultText, moreRefusalsText});
+                            DocumentConfig{home(),
+                                           dropNeedsAllEffects,
+                                           writeFailureText,
+                                           damagedFileText,
+                                           {},
+                                           readFaultText,
+                                           moreRefusalsText});
   }
 
   /// The config of make(): the home folder and the program's words.
@@ -1056,8 +1061,9 @@ TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
 }
 
 TEST_F(DocumentCommandsTest, FailedSaveWithoutWordsGivenSaysItPlainly) {
-  DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                       DocumentConfig{home(), false, nullptr, damagedFileText, {}, nullptr, nullptr});
+  DocumentCommands own(
+      document, flags, beeper, prompt, settings, chooser, desktop, view,
+      DocumentConfig{home(), false, nullptr, damagedFileText, {}, nullptr, nullptr});
   fillList();
   document.setDocumentPath(dir.file("gone/a.pbl"));
   prompt.script.expect(Answer::Ok);
@@ -1384,6 +1390,29 @@ TEST_F(DocumentCommandsTest, ImportOfAFolderSaysItIsNoFile) {
             std::string(kDamagedText) + "\nЭто не обычный файл, а папка, устройство или канал.");
 }
 
+// The words for a file refused as a whole are the application's, for an import as for an
+// open: none of them is written into the commands.
+TEST_F(DocumentCommandsTest, RefusedFileIsWordedByTheGivenFunctionForImportAndOpen) {
+  DocumentConfig config = wordedConfig();
+  config.damagedFileText = [] { return std::string("слова приложения"); };
+  DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view, config);
+  const std::string folder = clipsFolder() + "folder.edl";
+  std::filesystem::create_directories(folder);
+  const std::string damaged = clipsFolder() + "damaged.pbl";
+  writeBytes(damaged, kDamaged);
+  prompt.script.expect(Answer::Ok);
+  prompt.script.expect(Answer::Ok);
+
+  own.drop({folder}, true);
+  own.drop({damaged}, true);
+
+  ASSERT_EQ(shown().size(), 2u);
+  EXPECT_EQ(shown()[0].text,
+            "слова приложения\nЭто не обычный файл, а папка, устройство или канал.");
+  EXPECT_EQ(shown()[1].text,
+            "слова приложения\nЭто не список Adobe Premiere (.pbl), или он испорчен.");
+}
+
 TEST_F(DocumentCommandsTest, ImportOfAFileWithoutClipsChangesNothing) {
   add(clip("001", "old", 0, 100));
   document.setDocumentPath(clipsFolder() + "old.pbl");
@@ -1649,10 +1678,10 @@ TEST(JournalFolder, AFileWhereTheFolderShouldBeIsTold) {
 
 struct StoppedRead {
   const char* name;
-  const char* file;           ///< in the clips folder
-  const std::string* bytes;   ///< its content
-  int cancelAt;               ///< thousandths; below 0: before the read begins
-  bool throughDrop = false;   ///< dropped on the window rather than read by openPath/importPath
+  const char* file;          ///< in the clips folder
+  const std::string* bytes;  ///< its content
+  int cancelAt;              ///< thousandths; below 0: before the read begins
+  bool throughDrop = false;  ///< dropped on the window rather than read by openPath/importPath
 };
 
 class StoppedReadTest : public DocumentCommandsTest,
@@ -1663,9 +1692,9 @@ const std::string kTwoLineCsv =
 
 TEST_P(StoppedReadTest, ChangesNothingAndSaysNothing) {
   testing::ScriptedLongRead longRead;
-  DocumentCommands reading(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                           DocumentConfig{home(), false, writeFailureText, damagedFileText, {}, {}, {}},
-                           &longRead);
+  DocumentCommands reading(
+      document, flags, beeper, prompt, settings, chooser, desktop, view,
+      DocumentConfig{home(), false, writeFailureText, damagedFileText, {}, {}, {}}, &longRead);
   const std::string path = clipsFolder() + GetParam().file;
   writeBytes(path, *GetParam().bytes);
   add(clip("001", "old", 0, 100));
@@ -1715,9 +1744,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DocumentCommandsTest, ReadsGoThroughTheLongReadAndRunToTheirEnd) {
   testing::ScriptedLongRead longRead;
-  DocumentCommands reading(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                           DocumentConfig{home(), false, writeFailureText, damagedFileText, {}, {}, {}},
-                           &longRead);
+  DocumentCommands reading(
+      document, flags, beeper, prompt, settings, chooser, desktop, view,
+      DocumentConfig{home(), false, writeFailureText, damagedFileText, {}, {}, {}}, &longRead);
   const std::string pbl = clipsFolder() + "two.pbl";
   const std::string csv = clipsFolder() + "log.csv";
   writeBytes(pbl, kTwoClips);
@@ -1733,7 +1762,6 @@ TEST_F(DocumentCommandsTest, ReadsGoThroughTheLongReadAndRunToTheirEnd) {
   EXPECT_EQ(longRead.reached, (std::vector<int>{ReadProgress::kWhole, ReadProgress::kWhole}));
   EXPECT_TRUE(shown().empty());
 }
-
 
 }  // namespace
 }  // namespace marnock
