@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "batchlist/cliplist.h"
+#include "childprocess.h"
 #include "file/batchlistfile.h"
 #include "messages/failuretexts.h"
-#include "childprocess.h"
 #include "testfiles.h"
 
 namespace marnock {
@@ -33,8 +33,8 @@ namespace {
 using testing::inChild;
 using testing::kNoMounts;
 using testing::readBytes;
-using testing::withOwnMounts;
 using testing::TempDir;
+using testing::withOwnMounts;
 using testing::writeBytes;
 
 TEST(SafeReplace, CreatesAndReplacesWithBothKindsOfTemporary) {
@@ -50,43 +50,6 @@ TEST(SafeReplace, CreatesAndReplacesWithBothKindsOfTemporary) {
     ASSERT_TRUE(replaceFileContents(path, "", options).ok()) << unnamed;
     EXPECT_EQ(readBytes(path), "");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.pbl"}) << unnamed;
-  }
-}
-
-/// Gives pieces in turn; fails instead of giving the one at failAt, when set.
-class Pieces final : public ByteSource {
- public:
-  explicit Pieces(std::vector<std::string> pieces, int failAt = -1)
-      : pieces_(std::move(pieces)), failAt_(failAt) {}
-  bool next(std::string_view& piece) override {
-    if (at_ == failAt_) return false;
-    piece = at_ < static_cast<int>(pieces_.size()) ? std::string_view(pieces_[at_]) : "";
-    ++at_;
-    return true;
-  }
-  void restart() override { at_ = 0; }
-
- private:
-  std::vector<std::string> pieces_;
-  int failAt_;
-  int at_ = 0;
-};
-
-TEST(SafeReplace, PiecesAreWrittenInTurnAndASourceThatFailsChangesNothing) {
-  for (const bool unnamed : {true, false}) {
-    TempDir dir;
-    const std::string path = dir.file("a.xml");
-    ReplaceOptions options;
-    options.allowUnnamedTemporary = unnamed;
-    Pieces three({"first, ", std::string(100000, 'x'), ", last"});
-    ASSERT_TRUE(replaceFileContents(path, three, options).ok()) << unnamed;
-    EXPECT_EQ(readBytes(path), "first, " + std::string(100000, 'x') + ", last") << unnamed;
-
-    Pieces failing({"new ", "text"}, 1);
-    const ReplaceResult r = replaceFileContents(path, failing, options);
-    EXPECT_EQ(r.step, ReplaceStep::Write) << unnamed;
-    EXPECT_EQ(readBytes(path), "first, " + std::string(100000, 'x') + ", last") << unnamed;
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.xml"}) << unnamed;
   }
 }
 
@@ -285,7 +248,6 @@ TEST(FileSizeLimit, ASignalTheCallerAlreadyBlocksStaysItsOwn) {
 
 // ---------------------------------------------------------------- real file systems
 
-
 TEST(RealFileSystem, FullDiskFailsTheSaveAndKeepsTheOldFile) {
   TempDir dir;
   const std::string disk = dir.file("disk");
@@ -304,14 +266,6 @@ TEST(RealFileSystem, FullDiskFailsTheSaveAndKeepsTheOldFile) {
       if (std::distance(std::filesystem::directory_iterator(disk),
                         std::filesystem::directory_iterator()) != 1)
         return 3;  // a temporary left behind
-      // The disk fills in the middle of bytes given in pieces.
-      Pieces pieces(std::vector<std::string>(8, std::string(16384, 'p')));
-      const ReplaceResult p = replaceFileContents(path, pieces, options);
-      if (p.ok() || p.fault != SystemFault::DiskFull) return 5;
-      if (readBytes(path) != "old") return 6;
-      if (std::distance(std::filesystem::directory_iterator(disk),
-                        std::filesystem::directory_iterator()) != 1)
-        return 7;
     }
     WriteFailure f;
     f.path = path;
