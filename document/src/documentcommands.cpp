@@ -206,6 +206,9 @@ bool DocumentCommands::writeTo(const std::string& path, const std::string& previ
         case ReplaceStage::Named:
           step(SaveStep::TemporaryNamed);
           break;
+        case ReplaceStage::Flushed:
+        case ReplaceStage::FolderFlushed:
+          break;
       }
     };
   }

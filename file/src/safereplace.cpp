@@ -201,9 +201,13 @@ ReplaceResult replace(const std::string& path, std::string_view bytes,
       err = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
     done += wrote;
   }
-  if (!err && !FlushFileBuffers(h)) {
-    err = GetLastError();
-    step = ReplaceStep::Flush;
+  if (!err) {
+    if (!FlushFileBuffers(h)) {
+      err = GetLastError();
+      step = ReplaceStep::Flush;
+    } else if (options.onStage) {
+      options.onStage(ReplaceStage::Flushed);
+    }
   }
   if (!CloseHandle(h) && !err) {
     err = GetLastError();
@@ -222,6 +226,7 @@ ReplaceResult replace(const std::string& path, std::string_view bytes,
     DeleteFileW(wtemp.c_str());
     return failedWith(step, err);
   }
+  if (options.onStage) options.onStage(ReplaceStage::FolderFlushed);
   return {};
 }
 
@@ -470,6 +475,8 @@ ReplaceResult replace(const std::string& path, std::string_view bytes,
   } else if (::fsync(fd) != 0) {
     err = errno;
     step = ReplaceStep::Flush;
+  } else if (options.onStage) {
+    options.onStage(ReplaceStage::Flushed);
   }
   if (!err && options.onStage) options.onStage(ReplaceStage::Written);
   if (!err && !named) {
@@ -499,7 +506,7 @@ ReplaceResult replace(const std::string& path, std::string_view bytes,
     return failedWith(step, err);
   }
   // Make the rename itself durable; a failure here no longer risks the data.
-  (void)::fsync(dirFd);
+  if (::fsync(dirFd) == 0 && options.onStage) options.onStage(ReplaceStage::FolderFlushed);
   ::close(dirFd);
   return {};
 }

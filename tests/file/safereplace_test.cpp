@@ -53,14 +53,31 @@ TEST(SafeReplace, CreatesAndReplacesWithBothKindsOfTemporary) {
   }
 }
 
-TEST(SafeReplace, StagesComeInOrder) {
+// The flushes are part of the order: the bytes are on disk before the temporary is named
+// and renamed, and the rename before the replace returns. A replace that drops its fsync
+// of the file or of the folder fails here.
+TEST(SafeReplace, StagesComeInOrderWithTheFlushesOfTheFileAndTheFolder) {
+  for (const bool unnamed : {true, false}) {
+    TempDir dir;
+    std::vector<ReplaceStage> seen;
+    ReplaceOptions options;
+    options.allowUnnamedTemporary = unnamed;
+    options.onStage = [&](ReplaceStage s) { seen.push_back(s); };
+    ASSERT_TRUE(replaceFileContents(dir.file("a.pbl"), "x", options).ok());
+    EXPECT_EQ(seen, (std::vector<ReplaceStage>{ReplaceStage::Created, ReplaceStage::Flushed,
+                                               ReplaceStage::Written, ReplaceStage::Named,
+                                               ReplaceStage::FolderFlushed}))
+        << unnamed;
+  }
+}
+
+TEST(SafeReplace, AFailedReplaceNeverTellsOfTheFolderFlushed) {
   TempDir dir;
   std::vector<ReplaceStage> seen;
   ReplaceOptions options;
   options.onStage = [&](ReplaceStage s) { seen.push_back(s); };
-  ASSERT_TRUE(replaceFileContents(dir.file("a.pbl"), "x", options).ok());
-  EXPECT_EQ(seen, (std::vector<ReplaceStage>{ReplaceStage::Created, ReplaceStage::Written,
-                                             ReplaceStage::Named}));
+  EXPECT_FALSE(replaceFileContents(dir.file("gone/a.pbl"), "x", options).ok());
+  EXPECT_TRUE(seen.empty());
 }
 
 #ifndef _WIN32

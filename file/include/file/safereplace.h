@@ -56,9 +56,12 @@ SystemFault systemFaultOf(std::uint32_t systemError);
 
 /// Points of a replace at which onStage is called.
 enum class ReplaceStage {
-  Created,  ///< the temporary exists (unnamed where the file system allows)
-  Written,  ///< the bytes are written and flushed to disk
-  Named,    ///< the temporary has a name in the folder, just before it is renamed
+  Created,        ///< the temporary exists (unnamed where the file system allows)
+  Flushed,        ///< the system has said the bytes are on disk (fsync, FlushFileBuffers)
+  Written,        ///< the bytes are written and flushed to disk
+  Named,          ///< the temporary has a name in the folder, just before it is renamed
+  FolderFlushed,  ///< the rename is on disk too (the folder flushed; on Windows, written
+                  ///< through); only after a replace that succeeded
 };
 
 struct ReplaceOptions {
