@@ -96,6 +96,7 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
 cmake --build "$build" -j "$jobs"
 cp "$build/app/marnock.exe" "$work/marnock.exe"
 makensis -V2 -DPROGRAM="$build/app/marnock.exe" -DOUTFILE="$work/marnock-setup.exe" \
+  -DVERSION="$(cat "$build/version.txt")" \
   -DICON="$build/app/marnock.ico" "$repo/packaging/windows/marnock.nsi"
 echo "Program: $work/marnock.exe  Installer: $work/marnock-setup.exe"
 
