@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/qtext.h"
+#include "marnock/version.h"
 
 namespace marnock {
 
@@ -62,10 +63,10 @@ std::optional<std::pair<std::string, int>> run(QWidget* owner, bool openMode, co
 
 std::optional<std::string> QtFileChooser::choose(bool openMode,
                                                  const std::string& initialLocation) {
-  const auto chosen = run(
-      owner_, openMode,
-      openMode ? QStringLiteral("Open - Marnock v1.3") : QStringLiteral("Save As - Marnock v1.3"),
-      initialLocation, QStringList{kBatchListFilter});
+  const auto chosen = run(owner_, openMode,
+                          openMode ? QStringLiteral("Open - Marnock v" MARNOCK_VERSION)
+                                   : QStringLiteral("Save As - Marnock v" MARNOCK_VERSION),
+                          initialLocation, QStringList{kBatchListFilter});
   if (!chosen) return std::nullopt;
   return chosen->first;
 }
@@ -86,9 +87,10 @@ std::optional<ChosenFile> QtFileChooser::chooseFile(FileDialogKind kind,
       types.push_back(f);
     }
   }
-  const QString title = kind == FileDialogKind::Open     ? QStringLiteral("Open - Marnock v1.3")
-                        : kind == FileDialogKind::SaveAs ? QStringLiteral("Save As - Marnock v1.3")
-                                                         : QStringLiteral("Экспорт - Marnock v1.3");
+  const QString title =
+      kind == FileDialogKind::Open     ? QStringLiteral("Open - Marnock v" MARNOCK_VERSION)
+      : kind == FileDialogKind::SaveAs ? QStringLiteral("Save As - Marnock v" MARNOCK_VERSION)
+                                       : QStringLiteral("Экспорт - Marnock v" MARNOCK_VERSION);
   const auto chosen = run(owner_, kind == FileDialogKind::Open, title, initialLocation, filters);
   if (!chosen) return std::nullopt;
   const int index = chosen->second;

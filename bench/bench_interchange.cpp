@@ -1,8 +1,11 @@
 // Export and import of a full list (32,767 clips with Cyrillic texts) in every interchange
-// format, beside writing and reading the same list as a batch list file. Each export or
-// import, file included, should take no more than 3 times the batch list's write or read.
+// format, beside writing (with fsync) and reading the same bytes plainly: each export or
+// import, file included, should take no more than 1.5 times that, and under 100 ms.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -191,51 +194,77 @@ void BM_ImportXmlNesting(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportXmlNesting)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// The figure itself: the same work as above, each iteration timing the batch list's write
-// or read and then the format's, side by side, so that a machine slowing down or speeding
-// up meanwhile weighs on both alike. "x_pbl" is the format's time over the batch list's.
+// The figure itself: each iteration times plainly writing the format's bytes to a file
+// with fsync (open, write, fsync, close), or plainly reading them back (open, read, close),
+// and then the format's own export to a file, or its read and import of the file, side by
+// side, so that a machine slowing down or speeding up meanwhile weighs on both alike.
+// "x_plain" is the format's time over the plain one's; "ms" the format's time alone.
 
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-void BM_ExportTimesPbl(benchmark::State& state) {
+bool plainWrite(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+std::size_t plainRead(const std::string& path, std::string& into) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st {};
+  std::size_t done = 0;
+  if (::fstat(fd, &st) == 0) {
+    into.resize(static_cast<std::size_t>(st.st_size));
+    for (ssize_t n = 1; n > 0 && done<into.size(); done += n> 0 ? static_cast<std::size_t>(n) : 0)
+      n = ::read(fd, into.data() + done, into.size() - done);
+  }
+  ::close(fd);
+  return done;
+}
+
+void BM_ExportTimesPlainWrite(benchmark::State& state) {
   const ClipFormat& format = formatAt(state);
-  const std::string pbl = folder() + "/side.pbl";
+  const std::string plain = folder() + "/plain." + std::string(format.extension());
   const std::string path = folder() + "/side." + std::string(format.extension());
-  double pblTime = 0, formatTime = 0;
+  const std::string bytes = format.exportList(theList(), "full").bytes;
+  double plainTime = 0, formatTime = 0;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
-    const WriteResult w = writeBatchList(pbl, theList());
+    const bool written = plainWrite(plain, bytes);
     const Clock::time_point t1 = Clock::now();
     {
       const ExportFileResult e = format.exportFile(theList(), "full", path);
-      if (e.write.status != WriteStatus::Written || w.status != WriteStatus::Written)
-        state.SkipWithError("write failed");
+      if (e.write.status != WriteStatus::Written || !written) state.SkipWithError("write failed");
     }
     const Clock::time_point t2 = Clock::now();
-    pblTime += seconds(t1 - t0);
+    plainTime += seconds(t1 - t0);
     formatTime += seconds(t2 - t1);
   }
   state.SetLabel(std::string(format.id()));
-  state.counters["x_pbl"] = formatTime / pblTime;
+  state.counters["x_plain"] = formatTime / plainTime;
+  state.counters["ms"] = 1e3 * formatTime / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ExportTimesPbl)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTimesPlainWrite)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-void BM_ImportTimesPbl(benchmark::State& state) {
+void BM_ImportTimesPlainRead(benchmark::State& state) {
   const ClipFormat& format = formatAt(state);
-  const std::string pbl = folder() + "/side.pbl";
   const std::string path = folder() + "/side." + std::string(format.extension());
-  (void)writeBatchList(pbl, theList());
   (void)writeFileBytes(path, format.exportList(theList(), "full").bytes);
-  double pblTime = 0, formatTime = 0;
+  double plainTime = 0, formatTime = 0;
+  std::string plain;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
-    {
-      ReadResult r = readBatchList(pbl);
-      if (r.list.clipCount() != kMaxClips) state.SkipWithError("not read");
-      benchmark::DoNotOptimize(r);
-    }
+    if (plainRead(path, plain) == 0) state.SkipWithError("not read");
+    benchmark::DoNotOptimize(plain.data());
     const Clock::time_point t1 = Clock::now();
     {
       FileBytes bytes;
@@ -245,13 +274,14 @@ void BM_ImportTimesPbl(benchmark::State& state) {
       benchmark::DoNotOptimize(r);
     }
     const Clock::time_point t2 = Clock::now();
-    pblTime += seconds(t1 - t0);
+    plainTime += seconds(t1 - t0);
     formatTime += seconds(t2 - t1);
   }
   state.SetLabel(std::string(format.id()));
-  state.counters["x_pbl"] = formatTime / pblTime;
+  state.counters["x_plain"] = formatTime / plainTime;
+  state.counters["ms"] = 1e3 * formatTime / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ImportTimesPbl)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportTimesPlainRead)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -155,7 +155,7 @@ logged "$work/build.log" cmake --build "$build" -j "$jobs"
 begin "installer"
 cp "$build/app/marnock.exe" "$work/marnock.exe"
 logged "$work/makensis.log" makensis -V2 -DPROGRAM="$build/app/marnock.exe" \
-  -DOUTFILE="$work/marnock-setup.exe" \
+  -DOUTFILE="$work/marnock-setup.exe" -DVERSION="$(cat "$build/version.txt")" \
   -DICON="$build/app/marnock.ico" "$repo/packaging/windows/marnock.nsi"
 echo "Program: $work/marnock.exe  Installer: $work/marnock-setup.exe"
 

@@ -124,14 +124,6 @@ AddOutcome checkAddClip(const ClipList& list, std::string_view candidateName) {
   return AddOutcome::Added;
 }
 
-AddOutcome addClip(ClipList& list, std::string_view candidateName, const ClipBuilder& buildRecord) {
-  if (const AddOutcome checked = checkAddClip(list, candidateName); checked != AddOutcome::Added)
-    return checked;
-  std::optional<ClipRecord> built = buildRecord ? buildRecord() : std::nullopt;
-  if (!built || !list.append(std::move(*built))) return AddOutcome::Refused;
-  return AddOutcome::Added;
-}
-
 UpdateOutcome checkUpdateClip(const ClipList& list, int row, std::string_view candidateName) {
   if (!list.isClip(row)) return UpdateOutcome::NoSuchRow;
   // Only the other clips count here; the blank record does not.
@@ -139,24 +131,6 @@ UpdateOutcome checkUpdateClip(const ClipList& list, int row, std::string_view ca
     return UpdateOutcome::NameExists;
   }
   return UpdateOutcome::Updated;
-}
-
-UpdateOutcome updateClip(ClipList& list, int row, std::string_view candidateName,
-                         const ClipBuilder& buildRecord) {
-  if (const UpdateOutcome checked = checkUpdateClip(list, row, candidateName);
-      checked != UpdateOutcome::Updated)
-    return checked;
-  std::optional<ClipRecord> built = buildRecord ? buildRecord() : std::nullopt;
-  if (!built) return UpdateOutcome::Refused;
-  list.replace(row, std::move(*built));
-  return UpdateOutcome::Updated;
-}
-
-bool deleteClip(ClipList& list, int16_t& selectedRow) {
-  if (!list.isClip(selectedRow)) return false;
-  list.remove(selectedRow);
-  if (selectedRow > list.clipCount() - 1) selectedRow = static_cast<int16_t>(list.clipCount() - 1);
-  return true;
 }
 
 std::string clipCountCaption(int clipCount) {

@@ -206,6 +206,9 @@ bool DocumentCommands::writeTo(const std::string& path, const std::string& previ
         case ReplaceStage::Named:
           step(SaveStep::TemporaryNamed);
           break;
+        case ReplaceStage::Flushed:
+        case ReplaceStage::FolderFlushed:
+          break;
       }
     };
   }
@@ -298,14 +301,15 @@ void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
     case ReadStatus::Cancelled:
       break;
     case ReadStatus::Damaged:
-      prompt_.error(withReason(config_.damagedFileText ? config_.damagedFileText()
-                                                       : "Не удалось прочитать файл.",
-                               result.fault),
-                    path);
+      prompt_.error(withReason(damagedText(), result.fault), path);
       emptyDocument("");
       break;
   }
   view_.refreshChrome();
+}
+
+std::string DocumentCommands::damagedText() const {
+  return config_.damagedFileText ? config_.damagedFileText() : "Не удалось прочитать файл.";
 }
 
 std::string DocumentCommands::withReason(std::string text, ReadFault fault) const {

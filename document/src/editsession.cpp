@@ -77,7 +77,6 @@ CommitResult EditSession::addNewClip(EntryInput input) {
       refuse(kListFull);
       return CommitResult{};
     case AddOutcome::Added:
-    case AddOutcome::Refused:
       break;
   }
   ValidationResult checked = validateClip(input, timeCodes_, prompt_, beeper_);
@@ -112,7 +111,6 @@ CommitResult EditSession::writeEditedRow(EntryInput input) {
       refuse(kEditedRowGone);
       return endEdit(CommitOutcome::RowGone);
     case UpdateOutcome::Updated:
-    case UpdateOutcome::Refused:
       break;
   }
   ValidationResult checked = validateClip(input, timeCodes_, prompt_, beeper_);

@@ -57,8 +57,7 @@ void DocumentCommands::importPath(const std::string& path, const ClipFormat& for
   }
   if (read != FileReadStatus::CannotOpen) settings_.setOpenFolderText(folderOfPath(path));
   if (read != FileReadStatus::Read) {
-    prompt_.error(withReason("Указанный файл поврежден или имеет неправильный формат.", fault),
-                  path);
+    prompt_.error(withReason(damagedText(), fault), path);
     view_.refreshChrome();
     return;
   }

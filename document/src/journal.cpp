@@ -581,6 +581,7 @@ void Journal::begin() {
     return;
   }
   onDisk_ = true;
+  bytes_ = 0;
   append(std::string(kMark, kMarkSize) + record(snapshotPayload(document_)), true);
   // The new name itself must survive a power cut.
   if (fd_ >= 0) flushFolder(fromPath(toPath(path_).parent_path()));
@@ -622,7 +623,14 @@ JournalFailure Journal::failure() const {
 
 void Journal::append(const std::string& bytes, bool flush) {
   if (fd_ < 0) return;
-  if (writeAll(fd_, bytes) && (!flush || flushFile(fd_))) return;
+  if (writeAll(fd_, bytes)) {
+    bytes_ += bytes.size();
+    if (!flush) return;
+    if (flushFile(fd_)) {
+      if (flushed_) flushed_(bytes_);
+      return;
+    }
+  }
   // What is on disk can no longer be trusted to follow the document: the journal stops,
   // and what it holds up to here stays for a recovery.
   fail(JournalStatus::CannotWrite, lastSystemError());

@@ -11,15 +11,12 @@
 #include <memory>
 #include <new>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/number.h"
 #include "core/timecode.h"
 #include "file/cp1251.h"
-#include "largepages.h"
 
 #ifdef _WIN32
 #include "winpath.h"
@@ -230,47 +227,6 @@ class Descriptor {
   int fd_;
 };
 
-/// From this size on a file is read by two threads, each copying half of it: a copy of
-/// tens of megabytes from the system's cache takes milliseconds, and two run side by side.
-/// Below it a thread's start costs more than it saves.
-constexpr std::size_t kTwoReaderBytes = std::size_t{8} << 20;
-
-/// Reads [from, from + n) of the file into to; false when the file ends before, a read
-/// fails or progress (when given) is cancelled. look, when given, is told of the bytes read.
-bool readAt(int fd, char* to, std::size_t from, std::size_t n, const ReadProgress* progress,
-            ProgressLook* look = nullptr) {
-  const std::size_t start = from;
-  while (n > 0) {
-    if (progress != nullptr && progress->cancelled()) return false;
-    const std::size_t piece = progress != nullptr ? std::min(n, kLoadPieceBytes) : n;
-    const ssize_t got = ::pread(fd, to, piece, static_cast<off_t>(from));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    to += got;
-    from += static_cast<std::size_t>(got);
-    n -= static_cast<std::size_t>(got);
-    // Each of the two halves is the same share of the whole: this one tells for both.
-    if (look != nullptr) look->stop(2 * (from - start));
-  }
-  return true;
-}
-
-/// Reads the first size bytes of the file into to, the second half on a thread of its own;
-/// false when that fails (the file shrank, a read failed), and the caller reads it again
-/// from the start as usual.
-bool readInTwo(int fd, char* to, std::size_t size, ReadProgress* progress, ProgressLook& look) {
-  const std::size_t half = size / 2;
-  bool secondRead = false;
-  try {
-    const std::jthread second(
-        [&] { secondRead = readAt(fd, to + half, half, size - half, progress); });
-    if (!readAt(fd, to, 0, half, progress, &look)) return false;
-  } catch (const std::system_error&) {
-    return false;  // no thread to be had
-  }
-  return secondRead;
-}
-
 Loaded loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& options) {
   if (path.find('\0') != std::string::npos) return cannotOpen(ReadFault::NotFound);
   // Without O_NONBLOCK opening a named pipe waits for a writer, for ever if none
@@ -295,16 +251,6 @@ Loaded loadFile(const std::string& path, FileBytes& bytes, const ReadOptions& op
                     regular ? static_cast<std::uint64_t>(st.st_size) : 0, 0);
   if (look.stop(0)) return kCancelled;
   bytes.reserveMore(regular ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
-  if (regular && static_cast<std::size_t>(st.st_size) >= kTwoReaderBytes &&
-      readInTwo(fd.get(), bytes.reserveMore(1), static_cast<std::size_t>(st.st_size), progress,
-                look)) {
-    bytes.grow(static_cast<std::size_t>(st.st_size));
-    // On from there, for what the file has gained meanwhile.
-    if (::lseek(fd.get(), st.st_size, SEEK_SET) != st.st_size) {
-      bytes.clear();
-      return readFailed(ReadFault::NotReadable);
-    }
-  }
   for (;;) {
     if (progress != nullptr && progress->cancelled()) {
       bytes.clear();
@@ -384,7 +330,6 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list, ReadProgress* 
   std::vector<ClipRecord> clips;
   // One more for the blank record the list adds, so it never moves the clips.
   clips.reserve(comments.size() + 1);
-  detail::adviseLargePages(clips.data(), clips.capacity() * sizeof(ClipRecord));
   for (const std::string_view comment : comments) {
     if (records.stop(static_cast<std::size_t>(comment.data() - bytes.data()) - commentsFrom +
                      static_cast<std::size_t>(line.data() - bytes.data()) - recordsFrom))
@@ -640,15 +585,6 @@ WriteResult writeFileBytes(const std::string& path, std::string_view bytes) {
   return result;
 }
 
-WriteResult writeFileBytes(const std::string& path, ByteSource& source) {
-  WriteResult result;
-  result.failure.path = path;
-  result.failure.replace = replaceFileContents(path, source);
-  result.status = result.failure.status =
-      result.failure.replace.ok() ? WriteStatus::Written : WriteStatus::CannotWrite;
-  return result;
-}
-
 WriteResult writeBatchList(const std::string& path, ClipList& list, bool sortOnSave) {
   if (sortOnSave) sortir(list);
   return writeBatchList(path, static_cast<const ClipList&>(list));
@@ -673,7 +609,6 @@ char* FileBytes::reserveMore(std::size_t n) {
   if (capacity_ - size_ < n) {
     const std::size_t capacity = std::max(size_ + n, capacity_ * 2);
     std::unique_ptr<char[]> grown(new char[capacity]);
-    detail::adviseLargePages(grown.get(), capacity);
     if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
     data_ = std::move(grown);
     capacity_ = capacity;

@@ -29,22 +29,6 @@
 namespace marnock {
 namespace {
 
-/// The bytes of a replace given whole.
-class OnePiece final : public ByteSource {
- public:
-  explicit OnePiece(std::string_view bytes) : bytes_(bytes) {}
-  bool next(std::string_view& piece) override {
-    piece = given_ ? std::string_view() : bytes_;
-    given_ = true;
-    return true;
-  }
-  void restart() override { given_ = false; }
-
- private:
-  std::string_view bytes_;
-  bool given_ = false;
-};
-
 // A save takes moments; a temporary this old whose writer cannot be told was
 // left by a save that died.
 constexpr std::int64_t kStaleSeconds = 3600;
@@ -178,7 +162,8 @@ void removeStaleTemporaries(const std::wstring& wfolder) {
   FindClose(find);
 }
 
-ReplaceResult replace(const std::string& path, ByteSource& source, const ReplaceOptions& options) {
+ReplaceResult replace(const std::string& path, std::string_view bytes,
+                      const ReplaceOptions& options) {
   if (path.empty()) return failed(ReplaceStep::NoPath);
   bool ok = false;
   const std::wstring wpath = widen(path, ok);
@@ -209,24 +194,20 @@ ReplaceResult replace(const std::string& path, ByteSource& source, const Replace
   if (options.onStage) options.onStage(ReplaceStage::Created);
   DWORD err = 0;
   ReplaceStep step = ReplaceStep::Write;
-  for (std::string_view bytes; !err;) {
-    if (!source.next(bytes)) {
-      err = ERROR_NOT_ENOUGH_MEMORY;
-      break;
-    }
-    if (bytes.empty()) break;
-    std::size_t done = 0;
-    while (done < bytes.size() && !err) {
-      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-      DWORD wrote = 0;
-      if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
-        err = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-      done += wrote;
-    }
+  for (std::size_t done = 0; done < bytes.size() && !err;) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD wrote = 0;
+    if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
+      err = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+    done += wrote;
   }
-  if (!err && !FlushFileBuffers(h)) {
-    err = GetLastError();
-    step = ReplaceStep::Flush;
+  if (!err) {
+    if (!FlushFileBuffers(h)) {
+      err = GetLastError();
+      step = ReplaceStep::Flush;
+    } else if (options.onStage) {
+      options.onStage(ReplaceStage::Flushed);
+    }
   }
   if (!CloseHandle(h) && !err) {
     err = GetLastError();
@@ -245,6 +226,7 @@ ReplaceResult replace(const std::string& path, ByteSource& source, const Replace
     DeleteFileW(wtemp.c_str());
     return failedWith(step, err);
   }
+  if (options.onStage) options.onStage(ReplaceStage::FolderFlushed);
   return {};
 }
 
@@ -422,20 +404,8 @@ bool nameUnnamed(int fd, int dirFd, std::string& name, int& err) {
   return false;
 }
 
-/// Writes the pieces of source to fd until the end; false with err set when one cannot be
-/// written or had.
-bool writeAll(int fd, ByteSource& source, int& err) {
-  for (std::string_view piece;;) {
-    if (!source.next(piece)) {
-      err = ENOMEM;
-      return false;
-    }
-    if (piece.empty()) return true;
-    if (!writeAll(fd, piece, err)) return false;
-  }
-}
-
-ReplaceResult replace(const std::string& path, ByteSource& source, const ReplaceOptions& options) {
+ReplaceResult replace(const std::string& path, std::string_view bytes,
+                      const ReplaceOptions& options) {
   if (path.empty()) return failed(ReplaceStep::NoPath);
   if (path.find('\0') != std::string::npos) return failedWith(ReplaceStep::BadPath, EINVAL);
 
@@ -500,11 +470,13 @@ ReplaceResult replace(const std::string& path, ByteSource& source, const Replace
   int err = 0;
   ReplaceStep step = ReplaceStep::Write;
   if (exists) (void)::fchmod(fd, mode);  // not fatal: the file keeps a private mode
-  if (!writeAll(fd, source, err)) {
+  if (!writeAll(fd, bytes, err)) {
     step = ReplaceStep::Write;
   } else if (::fsync(fd) != 0) {
     err = errno;
     step = ReplaceStep::Flush;
+  } else if (options.onStage) {
+    options.onStage(ReplaceStage::Flushed);
   }
   if (!err && options.onStage) options.onStage(ReplaceStage::Written);
   if (!err && !named) {
@@ -529,13 +501,12 @@ ReplaceResult replace(const std::string& path, ByteSource& source, const Replace
       // The unnamed temporary could not be given a name here: a named one can.
       ReplaceOptions plain = options;
       plain.allowUnnamedTemporary = false;
-      source.restart();
-      return replace(path, source, plain);
+      return replace(path, bytes, plain);
     }
     return failedWith(step, err);
   }
   // Make the rename itself durable; a failure here no longer risks the data.
-  (void)::fsync(dirFd);
+  if (::fsync(dirFd) == 0 && options.onStage) options.onStage(ReplaceStage::FolderFlushed);
   ::close(dirFd);
   return {};
 }
@@ -553,13 +524,7 @@ SystemFault systemFaultOf(std::uint32_t systemError) {
 
 ReplaceResult replaceFileContents(const std::string& path, std::string_view bytes,
                                   const ReplaceOptions& options) {
-  OnePiece source(bytes);
-  return replace(path, source, options);
-}
-
-ReplaceResult replaceFileContents(const std::string& path, ByteSource& source,
-                                  const ReplaceOptions& options) {
-  return replace(path, source, options);
+  return replace(path, bytes, options);
 }
 
 }  // namespace marnock

@@ -13,30 +13,7 @@
 
 #include "scan.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 namespace marnock::interchange {
-
-void reserveLarge(std::string& out, std::size_t bytes) {
-  out.reserve(bytes);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHuge = 2u << 20;
-  if (bytes < 2 * kHuge) return;
-  const auto begin = reinterpret_cast<std::uintptr_t>(out.data());
-  const std::uintptr_t pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const std::uintptr_t first = (begin + pageSize - 1) & ~(pageSize - 1);
-  const std::uintptr_t last = (begin + out.capacity()) & ~(pageSize - 1);
-  // Only advice: without it the buffer works the same, a little slower.
-  if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
-}
 
 void appendTimeCode(std::string& out, std::int64_t frames) {
   if (frames < 0) frames = 0;
@@ -120,57 +97,16 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-namespace {
-
-#if defined(__SSE2__)
-/// From i, a character's start, over the blocks of sixteen bytes that hold only ASCII and
-/// well-formed two-byte characters (Latin, Greek, Cyrillic): each byte with its top bit
-/// set is a lead (C2..DF) followed by a continuation (80..BF), or that continuation. Returns
-/// the start of the character where a block is not so, or where fewer than sixteen remain.
-std::size_t skipAsciiAndTwoByte(const unsigned char* p, std::size_t i, std::size_t n) {
-  const __m128i continuationEnd = _mm_set1_epi8(static_cast<char>(0xC0));
-  const __m128i leadBefore = _mm_set1_epi8(static_cast<char>(0xC1));
-  const __m128i leadEnd = _mm_set1_epi8(static_cast<char>(0xE0));
-  unsigned carry = 0;  // 1 when the last block ended in a lead
-  while (i + 16 <= n) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
-    // As signed bytes: continuations are -128..-65, leads -62..-33.
-    const auto continuation =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, continuationEnd)));
-    const auto lead = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpgt_epi8(v, leadBefore), _mm_cmplt_epi8(v, leadEnd))));
-    if ((lead | continuation) != high || (((lead << 1) | carry) & 0xFFFFu) != continuation) break;
-    carry = lead >> 15;
-    i += 16;
-  }
-  return i - carry;
-}
-#endif
-
-}  // namespace
-
 bool isUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
-#if defined(__SSE2__)
-    i = skipAsciiAndTwoByte(p, i, n);
+    i = scan::skipAsciiAndTwoByte(p, i, n);
     if (i >= n) break;
-#endif
     const unsigned c = p[i];
     if (c < 0x80) {
       ++i;
-#if !defined(__SSE2__)
-      // Eight bytes at a time while they are all ASCII.
-      while (i + 8 <= n) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        if (word & 0x8080808080808080ULL) break;
-        i += 8;
-      }
-#endif
       continue;
     }
     // The usual two-byte character (Cyrillic among them), checked on its own.

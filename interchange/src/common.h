@@ -18,11 +18,6 @@ inline constexpr std::int64_t kDayFrames = 24LL * 90000;
 /// 01:00:00:00, where the record times of a timeline begin.
 inline constexpr std::int64_t kRecordStart = 90000;
 
-/// Reserves bytes in out and, for a large buffer, asks the system to back it with huge pages
-/// where it can: a file of a full list is tens of megabytes, and faulting in its pages one by
-/// one costs more than writing them.
-void reserveLarge(std::string& out, std::size_t bytes);
-
 /// Appends HH:MM:SS:FF of frames (0 or more, at 25 per second); hours take as many
 /// digits as they need, at least two.
 void appendTimeCode(std::string& out, std::int64_t frames);

@@ -6,17 +6,8 @@
 #include <core/timecode.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -152,150 +143,6 @@ void putSequence(TextWriter& w, const ClipList& list, std::string_view title, Wa
   w.put("        </track>\n      </video>\n    </media>\n  </sequence>\n</xmeml>\n");
 }
 
-/// From this many clips on, an XML file is written as a second thread makes its text: below
-/// it, starting one costs more than it saves.
-constexpr int kTwoThreadClips = 2000;
-
-/// The file of a large list as it is made: a thread of its own writes the text into a few
-/// chunks of a megabyte, each handed to the file's replace as it fills and then used again,
-/// so writing the file goes on side by side with making its text, and the text is never
-/// whole in memory.
-class StreamedXml final : public ByteSource, private ChunkSink {
- public:
-  StreamedXml(const ClipList& list, std::string_view title) : list_(list), title_(title) {
-    start();
-  }
-  ~StreamedXml() override { stop(); }
-  StreamedXml(const StreamedXml&) = delete;
-  StreamedXml& operator=(const StreamedXml&) = delete;
-
-  bool next(std::string_view& piece) override {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (current_.data) {
-      spare_.push_back(std::move(current_));
-      current_ = Chunk();
-      changed_.notify_all();
-    }
-    changed_.wait(lock, [this] { return !ready_.empty() || done_; });
-    if (!ready_.empty()) {
-      current_ = std::move(ready_.front());
-      ready_.pop_front();
-      piece = std::string_view(current_.data.get(), current_.used);
-      return true;
-    }
-    piece = {};
-    return !failed_;
-  }
-
-  void restart() override {
-    stop();
-    start();
-  }
-
-  /// The warnings of the text, once it has all been taken.
-  std::vector<ExportWarning> warnings() {
-    stop();
-    return warnings_.take();
-  }
-
- private:
-  // Enough for the maker to fill chunks while the writer writes one.
-  static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
-  static constexpr int kChunks = 6;
-
-  /// Thrown through the maker's writing when the replace is stopped before the end.
-  struct Stopped {};
-
-  void start() {
-    ready_.clear();
-    current_ = Chunk();
-    done_ = failed_ = stopping_ = false;
-    warnings_ = Warnings();
-    chunks_ = 0;
-    ownThread_ = true;
-    try {
-      maker_ = std::jthread([this] { make(); });
-    } catch (const std::system_error&) {
-      // No thread to be had: the whole text is made now, in as many chunks as it takes.
-      ownThread_ = false;
-      make();
-    }
-  }
-
-  void stop() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    if (maker_.joinable()) maker_.join();
-  }
-
-  void make() {
-    bool failed = false;
-    try {
-      TextWriter w(*this);
-      putBin(w, list_, title_, warnings_);
-      putSequence(w, list_, title_, warnings_);
-      w.finish();
-    } catch (const Stopped&) {
-      failed = true;
-    } catch (...) {
-      failed = true;  // no memory for a chunk: the file is not written
-    }
-    const std::lock_guard<std::mutex> lock(mutex_);
-    done_ = true;
-    failed_ = failed;
-    changed_.notify_all();
-  }
-
-  Chunk swap(Chunk full, std::size_t n) override {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (full.data && full.used > 0) {
-      ready_.push_back(std::move(full));
-      changed_.notify_all();
-    } else if (full.data) {
-      spare_.push_back(std::move(full));
-    }
-    // A chunk used before when one is free (or soon will be); a new one while there are
-    // few, or for a clip whose texts need more than a chunk holds.
-    for (;;) {
-      if (stopping_) throw Stopped{};
-      for (auto it = spare_.begin(); it != spare_.end(); ++it)
-        if (it->capacity >= n) {
-          Chunk chunk = std::move(*it);
-          spare_.erase(it);
-          return chunk;
-        }
-      if (!ownThread_ || chunks_ < kChunks || n > kChunkBytes) break;
-      changed_.wait(lock);
-    }
-    ++chunks_;
-    lock.unlock();
-    Chunk chunk;
-    chunk.capacity = std::max(n, kChunkBytes);
-    chunk.data.reset(new char[chunk.capacity]);
-    return chunk;
-  }
-
-  void last(Chunk full) override {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (full.data && full.used > 0) ready_.push_back(std::move(full));
-  }
-
-  const ClipList& list_;
-  std::string_view title_;
-  Warnings warnings_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Chunk> ready_;
-  std::vector<Chunk> spare_;
-  Chunk current_;
-  int chunks_ = 0;
-  bool done_ = false, failed_ = false, stopping_ = false, ownThread_ = true;
-  std::jthread maker_;
-};
-
 class FinalCutXml final : public ClipFormat {
  public:
   std::string_view id() const override { return "xml"; }
@@ -320,35 +167,12 @@ class FinalCutXml final : public ClipFormat {
     return result;
   }
 
-  /// A large list's file is written as its text is made.
-  ExportFileResult exportFile(const ClipList& list, std::string_view title,
-                              const std::string& path) const override {
-    if (list.clipCount() < kTwoThreadClips) return ClipFormat::exportFile(list, title, path);
-    StreamedXml text(list, title);
-    ExportFileResult result;
-    result.write = writeFileBytes(path, text);
-    std::vector<ExportWarning> warnings = text.warnings();
-    if (result.write.status == WriteStatus::Written) result.warnings = std::move(warnings);
-    return result;
-  }
-
   ImportResult readBytes(std::string_view bytes, ReadProgress* progress) const override {
-    std::string utf16Text;
-    if (decodeUtf16(bytes, utf16Text)) return readBytes(utf16Text, progress);
-    // The usual file is read as it stands, each text checked for UTF-8 as it is taken;
-    // only when one is not is the whole file read as Windows-1251, as decodeFileText does.
-    std::string_view asItStands = bytes;
-    if (asItStands.substr(0, 3) == "\xEF\xBB\xBF") asItStands.remove_prefix(3);
-    bool notUtf8 = false;
-    if (std::optional<ImportResult> streamed = importMasterClips(asItStands, &notUtf8, progress))
-      return std::move(*streamed);
-    const auto cancelled = [progress] { return progress != nullptr && progress->cancelled(); };
-    if (cancelled()) return ImportResult::cancelledRead();
     std::string storage;
     const std::string_view text = decodeFileText(bytes, storage);
-    if (notUtf8)
-      if (std::optional<ImportResult> streamed = importMasterClips(text, nullptr, progress))
-        return std::move(*streamed);
+    if (std::optional<ImportResult> streamed = importMasterClips(text, progress))
+      return std::move(*streamed);
+    const auto cancelled = [progress] { return progress != nullptr && progress->cancelled(); };
     if (cancelled()) return ImportResult::cancelledRead();
     XmlTree xml;
     ImportResult refused;
@@ -406,7 +230,7 @@ class FinalCutXml final : public ClipFormat {
         return ImportResult::cancelledRead();
       ClipRefs refs;
       refsOf(xml, i, partsOf(xml, i), files, xml.size(), rates, refs);
-      admitClip(text, refs, xml.lines(), admission, nullptr);
+      admitClip(text, refs, xml.lines(), admission);
     }
     if (look.end()) return ImportResult::cancelledRead();
     return admission.finish();
@@ -447,91 +271,43 @@ class FinalCutXml final : public ClipFormat {
   /// elements are then let go. Nothing when the file needs the whole tree (a clip inside a
   /// clip, a file given by its id alone, no master clips) or cannot be read; the full
   /// reading then decides.
-  /// When notUtf8 is given, each text taken is checked for UTF-8, and one that is not
-  /// stops the reading with *notUtf8 set.
-  /// A large file is read by two threads: this one reads the XML and finds in each clip
-  /// where its texts are, the other decodes and checks them and builds the list, in file
-  /// order, so the outcome is the same as one thread's.
   /// progress, when given, is looked at at every few hundred clips; once cancelled, the
   /// result is a cancelled read.
-  static std::optional<ImportResult> importMasterClips(std::string_view text, bool* notUtf8,
+  static std::optional<ImportResult> importMasterClips(std::string_view text,
                                                        ReadProgress* progress) {
     XmlTree xml;
     ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
     bool stopped = false;
-    // What the checking thread writes, on cache lines of its own: sharing one with what
-    // this thread writes would make the two wait on each other at every clip.
-    struct alignas(64) Checked {
-      explicit Checked(std::size_t textBytes) : admission(textBytes) {}
-      ClipAdmission admission;
-      LineIndex lines;
-      std::atomic<bool> notUtf8{false};
-    };
-    const std::unique_ptr<Checked> checked = std::make_unique<Checked>(text.size());
-    checked->lines = LineIndex(text);
-    auto admit = [&](const std::vector<ClipRefs>& block) {
-      if (checked->notUtf8.load(std::memory_order_relaxed)) return;
-      for (const ClipRefs& clip : block) {
-        bool bad = false;
-        admitClip(text, clip, checked->lines, checked->admission, notUtf8 ? &bad : nullptr);
-        if (bad) {
-          checked->notUtf8.store(true, std::memory_order_relaxed);
-          return;
-        }
-      }
-    };
-    std::atomic<bool>& textNotUtf8 = checked->notUtf8;
-    // The sequence after the bin, passed over by the checking thread while this one reads
-    // the bin.
-    alignas(64) PassedAhead sequence;
-    // Apart from what this thread writes at every clip, as the checked state is.
-    alignas(64) ClipChecker checker(text.size() >= kTwoThreadBytes, admit,
-                                    [&] { passAhead(text, "sequence", sequence); });
-    alignas(64) bool any = false;
-    std::vector<ClipRefs> block;
-    // A clip's XML takes some hundreds of bytes: a small file's block needs little room.
-    block.reserve(std::min(kBlockClips, text.size() / 256 + 1));
+    ClipAdmission admission(text.size());
+    const LineIndex lines(text);
+    bool any = false;
     const std::unordered_map<std::string, int> noFiles;
     RateChildren rates;
-    const bool read = xml.parse(
-        text, "sequence", "clip",
-        [&](int i) {
-          if (!any && !xml.tagIs(0, "xmeml")) return false;
-          if (look.stop(static_cast<std::size_t>(xml.tag(i).data() - text.data()))) {
-            stopped = true;
-            return false;
-          }
-          if (textNotUtf8.load(std::memory_order_relaxed)) return false;
-          if (xml.handOverInside()) return false;  // a clip inside a clip
-          const Parts clip = partsOf(xml, i);
-          const int file = fileOf(xml, clip);
-          if (file >= 0 && xml.firstChild(file) < 0) return false;
-          // The clip's elements go once it is read; those before it stay.
-          refsOf(xml, i, clip, noFiles, i, rates, block.emplace_back());
-          if (block.size() == kBlockClips) checker.hand(block);
-          any = true;
-          return true;
-        },
-        &sequence);
-    if (read && any && !block.empty()) checker.hand(block);
-    checker.finish();
+    const bool read = xml.parse(text, "sequence", "clip", [&](int i) {
+      if (!any && xml.tag(0) != "xmeml") return false;
+      if (look.stop(static_cast<std::size_t>(xml.tag(i).data() - text.data()))) {
+        stopped = true;
+        return false;
+      }
+      if (xml.handOverInside()) return false;  // a clip inside a clip
+      const Parts clip = partsOf(xml, i);
+      const int file = fileOf(xml, clip);
+      if (file >= 0 && xml.firstChild(file) < 0) return false;
+      // The clip's elements go once it is read; those before it stay.
+      ClipRefs refs;
+      refsOf(xml, i, clip, noFiles, i, rates, refs);
+      admitClip(text, refs, lines, admission);
+      any = true;
+      return true;
+    });
     if (stopped || (read && any && look.end())) return ImportResult::cancelledRead();
-    if (textNotUtf8.load(std::memory_order_relaxed)) {
-      if (notUtf8) *notUtf8 = true;
-      return std::nullopt;
-    }
     if (!read || !any) return std::nullopt;
-    return checked->admission.finish();
+    return admission.finish();
   }
-
-  /// From this size on a file is read by two threads: below it, starting one costs more
-  /// than it saves.
-  static constexpr std::size_t kTwoThreadBytes = std::size_t{1} << 20;
-  static constexpr std::size_t kBlockClips = 512;
 
   /// Where an element's text stands in the file: its raw content, and its tag for the line
   /// of a report (0, where no tag begins, when there is no such element). Offsets keep
-  /// it small: a reading thread hands some 100,000 of them to a checking one.
+  /// it small: a full list has some 100,000 of them.
   struct Ref {
     std::uint32_t begin = 0, length = 0, at = 0;
     bool given() const { return at != 0; }
@@ -553,124 +329,6 @@ class FinalCutXml final : public ClipFormat {
     std::uint32_t timecodeAt = 0;
     Ref displayformat, frame, string, reelName;
     RateRef timecodeRate;
-  };
-
-  /// Runs check on blocks of clips in the order they are handed over: on a thread of its
-  /// own when asked (and the system gives one), else at once.
-  class ClipChecker {
-   public:
-    using Check = std::function<void(const std::vector<ClipRefs>&)>;
-    /// On its own thread, first is done before the blocks.
-    ClipChecker(bool ownThread, Check check, std::function<void()> first)
-        : check_(std::move(check)) {
-      if (!ownThread) return;
-      try {
-        thread_ = std::thread([this, first = std::move(first)] {
-          try {
-            first();
-          } catch (...) {
-            // Only a help: the reading thread does it itself.
-          }
-          try {
-            run();
-          } catch (...) {
-            // Out of memory: told on the reading thread, as there it would have been.
-            failure_ = std::current_exception();
-          }
-        });
-      } catch (const std::system_error&) {
-        // No thread to be had: the blocks are checked on this one.
-      }
-    }
-    /// Leaves what is left to the other thread and waits for it: only when the reading
-    /// ended early (a failure), as finish has been called otherwise.
-    ~ClipChecker() {
-      if (!thread_.joinable()) return;
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        closed_ = true;
-      }
-      ready_.notify_one();
-      thread_.join();
-    }
-    ClipChecker(const ClipChecker&) = delete;
-    ClipChecker& operator=(const ClipChecker&) = delete;
-
-    /// Hands block over and leaves it empty (a block checked before, when there is one,
-    /// whose room is used again).
-    void hand(std::vector<ClipRefs>& block) {
-      if (!thread_.joinable()) {
-        check_(block);
-        block.clear();
-        return;
-      }
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        blocks_.push_back(std::move(block));
-        block = std::vector<ClipRefs>();
-        if (!spent_.empty()) {
-          block = std::move(spent_.back());
-          spent_.pop_back();
-        }
-      }
-      ready_.notify_one();
-    }
-    /// Checks the blocks still waiting, taking turns with the other thread (which may
-    /// have lost its processor for a while), until every block handed over is checked.
-    void finish() {
-      if (!thread_.joinable()) return;
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        closed_ = true;
-      }
-      ready_.notify_one();
-      std::vector<ClipRefs> block;
-      while (takeTurn(block)) {
-        const std::unique_lock<std::mutex> turn(turn_, std::adopt_lock);
-        check_(block);
-      }
-      thread_.join();
-      if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-    }
-
-   private:
-    /// Takes the turn to check the next block, waiting for one while the reading goes
-    /// on; false, without the turn, once there is none and none will come. Blocks are
-    /// taken, and checked, one at a time and in order, whichever thread checks them.
-    bool takeTurn(std::vector<ClipRefs>& block) {
-      turn_.lock();
-      std::unique_lock<std::mutex> lock(mutex_);
-      ready_.wait(lock, [this] { return !blocks_.empty() || closed_; });
-      if (blocks_.empty()) {
-        turn_.unlock();
-        return false;
-      }
-      if (block.capacity() > 0) {
-        block.clear();
-        spent_.push_back(std::move(block));
-      }
-      block = std::move(blocks_.front());
-      blocks_.pop_front();
-      return true;
-    }
-
-    void run() {
-      std::vector<ClipRefs> block;
-      while (takeTurn(block)) {
-        const std::unique_lock<std::mutex> turn(turn_, std::adopt_lock);
-        check_(block);
-      }
-    }
-
-    Check check_;
-    std::mutex turn_;  // held while a block is taken and checked
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::vector<ClipRefs>> blocks_;
-    std::vector<std::vector<ClipRefs>> spent_;
-    bool closed_ = false;
-    std::exception_ptr failure_;
-    std::thread thread_;
   };
 
   /// The text of element e, read up to its first child element where it holds one (no text
@@ -746,8 +404,6 @@ class FinalCutXml final : public ClipFormat {
   /// inherits it. The parents before kept (those that stay in the tree) are looked at
   /// through rates; those after it (inside the clip being read, which are few and go with
   /// it), each time.
-  /// (Into ref, which is in a block handed to another thread: built in place, where a
-  /// copy would read back what was only just written in pieces.)
   static void rateOf(const XmlTree& xml, int i, int rate, int kept, RateChildren& rates,
                      RateRef& ref) {
     for (int e = xml.parent(i); rate < 0 && e >= 0; e = xml.parent(e)) {
@@ -858,9 +514,6 @@ class FinalCutXml final : public ClipFormat {
     return p;
   }
 
-  /// Offers the clip of element i, or refuses it. When notUtf8 is given, each text the
-  /// clip is read from is checked, and *notUtf8 set when one is not UTF-8 (what was offered
-  /// then does not count: the caller gives up this reading).
   /// The file element a clip's parts name: its own, or that of its first item.
   static int fileOf(const XmlTree& xml, const Parts& clip) {
     if (clip.file >= 0 || clip.media < 0) return clip.file;
@@ -927,11 +580,9 @@ class FinalCutXml final : public ClipFormat {
     return std::nullopt;
   }
 
-  /// Offers the clip, or refuses it. When notUtf8 is given, each text the clip is read
-  /// from is checked, and *notUtf8 set when one is not UTF-8 (what was offered then does
-  /// not count: the caller gives up this reading).
+  /// Offers the clip, or refuses it.
   static void admitClip(std::string_view text, const ClipRefs& clip, const LineIndex& lines,
-                        ClipAdmission& admission, bool* notUtf8) {
+                        ClipAdmission& admission) {
     auto line = [&lines](std::uint32_t at) { return lines.lineOf(at); };
     std::string storage;
     // Every text is readable once unreadable has found none that is not.
@@ -939,23 +590,15 @@ class FinalCutXml final : public ClipFormat {
       return XmlTree::textOf(ref.raw(text), storage).value_or(std::string_view());
     };
     auto integer = [&](const Ref& ref) { return integerOf(ref.raw(text), storage); };
-    // What goes into the list or a report: checked for UTF-8 (a number or a word read
-    // and compared needs no check: a byte beyond ASCII fails it alike either way).
-    auto taken = [&](std::string_view text) {
-      if (notUtf8 && !isUtf8(text)) *notUtf8 = true;
-      return text;
-    };
-    auto excerptOf = [&](std::string_view text) { return excerpt(taken(text)); };
     // A text with a reference to no character cannot be read, as a bad byte could not
     // be: the clip is refused at that text, with the reference.
     if (const std::optional<Unreadable> bad = unreadable(text, clip, storage))
-      return admission.refuse(line(bad->at), ImportFault::UnreadableLine,
-                              excerptOf(bad->reference));
-    std::string name = clip.name.given() ? std::string(taken(view(clip.name))) : std::string();
+      return admission.refuse(line(bad->at), ImportFault::UnreadableLine, excerpt(bad->reference));
+    std::string name = clip.name.given() ? std::string(view(clip.name)) : std::string();
     admission.expect(name);
     if (!at25(text, clip.rate, storage))
       return admission.refuse(line(clip.at), ImportFault::OtherFrameRate,
-                              std::string(taken(rateText(text, clip.rate, storage))));
+                              std::string(rateText(text, clip.rate, storage)));
     std::int64_t start = 0;
     std::string reel;
     if (clip.hasTimecode) {
@@ -963,42 +606,40 @@ class FinalCutXml final : public ClipFormat {
         return admission.refuse(line(clip.timecodeAt), ImportFault::OtherFrameRate, "DF");
       if (!at25(text, clip.timecodeRate, storage))
         return admission.refuse(line(clip.timecodeAt), ImportFault::OtherFrameRate,
-                                std::string(taken(rateText(text, clip.timecodeRate, storage))));
+                                std::string(rateText(text, clip.timecodeRate, storage)));
       if (clip.frame.given()) {
         const std::optional<std::int64_t> f = integer(clip.frame);
         if (!f || *f < 0)
           return admission.refuse(line(clip.frame.at), ImportFault::BadTimeCode,
-                                  excerptOf(view(clip.frame)));
+                                  excerpt(view(clip.frame)));
         start = *f;
       } else if (clip.string.given()) {
         const std::string_view text = view(clip.string);
         const std::optional<std::int32_t> f = parseTimeCode(text);
         if (!f)
-          return admission.refuse(line(clip.string.at), ImportFault::BadTimeCode, excerptOf(text));
+          return admission.refuse(line(clip.string.at), ImportFault::BadTimeCode, excerpt(text));
         start = *f;
       }
-      if (clip.reelName.given()) reel = taken(view(clip.reelName));
+      if (clip.reelName.given()) reel = view(clip.reelName);
     }
     std::optional<std::int64_t> duration, in, out;
     if (clip.duration.given()) duration = integer(clip.duration);
     if (clip.in.given() && !(in = integer(clip.in)))
-      return admission.refuse(line(clip.in.at), ImportFault::BadTimeCode, excerptOf(view(clip.in)));
+      return admission.refuse(line(clip.in.at), ImportFault::BadTimeCode, excerpt(view(clip.in)));
     if (clip.out.given() && !(out = integer(clip.out)))
-      return admission.refuse(line(clip.out.at), ImportFault::BadTimeCode,
-                              excerptOf(view(clip.out)));
+      return admission.refuse(line(clip.out.at), ImportFault::BadTimeCode, excerpt(view(clip.out)));
     // -1 marks no in or out point: the clip then runs from the start or to the end of its media.
     if (!in || *in < 0) in = 0;
     if (!out || *out < 0) {
       if (!duration) {
         if (clip.duration.given())
           return admission.refuse(line(clip.duration.at), ImportFault::BadTimeCode,
-                                  excerptOf(view(clip.duration)));
+                                  excerpt(view(clip.duration)));
         return admission.refuse(line(clip.at), ImportFault::MissingField, "out");
       }
       out = *duration;
     }
-    std::string comment =
-        clip.lognote.given() ? std::string(taken(view(clip.lognote))) : std::string();
+    std::string comment = clip.lognote.given() ? std::string(view(clip.lognote)) : std::string();
     auto clamp = [](std::int64_t v) {
       return static_cast<std::int32_t>(std::min<std::int64_t>(v, kMaxTextFrames + 1LL));
     };

@@ -2,14 +2,19 @@
 // Searches through text for one byte or one of a few, sixteen bytes at a step where the
 // processor has SSE2 (every x86-64 one), a byte at a time elsewhere. The files of a full
 // list are tens of megabytes, and looking at each byte alone is most of reading them.
+// MARNOCK_SCALAR_SCANS builds the byte-at-a-time path on SSE2 processors too, so that its
+// tests run there (marnock_interchange_scalar).
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(MARNOCK_SCALAR_SCANS)
+#define MARNOCK_SSE2_SCANS 1
 #include <emmintrin.h>
+#else
+#define MARNOCK_SSE2_SCANS 0
 #endif
 
 namespace marnock::interchange::scan {
@@ -17,7 +22,7 @@ namespace marnock::interchange::scan {
 /// The first position from pos on where p[0, n) holds one of the bytes cs; n when none does.
 template <char... cs>
 inline std::size_t findAny(const char* p, std::size_t pos, std::size_t n) {
-#if defined(__SSE2__)
+#if MARNOCK_SSE2_SCANS
   while (pos + 16 <= n) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
     const __m128i hits = (_mm_cmpeq_epi8(chunk, _mm_set1_epi8(cs)) | ...);
@@ -36,7 +41,7 @@ inline std::size_t findAny(const char* p, std::size_t pos, std::size_t n) {
 inline std::size_t find(const char* p, std::size_t pos, std::size_t n, std::string_view needle) {
   const std::size_t m = needle.size();
   if (m > n) return n;
-#if defined(__SSE2__)
+#if MARNOCK_SSE2_SCANS
   if (m >= 2) {
     const __m128i first = _mm_set1_epi8(needle[0]);
     const __m128i last = _mm_set1_epi8(needle[m - 1]);
@@ -79,7 +84,7 @@ inline std::size_t find(const char* p, std::size_t pos, std::size_t n, std::stri
 template <char... cs>
 inline bool noControlNorAny(const char* p, std::size_t n) {
   std::size_t pos = 0;
-#if defined(__SSE2__)
+#if MARNOCK_SSE2_SCANS
   const __m128i highestControl = _mm_set1_epi8(0x1F);
   for (; pos + 16 <= n; pos += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
@@ -94,6 +99,42 @@ inline bool noControlNorAny(const char* p, std::size_t n) {
     if (static_cast<unsigned char>(c) < 0x20 || ((c == cs) || ...)) return false;
   }
   return true;
+}
+
+/// From i, a character's start, over the bytes that hold only ASCII and, sixteen at a step
+/// with SSE2, well-formed two-byte characters (Latin, Greek, Cyrillic): each byte with its
+/// top bit set is a lead (C2..DF) followed by a continuation (80..BF), or that continuation.
+/// Returns the start of a character at or before the first byte that is not so; the caller
+/// checks the bytes from there.
+inline std::size_t skipAsciiAndTwoByte(const unsigned char* p, std::size_t i, std::size_t n) {
+#if MARNOCK_SSE2_SCANS
+  const __m128i continuationEnd = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i leadBefore = _mm_set1_epi8(static_cast<char>(0xC1));
+  const __m128i leadEnd = _mm_set1_epi8(static_cast<char>(0xE0));
+  unsigned carry = 0;  // 1 when the last block ended in a lead
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    // As signed bytes: continuations are -128..-65, leads -62..-33.
+    const auto continuation =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, continuationEnd)));
+    const auto lead = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(v, leadBefore), _mm_cmplt_epi8(v, leadEnd))));
+    if ((lead | continuation) != high || (((lead << 1) | carry) & 0xFFFFu) != continuation) break;
+    carry = lead >> 15;
+    i += 16;
+  }
+  return i - carry;
+#else
+  // Eight bytes at a time while they are all ASCII.
+  while (i + 8 <= n) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+    i += 8;
+  }
+  return i;
+#endif
 }
 
 /// Whether p[0, n) holds none of the bytes cs.

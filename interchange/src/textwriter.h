@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,34 +13,14 @@
 
 namespace marnock::interchange {
 
-/// A piece of a text being written.
-struct Chunk {
-  std::unique_ptr<char[]> data;
-  std::size_t capacity = 0;
-  std::size_t used = 0;
-};
-
-/// Where a text written in chunks goes, chunk by chunk.
-class ChunkSink {
- public:
-  virtual ~ChunkSink() = default;
-  /// Takes full (its used bytes written; the first time, none and empty) and gives a chunk
-  /// with room for at least n bytes.
-  virtual Chunk swap(Chunk full, std::size_t n) = 0;
-  /// Takes the last chunk.
-  virtual void last(Chunk full) = 0;
-};
-
 class TextWriter {
  public:
   /// Writes into out, emptied; expected is what the whole text is thought to need.
   TextWriter(std::string& out, std::size_t expected) : out_(&out) {
     out_->clear();
-    reserveLarge(*out_, expected);
+    out_->reserve(expected);
     p_ = end_ = out_->data();
   }
-  /// Writes in chunks that go to sink as they fill.
-  explicit TextWriter(ChunkSink& sink) : sink_(&sink) { p_ = end_ = nullptr; }
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
@@ -92,28 +71,12 @@ class TextWriter {
       p_ += 3;
     }
   }
-  /// Cuts the string to what was written, or hands the last chunk over; the writer is
-  /// done with it.
-  void finish() {
-    if (sink_) {
-      chunk_.used = static_cast<std::size_t>(p_ - chunk_.data.get());
-      sink_->last(std::move(chunk_));
-      return;
-    }
-    out_->resize(used());
-  }
+  /// Cuts the string to what was written; the writer is done with it.
+  void finish() { out_->resize(used()); }
 
  private:
   std::size_t used() const { return static_cast<std::size_t>(p_ - out_->data()); }
   void grow(std::size_t n) {
-    if (sink_) {
-      chunk_.used = chunk_.data ? static_cast<std::size_t>(p_ - chunk_.data.get()) : 0;
-      chunk_ = sink_->swap(std::move(chunk_), n);
-      chunk_.used = 0;
-      p_ = chunk_.data.get();
-      end_ = p_ + chunk_.capacity;
-      return;
-    }
     // In steps that stay in the cache while they are filled: the string fills its new
     // bytes with zeros first.
     constexpr std::size_t kStep = std::size_t{1} << 20;
@@ -124,8 +87,6 @@ class TextWriter {
   }
 
   std::string* out_ = nullptr;
-  ChunkSink* sink_ = nullptr;
-  Chunk chunk_;
   char* p_;
   char* end_;
 };

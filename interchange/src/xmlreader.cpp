@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -172,56 +171,14 @@ Passed passOver(std::string_view s, std::size_t pos, std::string_view name) {
   }
 }
 
-/// A tag name of at most 8 bytes as a word, for comparing it with one of the text at once.
-struct TagKey {
-  std::string_view name;
-  std::uint64_t word = 0;
-  explicit TagKey(std::string_view n) : name(n) {
-    if (!n.empty() && n.size() <= 8) std::memcpy(&word, n.data(), n.size());
-  }
-};
-
-/// The bytes [0, length) at p as one word, the rest of it cleared; p must have 8 bytes
-/// to read. On a big-endian processor the order differs, and the callers compare byte by
-/// byte there.
-std::uint64_t leadingBytes(const char* p, std::size_t length) {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  return length >= 8 ? w : w & ((std::uint64_t{1} << (8 * length)) - 1);
-}
-
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-
 }  // namespace
 
 bool XmlTree::parse(std::string_view s, std::string_view skipInside) {
   return parse(s, skipInside, {}, {});
 }
 
-void passAhead(std::string_view s, std::string_view name, PassedAhead& ahead) {
-  const char* p = s.data();
-  const std::size_t n = s.size();
-  // The name alone is looked for, its '<' after: '<' is in every tag, and a search by
-  // its first byte would stop at each.
-  std::size_t at = 1;
-  for (; (at = scan::find(p, at, n, name)) < n; ++at)
-    if (p[at - 1] == '<') break;
-  const std::size_t nameEnd = at + name.size();
-  if (at >= n || nameEnd >= n) return;
-  // As parse finds the start tag's end.
-  const char c = p[nameEnd];
-  if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '>') return;
-  const std::size_t gt = c == '>' ? nameEnd : scan::findAny<'>'>(p, nameEnd, n);
-  if (gt >= n || p[gt - 1] == '/') return;
-  const Passed passed = passOver(s, gt + 1, name);
-  ahead.contentBegin = gt + 1;
-  ahead.endTag = passed.endTag;
-  ahead.failedAt = passed.failedAt;
-  ahead.ready.store(true, std::memory_order_release);
-}
-
 bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string_view handOver,
-                    const std::function<bool(int)>& onClosed, const PassedAhead* ahead) {
+                    const std::function<bool(int)>& onClosed) {
   text_ = s;
   elements_.clear();
   lines_ = LineIndex(s);
@@ -245,15 +202,10 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
   };
   const char* p = s.data();
   const std::size_t n = s.size();
-  // Whether the tag of element e is key: a word compared where the text has room to read
-  // one, most tags being a few bytes.
-  auto tagIsKey = [&](const Element& e, const TagKey& key) {
-    if (e.tagLength != key.name.size()) return false;
-    if (kLittleEndian && e.tagLength <= 8 && e.tagBegin + 8u <= n)
-      return leadingBytes(p + e.tagBegin, e.tagLength) == key.word;
-    return std::memcmp(p + e.tagBegin, key.name.data(), e.tagLength) == 0;
+  // Whether the tag of element e is name.
+  auto tagIsName = [&](const Element& e, std::string_view name) {
+    return s.substr(e.tagBegin, e.tagLength) == name;
   };
-  const TagKey handOverKey(handOver), skipKey(skipInside);
   std::size_t pos = 0;
   while (true) {
     // Inline searches rather than memchr: the text between tags is mostly a few bytes,
@@ -297,16 +249,10 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       if (current < 0) return fail(lt);
       Element& opened = elements_[static_cast<std::size_t>(current)];
       const std::size_t length = opened.tagLength;
-      // Mostly the end tag is just the open element's name and '>': compared as it stands,
-      // as one word where it is short.
+      // Mostly the end tag is just the open element's name and '>'.
       std::size_t gt = lt + 2 + length;
-      bool same = gt < n && p[gt] == '>';
-      if (same) {
-        if (kLittleEndian && length <= 8 && lt + 10 <= n)
-          same = leadingBytes(p + lt + 2, length) == leadingBytes(p + opened.tagBegin, length);
-        else
-          same = std::memcmp(p + lt + 2, p + opened.tagBegin, length) == 0;
-      }
+      const bool same =
+          gt < n && p[gt] == '>' && std::memcmp(p + lt + 2, p + opened.tagBegin, length) == 0;
       if (!same) {
         gt = scan::findAny<'>'>(p, lt + 2, n);
         if (gt >= n) return fail(lt);
@@ -322,7 +268,7 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       --depth;
       lastChild = closed;
       pos = gt + 1;
-      if (!handOver.empty() && tagIsKey(opened, handOverKey)) {
+      if (!handOver.empty() && tagIsName(opened, handOver)) {
         --openHandOvers;
         if (!handOverElement(closed, onClosed)) return false;
       }
@@ -349,23 +295,16 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
     e.contentBegin = static_cast<std::uint32_t>(gt + 1);
     e.parent = current;
     pos = gt + 1;
-    const bool handed = !handOver.empty() && tagIsKey(e, handOverKey);
+    const bool handed = !handOver.empty() && tagIsName(e, handOver);
     if (handed && openHandOvers > 0) handOverInside_ = true;
     if (!selfClosing) {
       current = index;
       lastChild = -1;
       ++depth;
       if (handed) ++openHandOvers;
-      if (!skipInside.empty() && tagIsKey(e, skipKey)) {
+      if (!skipInside.empty() && tagIsName(e, skipInside)) {
         // Straight on to its end tag, which the loop then reads as any other.
-        Passed passed;
-        if (ahead && ahead->ready.load(std::memory_order_acquire) &&
-            ahead->contentBegin == gt + 1) {
-          passed.endTag = ahead->endTag;
-          passed.failedAt = ahead->failedAt;
-        } else {
-          passed = passOver(s, gt + 1, skipInside);
-        }
+        const Passed passed = passOver(s, gt + 1, skipInside);
         if (passed.endTag == std::string_view::npos) return fail(passed.failedAt);
         pos = passed.endTag;
       }

@@ -2,10 +2,7 @@
 // A small XML reader for the interchange files: the elements as a tree of views into the
 // text, the text of an element decoded only when asked for.
 
-#include <atomic>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -27,21 +24,6 @@ class LineIndex {
   mutable std::vector<std::uint32_t> starts_;
 };
 
-/// An element passed over ahead of the reading, by another thread: where its content
-/// begins, and where its end tag is (npos, with where the text stopped making sense, when
-/// it has none). parse uses it when it meets that element, rather than passing over it
-/// itself; the outcome is the same.
-struct PassedAhead {
-  std::size_t contentBegin = std::string_view::npos;
-  std::size_t endTag = std::string_view::npos;
-  std::size_t failedAt = 0;
-  std::atomic<bool> ready{false};
-};
-
-/// Passes over the first element of text tagged name into ahead, ready once done; never
-/// ready when there is no such element with content.
-void passAhead(std::string_view text, std::string_view name, PassedAhead& ahead);
-
 class XmlTree {
  public:
   /// The most elements open at once, the root among them. An element one level deeper is
@@ -60,10 +42,8 @@ class XmlTree {
   /// onClosed(index) as soon as its end tag is read, with its children; then its children
   /// are dropped, so the tree stays small however many such elements the text holds. When
   /// onClosed returns false, reading stops and parse returns false with errorLine 0.
-  /// An element tagged skipInside that ahead has passed over (when ready) is not passed
-  /// over again.
   bool parse(std::string_view text, std::string_view skipInside, std::string_view handOver,
-             const std::function<bool(int)>& onClosed, const PassedAhead* ahead = nullptr);
+             const std::function<bool(int)>& onClosed);
   int errorLine() const { return errorLine_; }
   /// Whether, so far, an element tagged handOver was met inside another.
   bool handOverInside() const { return handOverInside_; }
@@ -72,26 +52,8 @@ class XmlTree {
   std::string_view text() const { return text_; }
   int size() const { return static_cast<int>(elements_.size()); }
   std::string_view tag(int i) const { return text_.substr(at(i).tagBegin, at(i).tagLength); }
-  /// Whether element i is tagged t. Tags are a few bytes, shorter than a call to memcmp
-  /// costs: one of at most 8 is compared as one word where the text has room to read it
-  /// (for a literal t the word of t is then known when compiling).
-  bool tagIs(int i, std::string_view t) const {
-    const Element& e = at(i);
-    if (e.tagLength != t.size()) return false;
-    const char* p = text_.data() + e.tagBegin;
-    if constexpr (std::endian::native == std::endian::little) {
-      if (t.size() <= 8 && e.tagBegin + 8u <= text_.size()) {
-        std::uint64_t word, key = 0;
-        std::memcpy(&word, p, 8);
-        for (std::size_t k = 0; k < t.size(); ++k)
-          key |= std::uint64_t{static_cast<unsigned char>(t[k])} << (8 * k);
-        return (t.size() == 8 ? word : word & ((std::uint64_t{1} << (8 * t.size())) - 1)) == key;
-      }
-    }
-    for (std::size_t k = 0; k < t.size(); ++k)
-      if (p[k] != t[k]) return false;
-    return true;
-  }
+  /// Whether element i is tagged t.
+  bool tagIs(int i, std::string_view t) const { return tag(i) == t; }
   /// The raw text between the start and the end tag.
   std::string_view content(int i) const {
     return text_.substr(at(i).contentBegin, at(i).contentLength);

@@ -3,13 +3,15 @@
 ; associated with Marnock only where no program holds it yet, so that the
 ; hand-off of a saved list still reaches Premiere where Premiere is installed.
 ;
-;   makensis -DPROGRAM=path\to\marnock.exe -DOUTFILE=marnock-setup.exe marnock.nsi
+;   makensis -DPROGRAM=path\to\marnock.exe -DOUTFILE=marnock-setup.exe -DVERSION=1.3 marnock.nsi
+;
+; VERSION is the build's (version.txt in the build folder, from project(VERSION)).
 ; A 64-bit installer for the 64-bit program (and for a wine without 32-bit support).
 Target amd64-unicode
 !include "LogicLib.nsh"
 
 !ifndef VERSION
-  !define VERSION "1.3"
+  !error "VERSION comes from the build: makensis -DVERSION=$(cat BUILD/version.txt)"
 !endif
 !define PROGID "Marnock.BatchList"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Marnock"

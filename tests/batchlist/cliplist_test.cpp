@@ -36,8 +36,6 @@ std::vector<std::string> namesOf(const ClipList& list) {
   return names;
 }
 
-std::optional<ClipRecord> builds(const char* name) { return clip("7", name, 100, 50); }
-
 // ---- names ----
 
 // A clip is made from any two counts (a damaged journal, a hostile file); its duration
@@ -78,37 +76,11 @@ TEST(FindNameClash, skipsExceptedRowAndGivesFirstMatch) {
   EXPECT_EQ(findNameClash(list, "X", 0), 2);
 }
 
-// ---- addClip ----
+// ---- the checks before a clip is added or replaced ----
+// (What a commit then does with the list is the editing session's, tested there.)
 
-TEST(AddClip, toEmptyListChecksNoName) {
-  ClipList list;
-  int calls = 0;
-  EXPECT_EQ(addClip(list, "",
-                    [&] {
-                      ++calls;
-                      return builds("");
-                    }),
-            AddOutcome::Added);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(list.clipCount(), 1);
-}
-
-TEST(AddClip, appendsBuiltRecordBeforeBlank) {
-  ClipList list = listOf({"A001"});
-  EXPECT_EQ(addClip(list, "A002", [] { return builds("A002"); }), AddOutcome::Added);
-  ASSERT_EQ(list.clipCount(), 2);
-  EXPECT_EQ(list[1], clip("7", "A002", 100, 50));
-  EXPECT_EQ(list[2], ClipRecord{});
-  EXPECT_EQ(list.records().size(), 3u);
-}
-
-TEST(AddClip, listUnchangedWhileBuilderRuns) {
-  ClipList list = listOf({"A001"});
-  const ClipList before = list;
-  addClip(list, "A002", [&] {
-    EXPECT_EQ(list.records(), before.records());
-    return builds("A002");
-  });
+TEST(CheckAddClip, anEmptyListChecksNoName) {
+  EXPECT_EQ(checkAddClip(ClipList(), ""), AddOutcome::Added);
 }
 
 struct AddRefusal {
@@ -120,53 +92,35 @@ struct AddRefusal {
 
 void PrintTo(const AddRefusal& c, std::ostream* os) { *os << c.name; }
 
-class AddClipRefusal : public ::testing::TestWithParam<AddRefusal> {};
+class CheckAddClipRefusal : public ::testing::TestWithParam<AddRefusal> {};
 
-TEST_P(AddClipRefusal, leavesListAsItWas) {
+TEST_P(CheckAddClipRefusal, refusesAndChangesNothing) {
   ClipList list;
   for (const char* n : GetParam().existing) list.append(clip("1", n, 10));
   const ClipList before = list;
-  int calls = 0;
-  const AddOutcome outcome =
-      addClip(list, GetParam().candidate, [&]() -> std::optional<ClipRecord> {
-        ++calls;
-        return std::nullopt;
-      });
-  EXPECT_EQ(outcome, GetParam().outcome);
+  EXPECT_EQ(checkAddClip(list, GetParam().candidate), GetParam().outcome);
   EXPECT_EQ(list.records(), before.records());
-  EXPECT_EQ(calls, GetParam().outcome == AddOutcome::Refused ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, AddClipRefusal,
+    Table, CheckAddClipRefusal,
     ::testing::Values(AddRefusal{"repeatedName", {"A001", "A002"}, "A002", AddOutcome::NameExists},
                       AddRefusal{
-                          "emptyNameRepeatsBlankRecord", {"A001"}, "", AddOutcome::NameExists},
-                      AddRefusal{"builderRefused", {"A001"}, "A002", AddOutcome::Refused},
-                      AddRefusal{"builderRefusedOnEmptyList", {}, "A001", AddOutcome::Refused}),
+                          "emptyNameRepeatsBlankRecord", {"A001"}, "", AddOutcome::NameExists}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AddClip, fullListRefusedAfterNameCheck) {
+TEST(CheckAddClip, fullListRefusedAfterNameCheck) {
   ClipList list;
   for (int i = 0; i < kMaxClips; ++i) list.append(clip("1", numbered("c", i)));
   ASSERT_EQ(list.clipCount(), kMaxClips);
-  bool called = false;
-  auto builder = [&] {
-    called = true;
-    return builds("new");
-  };
-  EXPECT_EQ(addClip(list, "c5", builder), AddOutcome::NameExists);
-  EXPECT_EQ(addClip(list, "new", builder), AddOutcome::ListFull);
-  EXPECT_FALSE(called);
-  EXPECT_EQ(list.clipCount(), kMaxClips);
-  EXPECT_EQ(list[kMaxClips], ClipRecord{});
+  EXPECT_EQ(checkAddClip(list, "c5"), AddOutcome::NameExists);
+  EXPECT_EQ(checkAddClip(list, "new"), AddOutcome::ListFull);
 }
 
-TEST(AddClip, oneBelowFullStillAdds) {
+TEST(CheckAddClip, oneBelowFullStillAdds) {
   ClipList list;
   for (int i = 0; i < kMaxClips - 1; ++i) list.append(clip("1", numbered("c", i)));
-  EXPECT_EQ(addClip(list, "last", [] { return builds("last"); }), AddOutcome::Added);
-  EXPECT_EQ(list.clipCount(), kMaxClips);
+  EXPECT_EQ(checkAddClip(list, "last"), AddOutcome::Added);
 }
 
 TEST(ClipListLimit, noPathAppendsPastTheLimit) {
@@ -194,106 +148,39 @@ TEST(ClipRecordValue, durationAndTextsFollowFromThePoints) {
   EXPECT_EQ(ClipRecord{}.inText(), "");
 }
 
-// ---- updateClip ----
-
-TEST(UpdateClip, replacesRowInPlace) {
-  ClipList list = listOf({"A", "B", "C"});
-  EXPECT_EQ(updateClip(list, 1, "B2", [] { return builds("B2"); }), UpdateOutcome::Updated);
-  EXPECT_EQ(namesOf(list), (std::vector<std::string>{"A", "B2", "C"}));
-  EXPECT_EQ(list[1], clip("7", "B2", 100, 50));
-  EXPECT_EQ(list[3], ClipRecord{});
-}
-
-TEST(UpdateClip, rowMayKeepItsOwnName) {
-  ClipList list = listOf({"A", "B"});
-  EXPECT_EQ(updateClip(list, 1, "B", [] { return builds("B"); }), UpdateOutcome::Updated);
-}
-
-TEST(UpdateClip, emptyNameDoesNotMeetBlankRecord) {
-  ClipList list = listOf({"A", "B"});
-  EXPECT_EQ(updateClip(list, 0, "", [] { return builds(""); }), UpdateOutcome::Updated);
-  EXPECT_EQ(list[0].name(), "");
-}
-
-struct UpdateRefusal {
+struct UpdateCheck {
   const char* name;
   int row;
   const char* candidate;
   UpdateOutcome outcome;
 };
 
-void PrintTo(const UpdateRefusal& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UpdateCheck& c, std::ostream* os) { *os << c.name; }
 
-class UpdateClipRefusal : public ::testing::TestWithParam<UpdateRefusal> {};
+class CheckUpdateClipTest : public ::testing::TestWithParam<UpdateCheck> {};
 
-TEST_P(UpdateClipRefusal, leavesListAsItWas) {
+TEST_P(CheckUpdateClipTest, answersAndChangesNothing) {
   ClipList list = listOf({"A", "B", "C"});
   const ClipList before = list;
-  int calls = 0;
-  const UpdateOutcome outcome =
-      updateClip(list, GetParam().row, GetParam().candidate, [&]() -> std::optional<ClipRecord> {
-        ++calls;
-        return std::nullopt;
-      });
-  EXPECT_EQ(outcome, GetParam().outcome);
+  EXPECT_EQ(checkUpdateClip(list, GetParam().row, GetParam().candidate), GetParam().outcome);
   EXPECT_EQ(list.records(), before.records());
-  EXPECT_EQ(calls, GetParam().outcome == UpdateOutcome::Refused ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, UpdateClipRefusal,
-    ::testing::Values(UpdateRefusal{"nameOfAnotherClip", 0, "C", UpdateOutcome::NameExists},
-                      UpdateRefusal{"nameOfEarlierClip", 2, "A", UpdateOutcome::NameExists},
-                      UpdateRefusal{"builderRefused", 1, "B", UpdateOutcome::Refused},
-                      UpdateRefusal{"negativeRow", -1, "Z", UpdateOutcome::NoSuchRow},
-                      UpdateRefusal{"blankRecordRow", 3, "Z", UpdateOutcome::NoSuchRow},
-                      UpdateRefusal{"rowBeyondList", 40, "Z", UpdateOutcome::NoSuchRow}),
+    Table, CheckUpdateClipTest,
+    ::testing::Values(UpdateCheck{"newName", 1, "B2", UpdateOutcome::Updated},
+                      UpdateCheck{"rowKeepsItsOwnName", 1, "B", UpdateOutcome::Updated},
+                      UpdateCheck{"emptyNameDoesNotMeetBlankRecord", 0, "", UpdateOutcome::Updated},
+                      UpdateCheck{"nameOfAnotherClip", 0, "C", UpdateOutcome::NameExists},
+                      UpdateCheck{"nameOfEarlierClip", 2, "A", UpdateOutcome::NameExists},
+                      UpdateCheck{"negativeRow", -1, "Z", UpdateOutcome::NoSuchRow},
+                      UpdateCheck{"blankRecordRow", 3, "Z", UpdateOutcome::NoSuchRow},
+                      UpdateCheck{"rowBeyondList", 40, "Z", UpdateOutcome::NoSuchRow}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(UpdateClip, emptyListHasNoRow) {
-  ClipList list;
-  EXPECT_EQ(updateClip(list, 0, "A", [] { return builds("A"); }), UpdateOutcome::NoSuchRow);
-  EXPECT_EQ(list.records().size(), 1u);
+TEST(CheckUpdateClip, emptyListHasNoRow) {
+  EXPECT_EQ(checkUpdateClip(ClipList(), 0, "A"), UpdateOutcome::NoSuchRow);
 }
-
-// ---- deleteClip ----
-
-struct DeleteCase {
-  const char* name;
-  std::vector<const char*> names;
-  int16_t selected;
-  bool deleted;
-  int16_t selectedAfter;
-  std::vector<std::string> namesAfter;
-};
-
-void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
-
-class DeleteClipTest : public ::testing::TestWithParam<DeleteCase> {};
-
-TEST_P(DeleteClipTest, removesSelectedRow) {
-  ClipList list;
-  for (const char* n : GetParam().names) list.append(clip("1", n, 5, 10));
-  int16_t selected = GetParam().selected;
-  EXPECT_EQ(deleteClip(list, selected), GetParam().deleted);
-  EXPECT_EQ(selected, GetParam().selectedAfter);
-  EXPECT_EQ(namesOf(list), GetParam().namesAfter);
-  EXPECT_EQ(list.records().size(), GetParam().namesAfter.size() + 1);
-  EXPECT_EQ(list[list.clipCount()], ClipRecord{});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, DeleteClipTest,
-    ::testing::Values(
-        DeleteCase{"middleRowKeepsSelectionOnFollower", {"A", "B", "C"}, 1, true, 1, {"A", "C"}},
-        DeleteCase{"firstRow", {"A", "B", "C"}, 0, true, 0, {"B", "C"}},
-        DeleteCase{"lastRowMovesSelectionUp", {"A", "B", "C"}, 2, true, 1, {"A", "B"}},
-        DeleteCase{"onlyClipLeavesNoSelection", {"A"}, 0, true, -1, {}},
-        DeleteCase{"emptyList", {}, 0, false, 0, {}},
-        DeleteCase{"selectionOnBlankRecord", {"A", "B"}, 2, false, 2, {"A", "B"}},
-        DeleteCase{"selectionBeyondList", {"A", "B"}, 300, false, 300, {"A", "B"}},
-        DeleteCase{"noSelection", {"A", "B"}, -1, false, -1, {"A", "B"}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClipListInsert, putsClipsBeforeTheSlotAndRefusesPastTheLimit) {
   ClipList list = listOf({"A", "D"});
@@ -332,16 +219,12 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.meaning; }
 
 class ChecksBeforeBuilding : public ::testing::TestWithParam<CheckCase> {};
 
-// The checks alone answer as addClip and updateClip do before their builder, and change nothing.
-TEST_P(ChecksBeforeBuilding, answerAsTheOperations) {
+// The same name answers the two checks differently: a row may keep its own name.
+TEST_P(ChecksBeforeBuilding, answerForAddingAndForReplacing) {
   const ClipList list = listOf({"A", "B"});
   const CheckCase& c = GetParam();
   EXPECT_EQ(checkAddClip(list, c.name), c.add);
   EXPECT_EQ(checkUpdateClip(list, c.row, c.name), c.update);
-  ClipList copy = list;
-  EXPECT_EQ(addClip(copy, c.name, [] { return std::optional<ClipRecord>(); }),
-            c.add == AddOutcome::Added ? AddOutcome::Refused : c.add);
-  EXPECT_EQ(namesOf(list), (std::vector<std::string>{"A", "B"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

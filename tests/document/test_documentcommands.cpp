@@ -1429,6 +1429,29 @@ TEST_F(DocumentCommandsTest, ImportOfAFolderSaysItIsNoFile) {
             std::string(kDamagedText) + "\nЭто не обычный файл, а папка, устройство или канал.");
 }
 
+// The words for a file refused as a whole are the application's, for an import as for an
+// open: none of them is written into the commands.
+TEST_F(DocumentCommandsTest, RefusedFileIsWordedByTheGivenFunctionForImportAndOpen) {
+  DocumentConfig config = wordedConfig();
+  config.damagedFileText = [] { return std::string("слова приложения"); };
+  DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view, config);
+  const std::string folder = clipsFolder() + "folder.edl";
+  std::filesystem::create_directories(folder);
+  const std::string damaged = clipsFolder() + "damaged.pbl";
+  writeBytes(damaged, kDamaged);
+  prompt.script.expect(Answer::Ok);
+  prompt.script.expect(Answer::Ok);
+
+  own.drop({folder}, true);
+  own.drop({damaged}, true);
+
+  ASSERT_EQ(shown().size(), 2u);
+  EXPECT_EQ(shown()[0].text,
+            "слова приложения\nЭто не обычный файл, а папка, устройство или канал.");
+  EXPECT_EQ(shown()[1].text,
+            "слова приложения\nЭто не список Adobe Premiere (.pbl), или он испорчен.");
+}
+
 TEST_F(DocumentCommandsTest, ImportOfAFileWithoutClipsChangesNothing) {
   add(clip("001", "old", 0, 100));
   document.setDocumentPath(clipsFolder() + "old.pbl");

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -128,6 +129,47 @@ TEST_F(JournalTest, ReplayGivesBackListPathAndSelection) {
   EXPECT_EQ(replayed.documentPath, "/clips/новые.pbl");
   EXPECT_EQ(replayed.selectedRow, 2);
   EXPECT_EQ(replayed.changes, 4);
+}
+
+// Every change of the list and of the path is on disk before it returns: the system has
+// said so for the whole journal as it then stands. A journal that drops its flush fails here.
+TEST_F(JournalTest, EachChangeIsFlushedBeforeItReturnsAndASelectionRidesOnTheNext) {
+  Document document;
+  Journal journal(document);
+  ASSERT_EQ(journal.start(folder), JournalStatus::Ok);
+  std::vector<std::uint64_t> flushed;
+  journal.setFlushObserver([&](std::uint64_t bytes) { flushed.push_back(bytes); });
+  auto size = [&] { return static_cast<std::uint64_t>(fs::file_size(journal.path())); };
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool flushes;
+  };
+  const std::vector<Step> steps = {
+      {"first clip: the journal begins",
+       [&] {
+         document.apply(Change::rowsAdded(0, {clip("a")}));
+         document.setModified(true);
+       },
+       true},
+      {"a clip added", [&] { document.apply(Change::rowsAdded(1, {clip("b")})); }, true},
+      {"a row replaced", [&] { document.apply(Change::rowReplaced(0, clip("A"))); }, true},
+      {"the path", [&] { document.setDocumentPath("/clips/a.pbl"); }, true},
+      {"the selection alone", [&] { document.setSelectedRow(1); }, false},
+      {"rows removed", [&] { document.apply(Change::rowsRemoved(0)); }, true},
+  };
+  for (const Step& step : steps) {
+    const std::size_t before = flushed.size();
+    step.change();
+    if (step.flushes) {
+      ASSERT_EQ(flushed.size(), before + 1) << step.what;
+      EXPECT_EQ(flushed.back(), size()) << step.what;
+    } else {
+      EXPECT_EQ(flushed.size(), before) << step.what;
+      EXPECT_GT(size(), flushed.back()) << step.what;
+    }
+  }
 }
 
 TEST_F(JournalTest, ReplacedAndEmptiedListsReplay) {

@@ -236,7 +236,7 @@ TEST(FileBytes, AFileOfTensOfMegabytesComesBackByteForByte) {
 
 // ---- A read asked to stop
 
-/// A full list whose comments make its file some 20 MB: read in pieces, by two threads.
+/// A full list whose comments make its file some 20 MB: read in pieces.
 const std::string& largeListFile(const TempDir& dir) {
   static const std::string comment(600, 'x');
   static ClipList list = [] {
@@ -253,7 +253,7 @@ const std::string& largeListFile(const TempDir& dir) {
 
 struct StopCase {
   const char* name;
-  int cancelAt;  ///< thousandths; below 0: before the read begins
+  int cancelAt;      ///< thousandths; below 0: before the read begins
   int reachedBelow;  ///< the read stopped before coming this far
 };
 

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "batchlist/cliplist.h"
+#include "childprocess.h"
 #include "file/batchlistfile.h"
 #include "messages/failuretexts.h"
-#include "childprocess.h"
 #include "testfiles.h"
 
 namespace marnock {
@@ -55,51 +55,31 @@ TEST(SafeReplace, CreatesAndReplacesWithBothKindsOfTemporary) {
   }
 }
 
-/// Gives pieces in turn; fails instead of giving the one at failAt, when set.
-class Pieces final : public ByteSource {
- public:
-  explicit Pieces(std::vector<std::string> pieces, int failAt = -1)
-      : pieces_(std::move(pieces)), failAt_(failAt) {}
-  bool next(std::string_view& piece) override {
-    if (at_ == failAt_) return false;
-    piece = at_ < static_cast<int>(pieces_.size()) ? std::string_view(pieces_[at_]) : "";
-    ++at_;
-    return true;
-  }
-  void restart() override { at_ = 0; }
-
- private:
-  std::vector<std::string> pieces_;
-  int failAt_;
-  int at_ = 0;
-};
-
-TEST(SafeReplace, PiecesAreWrittenInTurnAndASourceThatFailsChangesNothing) {
+// The flushes are part of the order: the bytes are on disk before the temporary is named
+// and renamed, and the rename before the replace returns. A replace that drops its fsync
+// of the file or of the folder fails here.
+TEST(SafeReplace, StagesComeInOrderWithTheFlushesOfTheFileAndTheFolder) {
   for (const bool unnamed : {true, false}) {
     TempDir dir;
-    const std::string path = dir.file("a.xml");
+    std::vector<ReplaceStage> seen;
     ReplaceOptions options;
     options.allowUnnamedTemporary = unnamed;
-    Pieces three({"first, ", std::string(100000, 'x'), ", last"});
-    ASSERT_TRUE(replaceFileContents(path, three, options).ok()) << unnamed;
-    EXPECT_EQ(readBytes(path), "first, " + std::string(100000, 'x') + ", last") << unnamed;
-
-    Pieces failing({"new ", "text"}, 1);
-    const ReplaceResult r = replaceFileContents(path, failing, options);
-    EXPECT_EQ(r.step, ReplaceStep::Write) << unnamed;
-    EXPECT_EQ(readBytes(path), "first, " + std::string(100000, 'x') + ", last") << unnamed;
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.xml"}) << unnamed;
+    options.onStage = [&](ReplaceStage s) { seen.push_back(s); };
+    ASSERT_TRUE(replaceFileContents(dir.file("a.pbl"), "x", options).ok());
+    EXPECT_EQ(seen, (std::vector<ReplaceStage>{ReplaceStage::Created, ReplaceStage::Flushed,
+                                               ReplaceStage::Written, ReplaceStage::Named,
+                                               ReplaceStage::FolderFlushed}))
+        << unnamed;
   }
 }
 
-TEST(SafeReplace, StagesComeInOrder) {
+TEST(SafeReplace, AFailedReplaceNeverTellsOfTheFolderFlushed) {
   TempDir dir;
   std::vector<ReplaceStage> seen;
   ReplaceOptions options;
   options.onStage = [&](ReplaceStage s) { seen.push_back(s); };
-  ASSERT_TRUE(replaceFileContents(dir.file("a.pbl"), "x", options).ok());
-  EXPECT_EQ(seen, (std::vector<ReplaceStage>{ReplaceStage::Created, ReplaceStage::Written,
-                                             ReplaceStage::Named}));
+  EXPECT_FALSE(replaceFileContents(dir.file("gone/a.pbl"), "x", options).ok());
+  EXPECT_TRUE(seen.empty());
 }
 
 #ifndef _WIN32
@@ -287,7 +267,6 @@ TEST(FileSizeLimit, ASignalTheCallerAlreadyBlocksStaysItsOwn) {
 
 // ---------------------------------------------------------------- real file systems
 
-
 TEST(RealFileSystem, FullDiskFailsTheSaveAndKeepsTheOldFile) {
   TempDir dir;
   const std::string disk = dir.file("disk");
@@ -306,14 +285,6 @@ TEST(RealFileSystem, FullDiskFailsTheSaveAndKeepsTheOldFile) {
       if (std::distance(std::filesystem::directory_iterator(disk),
                         std::filesystem::directory_iterator()) != 1)
         return 3;  // a temporary left behind
-      // The disk fills in the middle of bytes given in pieces.
-      Pieces pieces(std::vector<std::string>(8, std::string(16384, 'p')));
-      const ReplaceResult p = replaceFileContents(path, pieces, options);
-      if (p.ok() || p.fault != SystemFault::DiskFull) return 5;
-      if (readBytes(path) != "old") return 6;
-      if (std::distance(std::filesystem::directory_iterator(disk),
-                        std::filesystem::directory_iterator()) != 1)
-        return 7;
     }
     WriteFailure f;
     f.path = path;

@@ -34,7 +34,7 @@ ImportResult importXml(const std::string& bytes) {
 
 const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmeml version=\"5\">\n";
 
-/// From this many padding clips on a file is over a megabyte and is read by two threads.
+/// From this many padding clips on a file is over a megabyte.
 constexpr int kLargePadding = 3000;
 
 /// padding master clips, one to a line from line 3 on, each some 400 bytes, named p0, p1 ...

@@ -9,6 +9,7 @@
 
 #include "app/fonts.h"
 #include "app/windowshape.h"
+#include "marnock/version.h"
 #include "ui/colours.h"
 #include "ui/main/pictures.h"
 
@@ -29,7 +30,7 @@ struct Line {
 
 // The lines of the box, top to bottom. The credits speak of the project itself.
 constexpr Line kLines[] = {
-    {"Label1", 4, 10, 376, "Программа Marnock V 1.3"},
+    {"Label1", 4, 10, 376, "Программа Marnock V " MARNOCK_VERSION},
     {"Label2", 4, 38, 374, "предназначена для быстрого набивания"},
     {"Label3", 5, 63, 374, "Time Code точек для последующего"},
     {"Label4", 4, 87, 374, "использования в Adobe Premiere 5-6"},

@@ -19,6 +19,7 @@
 #include "app/qtext.h"
 #include "app/settings.h"
 #include "app/windowshape.h"
+#include "marnock/version.h"
 #include "ui/about/form3.h"
 #include "ui/calculator/form2.h"
 #include "ui/colours.h"
@@ -38,7 +39,7 @@ const QColor kWindowColour(colours::kWindow);
 const QColor kPanelColour(colours::kPanel);
 const QColor kEditColour(colours::kAlarm);
 
-const char* const kCaption = "Marnock v 1.3";
+const char* const kCaption = "Marnock v " MARNOCK_VERSION;
 const char* const kCaptionStrip =
     "   New     Open      Save   SaveAs    Sort     Calck    About  Minimize   Exit";
 

@@ -5,7 +5,6 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -80,10 +79,6 @@ class ClipList {
   }
   /// True when the list holds kMaxClips clips.
   bool full() const noexcept { return clipCount() >= kMaxClips; }
-  /// Removes the last clip (the trailing blank record stays).
-  void removeLast() {
-    if (!empty()) slots_.erase(slots_.end() - 2);
-  }
   /// Removes clip i (isClip(i)); the following slots move up by one.
   void remove(int i) { slots_.erase(slots_.begin() + i); }
   /// Removes count clips from first on (0 <= first, first + count <= clipCount); the
@@ -191,45 +186,24 @@ class ClipList {
 /// list has no clash (no check at all).
 int findNameClash(const ClipList& list, std::string_view name, int exceptRow = -1);
 
-/// What addClip did.
+/// What checkAddClip found.
 enum class AddOutcome {
-  Added,       ///< the clip is the new last row
-  NameExists,  ///< the name repeats a clip's name; nothing changed
-  ListFull,    ///< the list already holds kMaxClips clips; nothing changed
-  Refused,     ///< the builder refused the clip; nothing changed
+  Added,       ///< a clip of that name may become the new last row
+  NameExists,  ///< the name repeats a clip's name
+  ListFull,    ///< the list already holds kMaxClips clips
 };
 
-/// Builds the clip being committed: nothing when the check refuses it.
-using ClipBuilder = std::function<std::optional<ClipRecord>()>;
-
-/// The list side of adding a typed clip: the name check (findNameClash, only when the
-/// list is not empty), then ListFull at kMaxClips clips, then the builder, whose clip
-/// becomes the new last row (when it refuses, the list is as before).
-AddOutcome addClip(ClipList& list, std::string_view candidateName, const ClipBuilder& buildRecord);
-
-/// The checks addClip makes before it calls the builder: NameExists, then ListFull; Added
-/// when a clip of that name may be built and appended. Changes nothing.
+/// The list's checks of a typed clip before it is added: the name (findNameClash, only
+/// when the list is not empty), then ListFull at kMaxClips clips. Changes nothing.
 AddOutcome checkAddClip(const ClipList& list, std::string_view candidateName);
 
-/// What updateClip did.
-enum class UpdateOutcome { Updated, NameExists, Refused, NoSuchRow };
+/// What checkUpdateClip found.
+enum class UpdateOutcome { Updated, NameExists, NoSuchRow };
 
-/// The list side of replacing row with a typed clip: the name check against every
-/// other clip (the trailing blank record not included), then the builder, whose clip
-/// replaces the row only when it accepts. A row that names no clip is refused as
-/// NoSuchRow with nothing written.
-UpdateOutcome updateClip(ClipList& list, int row, std::string_view candidateName,
-                         const ClipBuilder& buildRecord);
-
-/// The checks updateClip makes before it calls the builder: NoSuchRow, then NameExists;
-/// Updated when a clip of that name may be built and written over row. Changes nothing.
+/// The list's checks of a typed clip before it replaces row: NoSuchRow when row names no
+/// clip, then the name against every other clip (the trailing blank record not included).
+/// Changes nothing.
 UpdateOutcome checkUpdateClip(const ClipList& list, int row, std::string_view candidateName);
-
-/// The list side of deleting the selected row: when selectedRow names a clip it is
-/// removed and selectedRow is kept, or moved to the new last row when the last row
-/// went (-1 when the list became empty); returns true. Otherwise nothing changes
-/// and it returns false.
-bool deleteClip(ClipList& list, int16_t& selectedRow);
 
 /// Caption of the total-time label: "Общее время: " followed by the time code of
 /// the sum of all durations (summed in 64 bits) when that sum is below 8,900,000

@@ -217,6 +217,8 @@ class DocumentCommands {
   bool runRead(const std::string& path, const std::function<void(ReadProgress&)>& work);
   /// text and, on a line of its own, why the file was refused (when the words are given).
   std::string withReason(std::string text, ReadFault fault) const;
+  /// The words for a file that cannot be read as a whole (Config::damagedFileText).
+  std::string damagedText() const;
   /// The refused lines of an import for its message: the first few, and a line counting
   /// the rest.
   std::string problemLines(const ImportResult& result) const;

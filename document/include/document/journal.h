@@ -17,6 +17,7 @@
 #include <file/safereplace.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -65,6 +66,12 @@ class Journal final : private DocumentObserver {
   JournalStatus status() const noexcept { return status_; }
   /// The failure with what the system said; status Ok while the journal protects.
   JournalFailure failure() const;
+  /// Called each time the system has said that the journal's records so far are on disk
+  /// (fdatasync; FlushFileBuffers on Windows), with the journal's size then; for the tests
+  /// of that promise. Must not throw.
+  void setFlushObserver(std::function<void(std::uint64_t bytesOnDisk)> observer) {
+    flushed_ = std::move(observer);
+  }
 
  private:
   void listChanged(const ListChanged& changed) override;
@@ -92,6 +99,8 @@ class Journal final : private DocumentObserver {
   JournalStatus status_ = JournalStatus::Ok;
   std::uint32_t systemError_ = 0;
   std::string folder_;
+  std::uint64_t bytes_ = 0;  // written to the journal file so far
+  std::function<void(std::uint64_t)> flushed_;
 };
 
 /// Why a journal gave back what it did.

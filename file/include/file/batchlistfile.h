@@ -198,9 +198,6 @@ FileReadStatus readFileBytes(const std::string& path, FileBytes& bytes, ReadFaul
 /// CannotWrite with what failed. Throws nothing.
 WriteResult writeFileBytes(const std::string& path, std::string_view bytes);
 
-/// The same with the bytes of source, written as they come.
-WriteResult writeFileBytes(const std::string& path, ByteSource& source);
-
 /// The folder part of a path: up to and including its last separator ("/" and,
 /// on Windows, also "\"); empty when it has none.
 std::string folderOfPath(const std::string& path);

@@ -56,9 +56,12 @@ SystemFault systemFaultOf(std::uint32_t systemError);
 
 /// Points of a replace at which onStage is called.
 enum class ReplaceStage {
-  Created,  ///< the temporary exists (unnamed where the file system allows)
-  Written,  ///< the bytes are written and flushed to disk
-  Named,    ///< the temporary has a name in the folder, just before it is renamed
+  Created,        ///< the temporary exists (unnamed where the file system allows)
+  Flushed,        ///< the system has said the bytes are on disk (fsync, FlushFileBuffers)
+  Written,        ///< the bytes are written and flushed to disk
+  Named,          ///< the temporary has a name in the folder, just before it is renamed
+  FolderFlushed,  ///< the rename is on disk too (the folder flushed; on Windows, written
+                  ///< through); only after a replace that succeeded
 };
 
 struct ReplaceOptions {
@@ -73,19 +76,6 @@ struct ReplaceOptions {
   std::function<void(ReplaceStage)> onStage;
 };
 
-/// The bytes of a replace, handed over piece by piece: a large file need not be whole in
-/// memory before its first byte is written.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  /// The next piece into piece, empty at the end; it stays valid until the next call.
-  /// False when the bytes cannot be had (the replace then fails, the target as it was).
-  virtual bool next(std::string_view& piece) = 0;
-  /// Goes back to the first piece: a replace that has to begin again asks for all of them
-  /// once more.
-  virtual void restart() = 0;
-};
-
 /// Replaces the whole content of the file at path (UTF-8) with bytes, creating it
 /// when missing. A symbolic link is followed: what it points at is replaced. An
 /// existing target keeps its permission bits; a new one gets 0666 less the umask.
@@ -96,11 +86,6 @@ class ByteSource {
 /// (SIGXFSZ) shows as a FileTooLarge failure, never as the end of the process.
 /// Throws nothing.
 ReplaceResult replaceFileContents(const std::string& path, std::string_view bytes,
-                                  const ReplaceOptions& options = {});
-
-/// The same with the bytes of source, written as they come; a source that fails is a
-/// failure to write.
-ReplaceResult replaceFileContents(const std::string& path, ByteSource& source,
                                   const ReplaceOptions& options = {});
 
 }  // namespace marnock
