@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "interchange/formats.h"
+#include "messages/failuretexts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const marnock::ClipFormat* const format = marnock::clipFormatById(MARNOCK_FUZZ_FORMAT);

@@ -189,7 +189,7 @@ int importList(const std::string& in, const std::string& out, const std::string&
   lines += leftOut;
   put(stderr, lines);
   if (result.list.empty()) {
-    putLine("В файле нет ни одного клипа, который можно прочитать.");
+    putLine(marnock::importNothingReadText());
     return kExitFailed;
   }
   const marnock::WriteResult w = marnock::writeBatchList(out, result.list);

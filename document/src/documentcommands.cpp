@@ -230,7 +230,7 @@ bool DocumentCommands::writeTo(const std::string& path, const std::string& previ
   view_.refreshChrome();
   const std::string text =
       config_.writeFailureText ? config_.writeFailureText(result.failure) : std::string();
-  prompt_.error(text.empty() ? "Не удалось сохранить файл." : text, path);
+  prompt_.error(text.empty() ? words().saveFailedText() : text, path);
   return false;
 }
 
@@ -309,7 +309,7 @@ void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
 }
 
 std::string DocumentCommands::damagedText() const {
-  return config_.damagedFileText ? config_.damagedFileText() : "Не удалось прочитать файл.";
+  return config_.damagedFileText ? config_.damagedFileText() : words().readFailedText();
 }
 
 std::string DocumentCommands::withReason(std::string text, ReadFault fault) const {

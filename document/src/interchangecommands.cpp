@@ -12,18 +12,42 @@ namespace {
 /// At most this many refused lines are named in the message; the rest are counted.
 constexpr std::size_t kListedProblems = 20;
 
+/// The words when the program gives none: all empty.
+class NoWords final : public DocumentWords {
+ public:
+  std::string saveFailedText() const override { return {}; }
+  std::string readFailedText() const override { return {}; }
+  std::string importNothingReadText() const override { return {}; }
+  std::string importPartlyReadHeading() const override { return {}; }
+  std::string importProblemText(const ImportProblem&) const override { return {}; }
+  std::string importRenamedHeading() const override { return {}; }
+  std::string importRenamingText(const ImportRenaming&) const override { return {}; }
+  std::string importLineBreaksText() const override { return {}; }
+  std::string exportWarningsHeading() const override { return {}; }
+  std::string exportWarningText(ExportWarning) const override { return {}; }
+  std::string reelMappingText(const ReelMapping&) const override { return {}; }
+};
+
 }  // namespace
+
+const DocumentWords& DocumentCommands::words() const {
+  static const NoWords none;
+  return config_.words ? *config_.words : none;
+}
+
+std::string DocumentCommands::moreLine(std::size_t count) const {
+  return config_.moreRefusalsText ? config_.moreRefusalsText(count)
+                                  : "\u2026 " + std::to_string(count);
+}
 
 std::string DocumentCommands::problemLines(const ImportResult& result) const {
   const std::vector<ImportProblem>& problems = result.problems;
   std::string text;
   for (std::size_t i = 0; i < problems.size() && i < kListedProblems; ++i)
-    text.append("\n").append(describeImportProblem(problems[i]));
+    text.append("\n").append(words().importProblemText(problems[i]));
   const std::size_t listed = std::min(problems.size(), kListedProblems);
   const std::size_t rest = problems.size() - listed + result.moreProblems;
-  if (rest > 0)
-    text.append("\n").append(config_.moreRefusalsText ? config_.moreRefusalsText(rest)
-                                                      : "… и ещё " + std::to_string(rest));
+  if (rest > 0) text.append("\n").append(moreLine(rest));
   return text;
 }
 
@@ -31,12 +55,10 @@ std::string DocumentCommands::renamedLines(const ImportResult& result) const {
   const std::vector<ImportRenaming>& renamed = result.renamed;
   std::string text;
   for (std::size_t i = 0; i < renamed.size() && i < kListedProblems; ++i)
-    text.append("\n").append(describeImportRenaming(renamed[i]));
+    text.append("\n").append(words().importRenamingText(renamed[i]));
   const std::size_t listed = std::min(renamed.size(), kListedProblems);
   const std::size_t rest = renamed.size() - listed + result.moreRenamed;
-  if (rest > 0)
-    text.append("\n").append(config_.moreRefusalsText ? config_.moreRefusalsText(rest)
-                                                      : "… и ещё " + std::to_string(rest));
+  if (rest > 0) text.append("\n").append(moreLine(rest));
   return text;
 }
 
@@ -62,8 +84,7 @@ void DocumentCommands::importPath(const std::string& path, const ClipFormat& for
     return;
   }
   if (result.list.empty()) {
-    prompt_.error("В файле нет ни одного клипа, который можно прочитать." + problemLines(result),
-                  path);
+    prompt_.error(words().importNothingReadText() + problemLines(result), path);
     view_.refreshChrome();
     return;
   }
@@ -76,15 +97,14 @@ void DocumentCommands::importPath(const std::string& path, const ClipFormat& for
   // One message for all that was not read as it stands: the refused lines, the renamed
   // clips, the line breaks read as spaces.
   std::string text;
-  if (!result.problems.empty())
-    text = "Прочитаны не все строки файла, эти клипы не взяты в список:" + problemLines(result);
+  if (!result.problems.empty()) text = words().importPartlyReadHeading() + problemLines(result);
   if (!result.renamed.empty()) {
     if (!text.empty()) text.append("\n\n");
-    text.append(importRenamedHeading()).append(renamedLines(result));
+    text.append(words().importRenamedHeading()).append(renamedLines(result));
   }
   if (result.lineBreaksReplaced) {
     if (!text.empty()) text.append("\n\n");
-    text.append(importLineBreaksText());
+    text.append(words().importLineBreaksText());
   }
   if (!text.empty())
     prompt_.ask(PromptMessage{path, text, PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
@@ -113,16 +133,16 @@ void DocumentCommands::exportTo(const std::string& path, const ClipFormat& forma
   if (written.status != WriteStatus::Written) {
     const std::string text =
         config_.writeFailureText ? config_.writeFailureText(written.failure) : std::string();
-    prompt_.error(text.empty() ? "Не удалось сохранить файл." : text, path);
+    prompt_.error(text.empty() ? words().saveFailedText() : text, path);
     return;
   }
   if (result.warnings.empty()) return;
-  std::string text = "Файл записан, но не всё в нём точно так, как в списке:";
+  std::string text = words().exportWarningsHeading();
   for (ExportWarning w : result.warnings) {
-    text.append("\n").append(describeExportWarning(w));
+    text.append("\n").append(words().exportWarningText(w));
     if (w == ExportWarning::ReelShortened)
       for (const ReelMapping& mapping : result.reelMappings)
-        text.append("\n").append(describeReelMapping(mapping));
+        text.append("\n").append(words().reelMappingText(mapping));
   }
   prompt_.ask(PromptMessage{path, text, PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
 }

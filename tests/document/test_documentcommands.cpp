@@ -299,7 +299,8 @@ class DocumentCommandsTest : public ::testing::Test {
                                            damagedFileText,
                                            {},
                                            readFaultText,
-                                           moreRefusalsText});
+                                           moreRefusalsText,
+                                           &documentWords()});
   }
 
   /// The config of make(): the home folder and the program's words.
@@ -311,6 +312,7 @@ class DocumentCommandsTest : public ::testing::Test {
     config.damagedFileText = damagedFileText;
     config.readFaultText = readFaultText;
     config.moreRefusalsText = moreRefusalsText;
+    config.words = &documentWords();
     return config;
   }
 
@@ -1065,7 +1067,8 @@ TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
 TEST_F(DocumentCommandsTest, FailedSaveWithoutWordsGivenSaysItPlainly) {
   DocumentCommands own(
       document, flags, beeper, prompt, settings, chooser, desktop, view,
-      DocumentConfig{home(), false, nullptr, damagedFileText, {}, nullptr, nullptr});
+      DocumentConfig{
+          home(), false, nullptr, damagedFileText, {}, nullptr, nullptr, &documentWords()});
   fillList();
   document.setDocumentPath(dir.file("gone/a.pbl"));
   prompt.script.expect(Answer::Ok);
@@ -1733,7 +1736,9 @@ TEST_P(StoppedReadTest, ChangesNothingAndSaysNothing) {
   testing::ScriptedLongRead longRead;
   DocumentCommands reading(
       document, flags, beeper, prompt, settings, chooser, desktop, view,
-      DocumentConfig{home(), false, writeFailureText, damagedFileText, {}, {}, {}}, &longRead);
+      DocumentConfig{
+          home(), false, writeFailureText, damagedFileText, {}, {}, {}, &documentWords()},
+      &longRead);
   const std::string path = clipsFolder() + GetParam().file;
   writeBytes(path, *GetParam().bytes);
   add(clip("001", "old", 0, 100));
@@ -1785,7 +1790,9 @@ TEST_F(DocumentCommandsTest, ReadsGoThroughTheLongReadAndRunToTheirEnd) {
   testing::ScriptedLongRead longRead;
   DocumentCommands reading(
       document, flags, beeper, prompt, settings, chooser, desktop, view,
-      DocumentConfig{home(), false, writeFailureText, damagedFileText, {}, {}, {}}, &longRead);
+      DocumentConfig{
+          home(), false, writeFailureText, damagedFileText, {}, {}, {}, &documentWords()},
+      &longRead);
   const std::string pbl = clipsFolder() + "two.pbl";
   const std::string csv = clipsFolder() + "log.csv";
   writeBytes(pbl, kTwoClips);

@@ -72,7 +72,7 @@ TEST_P(RoundTrip, givesBackEveryClipExactly) {
   const ClipList list = sampleList();
   const ExportResult e = f.exportList(list, "Съёмка 1");
   const ImportResult back = f.importBytes(e.bytes);
-  EXPECT_TRUE(back.problems.empty()) << describeImportProblem(back.problems.front());
+  EXPECT_TRUE(back.problems.empty()) << ::testing::PrintToString(back.problems.front());
   EXPECT_EQ(clipsOf(back.list), clipsOf(list));
 }
 
@@ -124,16 +124,15 @@ class ImportStopped : public ::testing::TestWithParam<Stop> {};
 
 TEST_P(ImportStopped, isCancelledWithNoClipAndNoProblem) {
   testing::CancellingProgress progress(GetParam().cancelAt);
-  const ImportResult r = format(GetParam().format).importBytes(fullListFile(GetParam().format),
-                                                              &progress);
+  const ImportResult r =
+      format(GetParam().format).importBytes(fullListFile(GetParam().format), &progress);
   EXPECT_TRUE(r.cancelled);
   EXPECT_EQ(r.list.clipCount(), 0);
   EXPECT_TRUE(r.problems.empty());
   // It stopped where it was asked to, not after reading the whole file.
-  EXPECT_LT(progress.done(), GetParam().cancelAt < 0 ? ReadProgress::kParseFrom + 10
-                                                     : ReadProgress::kWhole);
+  EXPECT_LT(progress.done(),
+            GetParam().cancelAt < 0 ? ReadProgress::kParseFrom + 10 : ReadProgress::kWhole);
 }
-
 
 std::vector<Stop> everyFormatStopped() {
   std::vector<Stop> stops;
@@ -151,8 +150,9 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, ImportStopped, ::testing::ValuesIn(everyFo
 
 TEST(XmlImportStopped, timelineWithoutMasterClipsIsCancelledToo) {
   // Read as a whole tree, not clip by clip as it comes.
-  std::string x = "<?xml version=\"1.0\"?>\n<xmeml version=\"5\"><sequence><name>S</name>"
-                  "<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><video><track>";
+  std::string x =
+      "<?xml version=\"1.0\"?>\n<xmeml version=\"5\"><sequence><name>S</name>"
+      "<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><video><track>";
   for (int k = 0; k < 2000; ++k)
     x.append("<clipitem><name>")
         .append(numbered("item ", k))
@@ -308,10 +308,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReelCase{"reelOfNoLetterTheFieldAllows", {"№ 1/2", "***"}, {"12", "R"}}),
     [](const auto& info) { return std::string(info.param.meaning); });
 
-TEST(CmxEdl, reelMappingIsToldAsItsFullNameAndItsField) {
-  EXPECT_EQ(describeReelMapping({"Кассета 1", "KASSETA1"}), "«Кассета 1» → KASSETA1");
-}
-
 TEST(CmxEdl, reelThatFitsTheFieldWarnsOfNothing) {
   const ExportResult e = format("edl").exportList(listOf({clip("A001_B2", "n", 0, 5)}), "t");
   EXPECT_TRUE(e.warnings.empty());
@@ -435,7 +431,7 @@ class ForeignFile : public ::testing::TestWithParam<Foreign> {};
 
 TEST_P(ForeignFile, readsTheClips) {
   const ImportResult r = format(GetParam().format).importBytes(GetParam().bytes);
-  for (const ImportProblem& p : r.problems) ADD_FAILURE() << describeImportProblem(p);
+  for (const ImportProblem& p : r.problems) ADD_FAILURE() << ::testing::PrintToString(p);
   EXPECT_EQ(clipsOf(r.list), GetParam().clips);
 }
 
@@ -1117,7 +1113,7 @@ TEST(RepeatedName, aThousandTimesTheSameNameKeepsEveryClipAndCountsTheRenamingsB
   EXPECT_EQ(r.list[1199].name(), "take (1200)");
   EXPECT_EQ(r.renamed.size(), kMaxImportProblems);
   EXPECT_EQ(r.moreRenamed, 1199 - kMaxImportProblems);
-  EXPECT_EQ(describeImportRenaming(r.renamed[0]), "Строка 2: «take» → «take (2)»");
+  EXPECT_EQ(r.renamed[0], (ImportRenaming{2, "take", "take (2)"}));
 }
 
 TEST(ImportChecks, clipsBeyond32767AreListedAsRefused) {
@@ -1239,20 +1235,9 @@ TEST(ImportBounds, anEdlEventTakesItsTimesFromItsLastWordsHoweverManyComeBetween
       "001  AX AA/V  C" + between +
       " 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
       "002  AX AA/V  C 00:00:03:00 00:00:04:00 01:00:01:00 01:00:02:00\n");
-  ASSERT_EQ(r.list.clipCount(), 2)
-      << (r.problems.empty() ? "" : describeImportProblem(r.problems[0]));
+  ASSERT_EQ(r.list.clipCount(), 2) << ::testing::PrintToString(r.problems);
   EXPECT_EQ(r.list[0], clip("AX", "001", 25, 50));
   EXPECT_EQ(r.list[1], clip("AX", "002", 75, 100));
-}
-
-TEST(Words, problemNamesItsLineAndWhatWasRead) {
-  EXPECT_EQ(describeImportProblem({12, ImportFault::NameExists, "A001"}),
-            "Строка 12: Такое имя клипа уже сушествует «A001»");
-  EXPECT_EQ(describeImportProblem({0, ImportFault::NotThisFormat, ""}), "файл не в этом формате");
-  for (ExportWarning w :
-       {ExportWarning::ReelShortened, ExportWarning::CharacterReplaced, ExportWarning::TimeFromDay,
-        ExportWarning::EmptyClipAtZero, ExportWarning::EventNumbersBeyond999})
-    EXPECT_FALSE(describeExportWarning(w).empty());
 }
 
 }  // namespace

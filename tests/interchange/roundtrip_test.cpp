@@ -13,6 +13,10 @@
 #include "interchange/formats.h"
 
 namespace marnock {
+
+// Shows a refused line by its data (interchange_test.cpp).
+void PrintTo(const ImportProblem& p, std::ostream* os);
+
 namespace {
 
 constexpr int kHour = 90000;
@@ -104,7 +108,7 @@ TEST_P(AwkwardRoundTrip, givesBackTheSameClips) {
   EXPECT_EQ(replaced, oneLineFormat(id) && breaksALine(a));
 
   const ImportResult back = format->importBytes(e.bytes);
-  for (const ImportProblem& p : back.problems) ADD_FAILURE() << describeImportProblem(p);
+  for (const ImportProblem& p : back.problems) ADD_FAILURE() << ::testing::PrintToString(p);
   ASSERT_EQ(back.list.clipCount(), 2) << e.bytes;
   EXPECT_EQ(back.lineBreaksReplaced, !oneLineFormat(id) && holdsALineBreak(a));
   const ClipRecord& c = back.list[0];
@@ -139,7 +143,7 @@ class HandWrittenFile : public ::testing::TestWithParam<HandWritten> {};
 
 TEST_P(HandWrittenFile, isReadWithTheRightSeparator) {
   const ImportResult r = clipFormatById(GetParam().format)->importBytes(GetParam().bytes);
-  for (const ImportProblem& p : r.problems) ADD_FAILURE() << describeImportProblem(p);
+  for (const ImportProblem& p : r.problems) ADD_FAILURE() << ::testing::PrintToString(p);
   EXPECT_EQ(std::vector<ClipRecord>(r.list.records().begin(), r.list.records().end() - 1),
             GetParam().clips);
 }

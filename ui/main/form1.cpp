@@ -50,6 +50,7 @@ DocumentConfig documentConfig() {
   config.damagedFileText = damagedFileText;
   config.readFaultText = readFaultText;
   config.moreRefusalsText = moreRefusalsText;
+  config.words = &documentWords();
   return config;
 }
 

@@ -227,4 +227,136 @@ std::string moreRefusalsText(std::size_t count) {
   return "\u2026 и ещё " + std::to_string(count) + " строк";
 }
 
+std::string saveFailedText() { return "Не удалось сохранить файл."; }
+
+std::string readFailedText() { return "Не удалось прочитать файл."; }
+
+std::string importNothingReadText() {
+  return "В файле нет ни одного клипа, который можно прочитать.";
+}
+
+std::string importPartlyReadHeading() {
+  return "Прочитаны не все строки файла, эти клипы не взяты в список:";
+}
+
+std::string exportWarningsHeading() {
+  return "Файл записан, но не всё в нём точно так, как в списке:";
+}
+
+std::string describeExportWarning(ExportWarning warning) {
+  switch (warning) {
+    case ExportWarning::ReelShortened:
+      return "Поле катушки EDL вмещает до 8 знаков A–Z, 0–9 и _: названия катушек там изменены, "
+             "полные названия записаны в строках «* REEL:».";
+    case ExportWarning::CharacterReplaced:
+      return "Табуляция, перевод строки или другой управляющий символ в тексте клипа записаны "
+             "пробелом: этот формат их не вмещает.";
+    case ExportWarning::TimeFromDay:
+      return "Есть тайм-коды от 24:00:00:00 и больше: в SMPTE таких нет, другие программы могут "
+             "отсчитать их заново с нуля.";
+    case ExportWarning::EmptyClipAtZero:
+      return "Клип нулевой длины на 00:00:00:00 записан с Out 00:00:00:00: в Premiere Pro он "
+             "станет длиной в один кадр.";
+    case ExportWarning::EventNumbersBeyond999:
+      return "Больше 999 событий: номера после 999 длиннее трёх цифр CMX 3600.";
+  }
+  return {};
+}
+
+std::string describeImportProblem(const ImportProblem& problem) {
+  std::string what;
+  const std::string detail = problem.detail.empty() ? std::string() : " «" + problem.detail + "»";
+  switch (problem.fault) {
+    case ImportFault::NotThisFormat:
+      what = "файл не в этом формате" + detail;
+      break;
+    case ImportFault::UnreadableLine:
+      what = "строка не прочитана" + detail;
+      break;
+    case ImportFault::BadTimeCode:
+      what = "неверный тайм-код" + detail + " (нужен ЧЧ:ММ:СС:КК, 25 кадров, без пропуска кадров)";
+      break;
+    case ImportFault::MissingField:
+      what = "нет поля" + detail;
+      break;
+    case ImportFault::OtherFrameRate:
+      what = "не 25 кадров в секунду без пропуска кадров" + detail;
+      break;
+    case ImportFault::NotCut:
+      what = "событие не склейка, а переход" + detail;
+      break;
+    case ImportFault::InAfterOut:
+      what = "Неправильная длина клипа" + detail;
+      break;
+    case ImportFault::OutOfRange:
+      what = "точка IN или OUT больше 25:00:00:00" + detail;
+      break;
+    case ImportFault::NameExists:
+      what = "Такое имя клипа уже сушествует" + detail;
+      break;
+    case ImportFault::ListFull:
+      what = "в списке уже 32767 клипов" + detail;
+      break;
+    case ImportFault::OutOfMemory:
+      what = "не хватило памяти, чтобы прочитать файл; список не изменён";
+      break;
+  }
+  if (problem.line <= 0) return what;
+  return "Строка " + std::to_string(problem.line) + ": " + what;
+}
+
+std::string describeImportRenaming(const ImportRenaming& renaming) {
+  std::string text = "«" + renaming.from + "» → «" + renaming.to + "»";
+  if (renaming.line <= 0) return text;
+  return "Строка " + std::to_string(renaming.line) + ": " + text;
+}
+
+std::string describeReelMapping(const ReelMapping& mapping) {
+  return "«" + mapping.reel + "» → " + mapping.field;
+}
+
+std::string importRenamedHeading() {
+  return "Такие имена клипов уже были в списке, эти клипы взяты под новыми именами:";
+}
+
+std::string importLineBreaksText() {
+  return "Перевод строки в тексте клипа прочитан как пробел: в списке текст клипа занимает одну "
+         "строку.";
+}
+
+namespace {
+
+/// The table's words for the document commands.
+class TableWords final : public DocumentWords {
+ public:
+  std::string saveFailedText() const override { return marnock::saveFailedText(); }
+  std::string readFailedText() const override { return marnock::readFailedText(); }
+  std::string importNothingReadText() const override { return marnock::importNothingReadText(); }
+  std::string importPartlyReadHeading() const override {
+    return marnock::importPartlyReadHeading();
+  }
+  std::string importProblemText(const ImportProblem& problem) const override {
+    return describeImportProblem(problem);
+  }
+  std::string importRenamedHeading() const override { return marnock::importRenamedHeading(); }
+  std::string importRenamingText(const ImportRenaming& renaming) const override {
+    return describeImportRenaming(renaming);
+  }
+  std::string importLineBreaksText() const override { return marnock::importLineBreaksText(); }
+  std::string exportWarningsHeading() const override { return marnock::exportWarningsHeading(); }
+  std::string exportWarningText(ExportWarning warning) const override {
+    return describeExportWarning(warning);
+  }
+  std::string reelMappingText(const ReelMapping& mapping) const override {
+    return describeReelMapping(mapping);
+  }
+};
+
+}  // namespace
+
+const DocumentWords& documentWords() {
+  static const TableWords words;
+  return words;
+}
+
 }  // namespace marnock

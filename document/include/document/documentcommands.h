@@ -97,6 +97,36 @@ enum class SaveStep {
   Settled,           ///< the save is over: the journal gone (or kept, when the write failed)
 };
 
+/// The words of the import and export messages and of a save or read that has no words
+/// of its own, from the application's table of messages (documentWords()); the commands
+/// only put them together. Each returns UTF-8 and throws nothing.
+class DocumentWords {
+ public:
+  virtual ~DocumentWords() = default;
+  /// A failed save or export when writeFailureText gives nothing.
+  virtual std::string saveFailedText() const = 0;
+  /// A list that cannot be read when damagedFileText is unset.
+  virtual std::string readFailedText() const = 0;
+  /// The first line of an import that gave no clip at all.
+  virtual std::string importNothingReadText() const = 0;
+  /// The line before the refused lines of an import that gave clips.
+  virtual std::string importPartlyReadHeading() const = 0;
+  /// One refused line or clip of an import.
+  virtual std::string importProblemText(const ImportProblem& problem) const = 0;
+  /// The line before the clips an import renamed.
+  virtual std::string importRenamedHeading() const = 0;
+  /// One clip an import renamed.
+  virtual std::string importRenamingText(const ImportRenaming& renaming) const = 0;
+  /// The sentence that line breaks in the clips' texts were read as spaces.
+  virtual std::string importLineBreaksText() const = 0;
+  /// The line before what an export could not write as it is in the list.
+  virtual std::string exportWarningsHeading() const = 0;
+  /// One such export warning.
+  virtual std::string exportWarningText(ExportWarning warning) const = 0;
+  /// One reel the EDL's reel field holds in a short form.
+  virtual std::string reelMappingText(const ReelMapping& mapping) const = 0;
+};
+
 /// Platform rules the commands depend on, injectable so both are testable.
 struct DocumentConfig {
   /// Where the dialogs start when no remembered folder exists: "C:\" on
@@ -106,10 +136,10 @@ struct DocumentConfig {
   /// file manager does; other desktops offer fewer for the same file drag).
   bool dropNeedsAllEffects = true;
   /// The words for a failed save, from the application's table of messages
-  /// (writeFailureText); unset, the message is "Не удалось сохранить файл.".
+  /// (writeFailureText); unset, the message is words->saveFailedText().
   std::function<std::string(const WriteFailure&)> writeFailureText;
   /// The words for a list that cannot be opened or read, from the same table
-  /// (damagedFileText); unset, the message is "Не удалось прочитать файл.".
+  /// (damagedFileText); unset, the message is words->readFailedText().
   std::function<std::string()> damagedFileText;
   /// Called at each step of a save that writes a batch list; lets tests stop a save
   /// half-way (a child process killed there). Must not throw.
@@ -118,8 +148,11 @@ struct DocumentConfig {
   /// the damaged-file message and of an import's refusal; unset, there is no second line.
   std::function<std::string(ReadFault)> readFaultText;
   /// The line that ends a list of refused lines cut short, from the same table
-  /// (moreRefusalsText); unset, "… и ещё N".
+  /// (moreRefusalsText); unset, "…" and N.
   std::function<std::string(std::size_t)> moreRefusalsText;
+  /// The rest of the words, from the same table (documentWords()); it outlives the
+  /// commands. Unset, those words are empty (the counts and the lists' own data remain).
+  const DocumentWords* words = nullptr;
 };
 
 /// The config of this platform; the home folder comes from $HOME ("/" when unset).
@@ -224,6 +257,10 @@ class DocumentCommands {
   std::string problemLines(const ImportResult& result) const;
   /// The renamed clips of an import for its message, one a line, the same cap.
   std::string renamedLines(const ImportResult& result) const;
+  /// The line counting the refused lines or renamed clips beyond those named.
+  std::string moreLine(std::size_t count) const;
+  /// Config::words, or words that are all empty when it is unset.
+  const DocumentWords& words() const;
 
   Document& document_;
   const Flags& flags_;

@@ -169,5 +169,54 @@ TEST(MoreRefusalsText, CountsTheLinesLeftOut) {
   EXPECT_EQ(moreRefusalsText(31456280), "… и ещё 31456280 строк");
 }
 
+TEST(ImportWords, aProblemNamesItsLineAndWhatWasRead) {
+  EXPECT_EQ(describeImportProblem({12, ImportFault::NameExists, "A001"}),
+            "Строка 12: Такое имя клипа уже сушествует «A001»");
+  EXPECT_EQ(describeImportProblem({0, ImportFault::NotThisFormat, ""}), "файл не в этом формате");
+  EXPECT_EQ(describeImportProblem({3, ImportFault::BadTimeCode, "1:2"}),
+            "Строка 3: неверный тайм-код «1:2» (нужен ЧЧ:ММ:СС:КК, 25 кадров, без пропуска "
+            "кадров)");
+}
+
+TEST(ImportWords, aRenamingNamesItsLineAndBothNames) {
+  EXPECT_EQ(describeImportRenaming({2, "take", "take (2)"}), "Строка 2: «take» → «take (2)»");
+  EXPECT_EQ(describeImportRenaming({0, "", "(2)"}), "«» → «(2)»");
+}
+
+TEST(ExportWords, aReelMappingIsToldAsItsFullNameAndItsField) {
+  EXPECT_EQ(describeReelMapping({"Кассета 1", "KASSETA1"}), "«Кассета 1» → KASSETA1");
+}
+
+TEST(ExportWords, everyWarningHasItsSentence) {
+  for (ExportWarning w :
+       {ExportWarning::ReelShortened, ExportWarning::CharacterReplaced, ExportWarning::TimeFromDay,
+        ExportWarning::EmptyClipAtZero, ExportWarning::EventNumbersBeyond999})
+    EXPECT_FALSE(describeExportWarning(w).empty());
+}
+
+// The document commands build their messages of documentWords(): each of its words is the
+// table's own.
+TEST(DocumentWords, areTheTablesWords) {
+  const DocumentWords& words = documentWords();
+  EXPECT_EQ(words.saveFailedText(), "Не удалось сохранить файл.");
+  EXPECT_EQ(words.readFailedText(), "Не удалось прочитать файл.");
+  EXPECT_EQ(words.importNothingReadText(), "В файле нет ни одного клипа, который можно прочитать.");
+  EXPECT_EQ(words.importPartlyReadHeading(),
+            "Прочитаны не все строки файла, эти клипы не взяты в список:");
+  EXPECT_EQ(words.exportWarningsHeading(),
+            "Файл записан, но не всё в нём точно так, как в списке:");
+  EXPECT_EQ(words.importRenamedHeading(),
+            "Такие имена клипов уже были в списке, эти клипы взяты под новыми именами:");
+  EXPECT_EQ(words.importLineBreaksText(),
+            "Перевод строки в тексте клипа прочитан как пробел: в списке текст клипа занимает одну "
+            "строку.");
+  EXPECT_EQ(words.importProblemText({5, ImportFault::InAfterOut, ""}),
+            "Строка 5: Неправильная длина клипа");
+  EXPECT_EQ(words.importRenamingText({7, "a", "a (2)"}), "Строка 7: «a» → «a (2)»");
+  EXPECT_EQ(words.exportWarningText(ExportWarning::EventNumbersBeyond999),
+            "Больше 999 событий: номера после 999 длиннее трёх цифр CMX 3600.");
+  EXPECT_EQ(words.reelMappingText({"R 1", "R1"}), "«R 1» → R1");
+}
+
 }  // namespace
 }  // namespace marnock

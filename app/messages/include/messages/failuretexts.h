@@ -2,6 +2,7 @@
 // The words the user reads for a failure: one table for the windows and pbltool.
 // The libraries report what failed as data; only this table turns it into text.
 
+#include <document/documentcommands.h>
 #include <document/journal.h>
 #include <file/batchlistfile.h>
 
@@ -59,5 +60,46 @@ std::string refusedFileText(ReadFault fault);
 
 /// The line that ends a list of refused lines cut short: "… и ещё N строк".
 std::string moreRefusalsText(std::size_t count);
+
+/// The message of an export or save that failed with nothing more to say:
+/// "Не удалось сохранить файл.".
+std::string saveFailedText();
+
+/// The message of a list that cannot be read, with nothing more to say:
+/// "Не удалось прочитать файл.".
+std::string readFailedText();
+
+/// The first line of an import that gave no clip: "В файле нет ни одного клипа, который
+/// можно прочитать."; the refused lines follow.
+std::string importNothingReadText();
+
+/// The line before the refused lines of an import that gave clips.
+std::string importPartlyReadHeading();
+
+/// The line before what an export wrote otherwise than it is in the list.
+std::string exportWarningsHeading();
+
+/// The user's words for an export warning (Russian, UTF-8, one sentence).
+std::string describeExportWarning(ExportWarning warning);
+
+/// The user's words for a refused line or clip: "Строка 12: ..." (Russian, UTF-8, one line).
+std::string describeImportProblem(const ImportProblem& problem);
+
+/// The user's words for one reel given a short form in the EDL's reel field:
+/// "«Кассета 1» → KASSETA1".
+std::string describeReelMapping(const ReelMapping& mapping);
+
+/// The user's words for a clip renamed on import: "Строка 12: «A» → «A (2)»" (one line).
+std::string describeImportRenaming(const ImportRenaming& renaming);
+
+/// The line before the renamed clips of an import are listed.
+std::string importRenamedHeading();
+
+/// The sentence, told once, that line breaks in the texts of the clips were read as spaces.
+std::string importLineBreaksText();
+
+/// All the words the document commands take from this table, for DocumentConfig::words;
+/// it lives as long as the program.
+const DocumentWords& documentWords();
 
 }  // namespace marnock
