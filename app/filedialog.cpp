@@ -61,16 +61,6 @@ std::optional<std::pair<std::string, int>> run(QWidget* owner, bool openMode, co
 
 }  // namespace
 
-std::optional<std::string> QtFileChooser::choose(bool openMode,
-                                                 const std::string& initialLocation) {
-  const auto chosen = run(owner_, openMode,
-                          openMode ? QStringLiteral("Open - Marnock v" MARNOCK_VERSION)
-                                   : QStringLiteral("Save As - Marnock v" MARNOCK_VERSION),
-                          initialLocation, QStringList{kBatchListFilter});
-  if (!chosen) return std::nullopt;
-  return chosen->first;
-}
-
 std::optional<ChosenFile> QtFileChooser::chooseFile(FileDialogKind kind,
                                                     const std::string& initialLocation) {
   const std::vector<const ClipFormat*>& formats = clipFormats();

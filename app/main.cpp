@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
-#include <csignal>
 #include <QStandardPaths>
+#include <csignal>
 
 #include "app/commandline.h"
 #include "app/desktop.h"
@@ -27,9 +27,6 @@ namespace {
 // it is built from.
 class MainWindowChooser final : public marnock::FileChooser {
  public:
-  std::optional<std::string> choose(bool openMode, const std::string& initialLocation) override {
-    return marnock::QtFileChooser(owner).choose(openMode, initialLocation);
-  }
   std::optional<marnock::ChosenFile> chooseFile(marnock::FileDialogKind kind,
                                                 const std::string& initialLocation) override {
     return marnock::QtFileChooser(owner).chooseFile(kind, initialLocation);

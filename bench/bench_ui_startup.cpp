@@ -29,7 +29,10 @@ class SilentTones final : public ToneOutput {
 
 class NoChooser final : public FileChooser {
  public:
-  std::optional<std::string> choose(bool, const std::string&) override { return std::nullopt; }
+  std::optional<marnock::ChosenFile> chooseFile(marnock::FileDialogKind,
+                                                const std::string&) override {
+    return std::nullopt;
+  }
 };
 
 class NoDesktop final : public Desktop {

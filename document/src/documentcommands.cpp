@@ -320,7 +320,10 @@ std::string DocumentCommands::withReason(std::string text, ReadFault fault) cons
 
 std::optional<std::string> DocumentCommands::comdial(const std::string& initialLocation,
                                                      bool openMode) {
-  return checkedPath(chooser_.choose(openMode, initialLocation), nullptr);
+  std::optional<ChosenFile> chosen = chooser_.chooseFile(
+      openMode ? FileDialogKind::Open : FileDialogKind::SaveAs, initialLocation);
+  if (!chosen) return std::nullopt;
+  return checkedPath(std::move(chosen->path), nullptr);
 }
 
 std::optional<ChosenFile> DocumentCommands::comdialFile(const std::string& initialLocation,

@@ -59,13 +59,6 @@ Result whileLooking(const std::function<Result()>& show, const QString& answer, 
   return result;
 }
 
-std::optional<std::string> runDialog(bool openMode, const QString& start, const QString& answer,
-                                     Seen& seen) {
-  QtFileChooser chooser(nullptr);
-  return whileLooking<std::optional<std::string>>(
-      [&] { return chooser.choose(openMode, fromQt(start)); }, answer, seen);
-}
-
 std::optional<ChosenFile> runFileDialog(FileDialogKind kind, const QString& start,
                                         const QString& answer, Seen& seen) {
   QtFileChooser chooser(nullptr);
@@ -80,15 +73,18 @@ class TestFileDialog : public QObject {
 
  private slots:
   void dialogsAsTheCommandsNeedThem_data() {
-    QTest::addColumn<bool>("openMode");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("startAtFile");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Open in a folder") << true << false << "Open - Marnock v1.3";
-    QTest::newRow("Save As in a folder") << false << false << "Save As - Marnock v1.3";
-    QTest::newRow("Save As of a named document") << false << true << "Save As - Marnock v1.3";
+    QTest::newRow("Open in a folder")
+        << int(FileDialogKind::Open) << false << "Open - Marnock v1.3";
+    QTest::newRow("Save As in a folder")
+        << int(FileDialogKind::SaveAs) << false << "Save As - Marnock v1.3";
+    QTest::newRow("Save As of a named document")
+        << int(FileDialogKind::SaveAs) << true << "Save As - Marnock v1.3";
   }
   void dialogsAsTheCommandsNeedThem() {
-    QFETCH(bool, openMode);
+    QFETCH(int, kind);
     QFETCH(bool, startAtFile);
     QFETCH(QString, title);
     QTemporaryDir dir;
@@ -100,9 +96,11 @@ class TestFileDialog : public QObject {
     const QString start = startAtFile ? existing.fileName() : folder + "/";
 
     Seen seen;
-    QVERIFY(!runDialog(openMode, start, QString(), seen).has_value());
+    QVERIFY(!runFileDialog(FileDialogKind(kind), start, QString(), seen).has_value());
     QCOMPARE(seen.title, title);
-    QCOMPARE(seen.filters, QStringList{"Adobe Premiere Batchlist (*.pbl)"});
+    // The batch list's type comes first (the other types: fileTypesOfEachDialog).
+    QVERIFY(!seen.filters.isEmpty());
+    QCOMPARE(seen.filters.constFirst(), QStringLiteral("Adobe Premiere Batchlist (*.pbl)"));
     QCOMPARE(seen.folder, folder);
     // The name field starts blank, even when the document already has a file.
     QCOMPARE(seen.name, QString());
@@ -156,9 +154,9 @@ class TestFileDialog : public QObject {
     const QString folder = QDir(dir.path()).absolutePath();
     Seen seen;
     // No ".pbl" added: the command adds it by its own rule.
-    const auto chosen = runDialog(false, folder + "/", "новый", seen);
+    const auto chosen = runFileDialog(FileDialogKind::SaveAs, folder + "/", "новый", seen);
     QVERIFY(chosen.has_value());
-    QCOMPARE(toQt(*chosen), QDir::toNativeSeparators(folder + "/новый"));
+    QCOMPARE(toQt(chosen->path), QDir::toNativeSeparators(folder + "/новый"));
   }
 };
 

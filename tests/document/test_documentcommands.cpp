@@ -101,25 +101,25 @@ class ScriptedChooser final : public FileChooser {
     results_.push_back(std::move(result));
     types_.push_back(type);
   }
-  /// The dialog's file type is the one queued with its result, when one was.
+  /// The dialog's file type is the one queued with its result, when one was; otherwise the
+  /// batch list, or for Export the format of the path's extension (the first when none).
   std::optional<ChosenFile> chooseFile(FileDialogKind kind,
                                        const std::string& initialLocation) override {
-    const ClipFormat* type = types_.empty() ? nullptr : types_.front();
-    if (!types_.empty()) types_.pop_front();
-    std::optional<ChosenFile> chosen = FileChooser::chooseFile(kind, initialLocation);
-    if (chosen && type) chosen->format = type;
-    return chosen;
-  }
-  std::optional<std::string> choose(bool openMode, const std::string& initialLocation) override {
+    const bool openMode = kind == FileDialogKind::Open;
     log_.push_back(std::string(openMode ? "open dialog " : "save dialog ") + initialLocation);
     calls.push_back({openMode, initialLocation});
+    const ClipFormat* type = types_.empty() ? nullptr : types_.front();
+    if (!types_.empty()) types_.pop_front();
     if (results_.empty()) {
       ++unexpected;
       return std::nullopt;
     }
-    auto r = results_.front();
+    std::optional<std::string> path = results_.front();
     results_.pop_front();
-    return r;
+    if (!path) return std::nullopt;
+    if (!type && kind == FileDialogKind::Export) type = clipFormatForPath(*path);
+    if (!type && kind == FileDialogKind::Export) type = clipFormats().front();
+    return ChosenFile{std::move(*path), type};
   }
   std::vector<Call> calls;
   int unexpected = 0;

@@ -11,7 +11,6 @@ class QtFileChooser final : public FileChooser {
  public:
   /// owner: the main window, over which the dialog is modal.
   explicit QtFileChooser(QWidget* owner) : owner_(owner) {}
-  std::optional<std::string> choose(bool openMode, const std::string& initialLocation) override;
   /// The dialogs with their file types: "Adobe Premiere Batchlist (*.pbl)" first, then the
   /// interchange formats (Export: those alone); the answer carries the type chosen.
   std::optional<ChosenFile> chooseFile(FileDialogKind kind,

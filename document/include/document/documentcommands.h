@@ -36,23 +36,13 @@ struct ChosenFile {
 class FileChooser {
  public:
   virtual ~FileChooser() = default;
-  /// Shows the dialog of kind at initialLocation (as choose does) with its file types. This
-  /// default shows choose's dialog; Open and Save As then mean the batch list (a type is
-  /// chosen, not typed, so "a.txt" is still read or written as "a.txt.pbl"); Export takes the
-  /// type from the chosen path's extension, or the first format.
+  /// Shows the dialog of kind with its file types, starting at initialLocation: a folder, or
+  /// a file's full path (Save As of a named document), which opens its folder. Returns the
+  /// path as chosen (UTF-8), untouched, with the file type chosen (a type is chosen, not
+  /// typed, so "a.txt" under the batch list's type is still "a.txt.pbl"); nothing when
+  /// cancelled or failed.
   virtual std::optional<ChosenFile> chooseFile(FileDialogKind kind,
-                                               const std::string& initialLocation) {
-    std::optional<std::string> path = choose(kind == FileDialogKind::Open, initialLocation);
-    if (!path) return std::nullopt;
-    const ClipFormat* format = kind == FileDialogKind::Export ? clipFormatForPath(*path) : nullptr;
-    if (!format && kind == FileDialogKind::Export) format = clipFormats().front();
-    return ChosenFile{std::move(*path), format};
-  }
-  /// Shows the Open dialog (openMode) or the Save As dialog, starting at
-  /// initialLocation: a folder, or a file's full path (Save As of a named
-  /// document), which opens its folder with its name preselected. Returns the
-  /// path as chosen (UTF-8), untouched; nothing when cancelled or failed.
-  virtual std::optional<std::string> choose(bool openMode, const std::string& initialLocation) = 0;
+                                               const std::string& initialLocation) = 0;
 };
 
 /// The desktop's "open this document with its program".

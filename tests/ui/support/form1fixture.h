@@ -48,12 +48,19 @@ class ObservedPrompt final : public UserPrompt {
 /// The file dialogs answered from a queue (nothing queued: cancelled).
 class ScriptedChooser final : public FileChooser {
  public:
-  std::optional<std::string> choose(bool openMode, const std::string& initialLocation) override {
-    asked.push_back({openMode, initialLocation});
+  /// The answer's type is the batch list, or for Export the format of its extension (the
+  /// first format when none).
+  std::optional<ChosenFile> chooseFile(FileDialogKind kind,
+                                       const std::string& initialLocation) override {
+    asked.push_back({kind == FileDialogKind::Open, initialLocation});
     if (answers.empty()) return std::nullopt;
     std::optional<std::string> answer = answers.front();
     answers.pop_front();
-    return answer;
+    if (!answer) return std::nullopt;
+    const ClipFormat* format =
+        kind == FileDialogKind::Export ? clipFormatForPath(*answer) : nullptr;
+    if (!format && kind == FileDialogKind::Export) format = clipFormats().front();
+    return ChosenFile{std::move(*answer), format};
   }
   struct Request {
     bool openMode = false;
