@@ -1,5 +1,6 @@
 #include <batchlist/validate.h>
 #include <gtest/gtest.h>
+#include <loggingfakes.h>
 #include <scriptedprompt.h>
 
 #include <ostream>
@@ -9,6 +10,7 @@
 namespace marnock {
 namespace {
 
+using testing::ObservedPrompt;
 using testing::ScriptedPrompt;
 
 constexpr const char* kBadIn = "Не правельно введена точка IN";
@@ -16,21 +18,6 @@ constexpr const char* kBadOut = "Не правельно введена точк
 constexpr const char* kBadLength = "Неправильная длина клипа";
 constexpr const char* kShort = "Длина клипа меньше 2 секунд, Продолжить?";
 constexpr const char* kLong = "Длина клипа больше 1 часа, Продолжить?";
-
-/// Notes how many tones had sounded when each message appeared.
-class TonedPrompt final : public UserPrompt {
- public:
-  TonedPrompt(ScriptedPrompt& inner, const ToneRecorder& tones) : inner_(inner), tones_(tones) {}
-  Answer ask(const PromptMessage& message) override {
-    tonesAtAsk.push_back(tones_.played.size());
-    return inner_.ask(message);
-  }
-  std::vector<size_t> tonesAtAsk;
-
- private:
-  ScriptedPrompt& inner_;
-  const ToneRecorder& tones_;
-};
 
 EntryInput entry(const char* in, const char* out) {
   EntryInput e;
@@ -74,11 +61,16 @@ class ValidateClipTest : public ::testing::TestWithParam<Case> {
     for (Answer a : GetParam().answers) scripted.expect(a);
     return validateClip(GetParam().input, timeCodes, prompt, beeper);
   }
+  ValidateClipTest() {
+    // Notes how many tones had sounded when each message appeared.
+    prompt.observe = [this](const PromptMessage&) { tonesAtAsk.push_back(tones.played.size()); };
+  }
   TimeCodeState timeCodes;
-  ScriptedPrompt scripted;
   Flags flags;
   ToneRecorder tones;
-  TonedPrompt prompt{scripted, tones};
+  ObservedPrompt prompt;
+  ScriptedPrompt& scripted = prompt.script;
+  std::vector<size_t> tonesAtAsk;
   Beeper beeper{tones, flags};
 };
 
@@ -96,7 +88,7 @@ TEST_P(ValidateClipTest, checksInOrder) {
     EXPECT_EQ(m.buttons, question ? PromptButtons::YesNo : PromptButtons::Ok);
     EXPECT_EQ(m.defaultButton, question ? Answer::Yes : Answer::Ok);
     // The warning pattern has sounded in full before each message.
-    EXPECT_EQ(prompt.tonesAtAsk[i], 8 * (i + 1));
+    EXPECT_EQ(tonesAtAsk[i], 8 * (i + 1));
   }
   EXPECT_EQ(tones.played.size(), 8 * c.messages.size());
   EXPECT_TRUE(scripted.unexpected.empty());

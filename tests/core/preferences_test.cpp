@@ -2,26 +2,17 @@
 
 #include <core/preferences.h>
 #include <gtest/gtest.h>
+#include <loggingfakes.h>
 
 #include <map>
 
 namespace marnock {
 namespace {
 
-class MemoryStore : public SettingStore {
- public:
-  std::string readSetting(const std::string& key, const std::string& defaultValue) override {
-    const auto it = values.find(key);
-    return it == values.end() ? defaultValue : it->second;
-  }
-  void writeSetting(const std::string& key, const std::string& value) override {
-    values[key] = value;
-  }
-  std::map<std::string, std::string> values;
-};
+using testing::MemorySettings;
 
 TEST(Preferences, eachWidthKeyDefaultsToItsDefaultWidth) {
-  MemoryStore store;
+  MemorySettings store;
   const Preferences preferences(store);
   EXPECT_EQ(preferences.columnWidths(), kDefaultColumnWidths);
   for (size_t i = 0; i < settingkeys::columns.size(); ++i)
@@ -30,7 +21,7 @@ TEST(Preferences, eachWidthKeyDefaultsToItsDefaultWidth) {
 }
 
 TEST(Preferences, storedFormsHaveTheirBlank) {
-  MemoryStore store;
+  MemorySettings store;
   Preferences preferences(store);
   preferences.setFlag(settingkeys::sound, 0);
   preferences.setFlag(settingkeys::incr, 7);
@@ -52,7 +43,7 @@ TEST(Preferences, storedFormsHaveTheirBlank) {
 }
 
 TEST(Preferences, liveTimeCodeIsOffUntilTurnedOnAndStoredAsAToggle) {
-  MemoryStore store;
+  MemorySettings store;
   Preferences preferences(store);
   EXPECT_FALSE(preferences.liveTimeCodeOn());
   EXPECT_EQ(preferences.liveTimeCodeDevice(), "");
@@ -71,7 +62,7 @@ TEST(Preferences, liveTimeCodeIsOffUntilTurnedOnAndStoredAsAToggle) {
 }
 
 TEST(Preferences, widthBeyondTheStoredLimitReadsAsDefault) {
-  MemoryStore store;
+  MemorySettings store;
   store.values["NAMECOL"] = "32768";
   store.values["INCOL"] = "32767";
   const Preferences preferences(store);

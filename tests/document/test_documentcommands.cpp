@@ -2,15 +2,15 @@
 #include <document/editsession.h>
 #include <document/history.h>
 #include <document/journal.h>
+#include <documentfakes.h>
 #include <gtest/gtest.h>
+#include <loggingfakes.h>
 #include <messages/failuretexts.h>
 #include <scriptedlongread.h>
 #include <scriptedprompt.h>
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,7 +29,13 @@ namespace marnock {
 namespace {
 
 using testing::crlfLines;
+using testing::EventLog;
+using testing::LoggingTones;
+using testing::MemorySettings;
+using testing::ObservedPrompt;
 using testing::readBytes;
+using testing::RecordingDesktop;
+using testing::ScriptedChooser;
 using testing::ScriptedPrompt;
 using testing::TempDir;
 using testing::writeBytes;
@@ -41,110 +47,6 @@ auto operator<<(std::ostream& out, const Row& row) -> decltype(row.meaning, out)
 }
 
 // ------------------------------------------------------------------ fakes
-
-/// Everything the commands did that the user would notice, in order.
-using EventLog = std::vector<std::string>;
-
-class LoggingTones final : public ToneOutput {
- public:
-  explicit LoggingTones(EventLog& log) : log_(log) {}
-  void play(std::span<const Tone> tones) override {
-    recorder.play(tones);
-    for (const Tone& t : tones)
-      log_.push_back("tone " + std::to_string(t.frequency) + "/" + std::to_string(t.lengthMs));
-  }
-  ToneRecorder recorder;
-
- private:
-  EventLog& log_;
-};
-
-class LoggingPrompt final : public UserPrompt {
- public:
-  explicit LoggingPrompt(EventLog& log) : log_(log) {}
-  Answer ask(const PromptMessage& message) override {
-    log_.push_back("ask " + message.text);
-    return script.ask(message);
-  }
-  ScriptedPrompt script;
-
- private:
-  EventLog& log_;
-};
-
-class MemorySettings final : public SettingStore {
- public:
-  explicit MemorySettings(EventLog& log) : log_(log) {}
-  std::string readSetting(const std::string& key, const std::string& defaultValue) override {
-    auto it = values.find(key);
-    return it == values.end() ? defaultValue : it->second;
-  }
-  void writeSetting(const std::string& key, const std::string& value) override {
-    log_.push_back("set " + key + "=" + value);
-    values[key] = value;
-  }
-  std::map<std::string, std::string> values;
-
- private:
-  EventLog& log_;
-};
-
-class ScriptedChooser final : public FileChooser {
- public:
-  explicit ScriptedChooser(EventLog& log) : log_(log) {}
-  struct Call {
-    bool openMode = false;
-    std::string initialLocation;
-  };
-  /// The dialog's next result; nothing means cancelled.
-  void expect(std::optional<std::string> result, const ClipFormat* type = nullptr) {
-    results_.push_back(std::move(result));
-    types_.push_back(type);
-  }
-  /// The dialog's file type is the one queued with its result, when one was; otherwise the
-  /// batch list, or for Export the format of the path's extension (the first when none).
-  std::optional<ChosenFile> chooseFile(FileDialogKind kind,
-                                       const std::string& initialLocation) override {
-    const bool openMode = kind == FileDialogKind::Open;
-    log_.push_back(std::string(openMode ? "open dialog " : "save dialog ") + initialLocation);
-    calls.push_back({openMode, initialLocation});
-    const ClipFormat* type = types_.empty() ? nullptr : types_.front();
-    if (!types_.empty()) types_.pop_front();
-    if (results_.empty()) {
-      ++unexpected;
-      return std::nullopt;
-    }
-    std::optional<std::string> path = results_.front();
-    results_.pop_front();
-    if (!path) return std::nullopt;
-    if (!type && kind == FileDialogKind::Export) type = clipFormatForPath(*path);
-    if (!type && kind == FileDialogKind::Export) type = clipFormats().front();
-    return ChosenFile{std::move(*path), type};
-  }
-  std::vector<Call> calls;
-  int unexpected = 0;
-  size_t pending() const { return results_.size(); }
-
- private:
-  EventLog& log_;
-  std::deque<std::optional<std::string>> results_;
-  std::deque<const ClipFormat*> types_;
-};
-
-class FakeDesktop final : public Desktop {
- public:
-  explicit FakeDesktop(EventLog& log) : log_(log) {}
-  void openDocument(const std::string& path) override {
-    log_.push_back("desktop " + path);
-    opened.push_back(path);
-    existedWhenOpened.push_back(std::filesystem::exists(path));
-  }
-  std::vector<std::string> opened;
-  std::vector<bool> existedWhenOpened;
-
- private:
-  EventLog& log_;
-};
 
 /// The main window as the commands see it: its chrome and entry names, and, as an
 /// observer of the document, the grid, the selected row, the total and the path label.
@@ -346,13 +248,13 @@ class DocumentCommandsTest : public ::testing::Test {
   Document document;
   const ClipList& list = document.list();
   Flags flags;
-  LoggingTones toneOutput{log};
+  LoggingTones toneOutput{&log};
   Beeper beeper{toneOutput, flags};
-  LoggingPrompt prompt{log};
-  MemorySettings store{log};
+  ObservedPrompt prompt{&log};
+  MemorySettings store{&log};
   Preferences settings{store};  // the typed access the commands use
-  ScriptedChooser chooser{log};
-  FakeDesktop desktop{log};
+  ScriptedChooser chooser{&log};
+  RecordingDesktop desktop{&log};
   FakeView view{log, document};
   DocumentCommands commands = make();
 };

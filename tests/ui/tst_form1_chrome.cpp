@@ -405,8 +405,8 @@ class TestForm1Chrome : public Form1TestCase {
     QCOMPARE(fx->processEnds, effect == "ended" ? 1 : 0);
     QCOMPARE(QFile::exists(file), effect == "saved");
     QCOMPARE(form().session().editing(), editing && effect != "notEditing");
-    QCOMPARE(fx->chooser.asked.size(), size_t(effect == "saveAs" || effect == "open" ? 1 : 0));
-    if (!fx->chooser.asked.empty()) QCOMPARE(fx->chooser.asked[0].openMode, effect == "open");
+    QCOMPARE(fx->chooser.calls.size(), size_t(effect == "saveAs" || effect == "open" ? 1 : 0));
+    if (!fx->chooser.calls.empty()) QCOMPARE(fx->chooser.calls[0].openMode, effect == "open");
   }
 
   void shortcutRunsOnceWhateverHasTheFocus_data() {
@@ -436,7 +436,7 @@ class TestForm1Chrome : public Form1TestCase {
 
     focusTarget();
     fx->key(Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(fx->chooser.asked.size(), size_t(1));
+    QCOMPARE(fx->chooser.calls.size(), size_t(1));
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
 
     focusTarget();
@@ -449,8 +449,8 @@ class TestForm1Chrome : public Form1TestCase {
     focusTarget();
     form().document().setModified(false);
     fx->key(Qt::Key_S, Qt::ControlModifier);  // no path: Save As, cancelled
-    QCOMPARE(fx->chooser.asked.size(), size_t(2));
-    QVERIFY(!fx->chooser.asked[1].openMode);
+    QCOMPARE(fx->chooser.calls.size(), size_t(2));
+    QVERIFY(!fx->chooser.calls[1].openMode);
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
   }
 
@@ -486,7 +486,7 @@ class TestForm1Chrome : public Form1TestCase {
     QTest::keyClick(calculator->edbox1(5), Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(calculator->edbox1(5), Qt::Key_A, Qt::ControlModifier);
     Form1Fixture::settle();
-    QVERIFY(fx->chooser.asked.empty());
+    QVERIFY(fx->chooser.calls.empty());
     QVERIFY(form().aboutWindow() == nullptr);
 
     QTest::keyClick(calculator->edbox1(5), Qt::Key_Q, Qt::ControlModifier);
@@ -508,7 +508,7 @@ class TestForm1Chrome : public Form1TestCase {
     QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier);
     Form1Fixture::settle();
-    QVERIFY(fx->chooser.asked.empty());
+    QVERIFY(fx->chooser.calls.empty());
     QVERIFY(fx->takeTones().isEmpty());
   }
 
@@ -682,7 +682,7 @@ class TestForm1Chrome : public Form1TestCase {
       list.append(clip("009", "y", 100, 200));
       return fx->writeList("other.pbl", list);
     }();
-    fx->chooser.answers.push_back(fromQt(other));
+    fx->chooser.expect(fromQt(other));
     fx->key(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(names(), (QStringList{"x", "y"}));
     fx->prompt.expect(Answer::Ok);

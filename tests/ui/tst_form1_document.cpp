@@ -224,13 +224,13 @@ class TestForm1Document : public Form1TestCase {
     editedList(3, path("old.pbl"));
     form().document().setModified(false);
     form().refreshChrome();
-    if (!typed.isEmpty()) fx->chooser.answers.push_back(fromQt(path(typed)));
+    if (!typed.isEmpty()) fx->chooser.expect(fromQt(path(typed)));
     if (!missing.isEmpty()) fx->prompt.expect(Answer::Ok);
 
     trigger(how);
 
-    QCOMPARE(fx->chooser.asked.size(), size_t(1));
-    QVERIFY(fx->chooser.asked[0].openMode);
+    QCOMPARE(fx->chooser.calls.size(), size_t(1));
+    QVERIFY(fx->chooser.calls[0].openMode);
     if (!opened.isEmpty()) {
       QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
       const ReadResult expected = readBatchList(fromQt(path(opened)));
@@ -276,8 +276,8 @@ class TestForm1Document : public Form1TestCase {
     editedList(2, named ? file : QString());
     fx->writeList("other.pbl", makeClips(5, "o"));
     fx->prompt.expect(Answer(answer));
-    if (!named) fx->chooser.answers.push_back(std::nullopt);  // the Save As dialog
-    fx->chooser.answers.push_back(fromQt(path("other.pbl")));
+    if (!named) fx->chooser.expect(std::nullopt);  // the Save As dialog
+    fx->chooser.expect(fromQt(path("other.pbl")));
 
     trigger("open3");
 
@@ -285,14 +285,14 @@ class TestForm1Document : public Form1TestCase {
     const bool savesFirst = answer == int(Answer::Yes) && named;
     QCOMPARE(bytesOf(file), savesFirst ? formatted(makeClips(2)) : QByteArray());
     std::vector<bool> modes;
-    for (const auto& request : fx->chooser.asked) modes.push_back(request.openMode);
+    for (const auto& request : fx->chooser.calls) modes.push_back(request.openMode);
     std::vector<bool> expectedModes;
     if (!named) expectedModes.push_back(false);
     if (dialogShown) expectedModes.push_back(true);
     QCOMPARE(modes, expectedModes);
     QCOMPARE(form().document().list().clipCount(), dialogShown ? 5 : 2);
     QCOMPARE(form().document().modified(), !dialogShown);
-    fx->chooser.answers.clear();
+    fx->chooser.clear();
   }
 
   void openStartsInTheRememberedFolder_data() {
@@ -313,8 +313,8 @@ class TestForm1Document : public Form1TestCase {
 
     trigger("Ctrl+O");
 
-    QCOMPARE(fx->chooser.asked.size(), size_t(1));
-    QCOMPARE(fx->chooser.asked[0].initialLocation,
+    QCOMPARE(fx->chooser.calls.size(), size_t(1));
+    QCOMPARE(fx->chooser.calls[0].initialLocation,
              usesIt ? stored : platformDocumentConfig().defaultFolder);
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
   }
@@ -345,7 +345,7 @@ class TestForm1Document : public Form1TestCase {
     trigger(how);
 
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::saveCurrent}));
-    QVERIFY(fx->chooser.asked.empty());
+    QVERIFY(fx->chooser.calls.empty());
     ClipList expected = makeClips(3);
     if (sortOnSave) sortir(expected);
     QCOMPARE(bytesOf(file), formatted(expected));
@@ -358,14 +358,14 @@ class TestForm1Document : public Form1TestCase {
 
   void saveWithoutAPathRunsSaveAs() {
     editedList(2);
-    fx->chooser.answers.push_back(fromQt(path("new")));
+    fx->chooser.expect(fromQt(path("new")));
 
     trigger("save3");
 
     // Save As's own pattern only; Save's plays only for a named list.
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
-    QCOMPARE(fx->chooser.asked.size(), size_t(1));
-    QVERIFY(!fx->chooser.asked[0].openMode);
+    QCOMPARE(fx->chooser.calls.size(), size_t(1));
+    QVERIFY(!fx->chooser.calls[0].openMode);
     QCOMPARE(bytesOf(path("new.pbl")), formatted(makeClips(2)));
     QCOMPARE(label("Label6"), path("new.pbl"));
     QCOMPARE(fx->stored("savepach"), toQt(folder()));
@@ -382,7 +382,7 @@ class TestForm1Document : public Form1TestCase {
     form().document().setModified(true);
     trigger(how);
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
-    QVERIFY(fx->chooser.asked.empty());
+    QVERIFY(fx->chooser.calls.empty());
     QVERIFY(fx->takeMessages().isEmpty());
     QVERIFY(form().document().modified());
   }
@@ -404,12 +404,12 @@ class TestForm1Document : public Form1TestCase {
     QFETCH(QString, written);
     editedList(2, path("before.pbl"));
     // The dialog starts at the list's own file.
-    fx->chooser.answers.push_back(fromQt(fx->dir.path() + "/" + typed));
+    fx->chooser.expect(fromQt(fx->dir.path() + "/" + typed));
 
     trigger("Ctrl+D");
 
-    QCOMPARE(fx->chooser.asked.size(), size_t(1));
-    QCOMPARE(fx->chooser.asked[0].initialLocation, fromQt(path("before.pbl")));
+    QCOMPARE(fx->chooser.calls.size(), size_t(1));
+    QCOMPARE(fx->chooser.calls[0].initialLocation, fromQt(path("before.pbl")));
     QCOMPARE(bytesOf(path(written)), formatted(makeClips(2)));
     QStringList files = QDir(fx->dir.path()).entryList(QDir::Files);
     files.removeAll("marnock.ini");  // the settings store
@@ -436,7 +436,7 @@ class TestForm1Document : public Form1TestCase {
       file.write("keep me");
     }
     editedList(2, path("mine.pbl"));
-    fx->chooser.answers.push_back(fromQt(target));
+    fx->chooser.expect(fromQt(target));
     fx->prompt.observe = [&](const PromptMessage&) {
       // The folder is remembered before the question.
       QCOMPARE(fx->stored("savepach"), other.path() + "/");
@@ -477,8 +477,8 @@ class TestForm1Document : public Form1TestCase {
     fx->store("savepach", toQt(remembered));
     editedList(1);
     trigger("saveas3");
-    QCOMPARE(fx->chooser.asked.size(), size_t(1));
-    QCOMPARE(fx->chooser.asked[0].initialLocation,
+    QCOMPARE(fx->chooser.calls.size(), size_t(1));
+    QCOMPARE(fx->chooser.calls[0].initialLocation,
              folderExists ? remembered : platformDocumentConfig().defaultFolder);
   }
 
@@ -493,7 +493,7 @@ class TestForm1Document : public Form1TestCase {
     const QString old = fx->writeList("old.pbl", makeClips(1, "old"));
     const QString unreachable = path("missing/new.pbl");
     editedList(2, saveAs ? old : unreachable);
-    if (saveAs) fx->chooser.answers.push_back(fromQt(unreachable));
+    if (saveAs) fx->chooser.expect(fromQt(unreachable));
     fx->prompt.expect(Answer::Ok);
 
     trigger(how);
@@ -601,7 +601,7 @@ class TestForm1Document : public Form1TestCase {
   void exportFromTheMenuWritesACopy() {
     QFETCH(QString, file);
     editedList(3, path("mine.pbl"));
-    fx->chooser.answers.push_back(fromQt(path(file)));
+    fx->chooser.expect(fromQt(path(file)));
     QWidget* surface = form().grid()->surface();
     QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(20, 8));
     Form1Fixture::settle();
@@ -613,8 +613,8 @@ class TestForm1Document : public Form1TestCase {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     Form1Fixture::settle();
 
-    QCOMPARE(fx->chooser.asked.size(), size_t(1));
-    QVERIFY(!fx->chooser.asked[0].openMode);
+    QCOMPARE(fx->chooser.calls.size(), size_t(1));
+    QVERIFY(!fx->chooser.calls[0].openMode);
     const ClipFormat* format = clipFormatForPath(fromQt(file));
     QCOMPARE(bytesOf(path(file)),
              QByteArray::fromStdString(format->exportList(makeClips(3), "mine").bytes));

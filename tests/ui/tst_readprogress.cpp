@@ -98,7 +98,7 @@ class TestReadProgress : public Form1TestCase {
     fx->takeTones();
     gate.open = false;
     fx->store(QStringLiteral("openpach"), QStringLiteral("/nowhere/"));
-    fx->chooser.answers.push_back(fromQt(newPath));
+    fx->chooser.expect(fromQt(newPath));
   }
 
   void checkUnchanged() {
@@ -204,7 +204,7 @@ class TestReadProgress : public Form1TestCase {
     fx->start();
     fx->takeTones();
     DialogWatch dialogs;
-    fx->chooser.answers.push_back(fromQt(path));
+    fx->chooser.expect(fromQt(path));
     Form1Fixture::key(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(dialogs.shown, 0);
     QCOMPARE(form().document().list().clipCount(), 3);
@@ -213,9 +213,9 @@ class TestReadProgress : public Form1TestCase {
 
   void droppedImportShowsProgressAndEscStopsIt() {
     startWithGate();
-    fx->chooser.answers.clear();
-    const QString csv = fx->writeFile(
-        QStringLiteral("log.csv"), QByteArrayLiteral("A001,00:00:10:00,00:00:14:24,x,\r\n"));
+    fx->chooser.clear();
+    const QString csv = fx->writeFile(QStringLiteral("log.csv"),
+                                      QByteArrayLiteral("A001,00:00:10:00,00:00:14:24,x,\r\n"));
     bool shown = false;
     QTimer::singleShot(900, [&] {
       if (QProgressDialog* d = gate.real.dialog()) {

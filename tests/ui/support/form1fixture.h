@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +20,8 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "documentfakes.h"
+#include "loggingfakes.h"
 #include "scriptedprompt.h"
 #include "ui/main/form1.h"
 
@@ -28,54 +29,6 @@ class QMimeData;
 class QWidget;
 
 namespace marnock::testing {
-
-/// The scripted message boxes, with a hook that sees each message as it is shown
-/// (to check what had happened by then).
-class ObservedPrompt final : public UserPrompt {
- public:
-  Answer ask(const PromptMessage& message) override {
-    if (observe) observe(message);
-    return script.ask(message);
-  }
-  void expect(Answer answer) { script.expect(answer); }
-  const std::vector<PromptMessage>& shown() const { return script.shown; }
-  const std::vector<PromptMessage>& unexpected() const { return script.unexpected; }
-
-  ScriptedPrompt script;
-  std::function<void(const PromptMessage&)> observe;
-};
-
-/// The file dialogs answered from a queue (nothing queued: cancelled).
-class ScriptedChooser final : public FileChooser {
- public:
-  /// The answer's type is the batch list, or for Export the format of its extension (the
-  /// first format when none).
-  std::optional<ChosenFile> chooseFile(FileDialogKind kind,
-                                       const std::string& initialLocation) override {
-    asked.push_back({kind == FileDialogKind::Open, initialLocation});
-    if (answers.empty()) return std::nullopt;
-    std::optional<std::string> answer = answers.front();
-    answers.pop_front();
-    if (!answer) return std::nullopt;
-    const ClipFormat* format =
-        kind == FileDialogKind::Export ? clipFormatForPath(*answer) : nullptr;
-    if (!format && kind == FileDialogKind::Export) format = clipFormats().front();
-    return ChosenFile{std::move(*answer), format};
-  }
-  struct Request {
-    bool openMode = false;
-    std::string initialLocation;
-  };
-  std::deque<std::optional<std::string>> answers;
-  std::vector<Request> asked;
-};
-
-/// Records the documents handed to the desktop.
-class RecordingDesktop final : public Desktop {
- public:
-  void openDocument(const std::string& path) override { opened.push_back(path); }
-  std::vector<std::string> opened;
-};
 
 class Form1Fixture {
  public:
