@@ -35,21 +35,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-constexpr const char* kUsage =
-    "Использование:\n"
-    "  pbltool list ФАЙЛ                  клипы списка, по строке на клип:\n"
-    "                                     катушка, имя, IN, OUT, DUR, комментарий\n"
-    "                                     (через табуляцию), затем число клипов\n"
-    "                                     и общее время\n"
-    "  pbltool rewrite ВХОД ВЫХОД [--sort] прочитать список и записать его заново\n"
-    "                                     (--sort: сначала отсортировать по катушке и IN)\n"
-    "  pbltool export ФОРМАТ ВХОД.pbl ВЫХОД записать список в другом формате:\n"
-    "                                     csv, txt (Premiere Pro), ale (Avid),\n"
-    "                                     edl (CMX 3600), xml (Final Cut Pro 7)\n"
-    "  pbltool import ВХОД ВЫХОД.pbl [--format ФОРМАТ]\n"
-    "                                     прочитать список другого формата (по\n"
-    "                                     расширению ВХОДА или --format) и записать .pbl\n";
-
 void put(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
 
 int usage(std::string_view problem) {
@@ -58,7 +43,7 @@ int usage(std::string_view problem) {
     put(stderr, problem);
     put(stderr, "\n");
   }
-  put(stderr, kUsage);
+  put(stderr, marnock::pbltoolUsageText());
   return kExitUsage;
 }
 
@@ -101,7 +86,7 @@ int list(const std::string& path) {
   out += '\n';
   put(stdout, out);
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitOk;
-  put(stderr, "pbltool: не удалось вывести список\n");
+  put(stderr, "pbltool: " + marnock::pbltoolNotPrintedText() + "\n");
   return kExitFailed;
 }
 
@@ -122,7 +107,7 @@ void putLine(std::string_view text) {
 
 int exportList(const std::string& formatId, const std::string& in, const std::string& out) {
   const marnock::ClipFormat* format = marnock::clipFormatById(formatId);
-  if (!format) return usage("неизвестный формат " + formatId);
+  if (!format) return usage(marnock::pbltoolUnknownFormatText(formatId));
   ReadResult r;
   if (!readOrComplain(in, r)) return kExitFailed;
   const marnock::ExportFileResult e = format->exportFile(r.list, marnock::titleOfPath(in), out);
@@ -144,8 +129,8 @@ int importList(const std::string& in, const std::string& out, const std::string&
   const marnock::ClipFormat* format =
       formatId.empty() ? marnock::clipFormatForPath(in) : marnock::clipFormatById(formatId);
   if (!format)
-    return usage(formatId.empty() ? "формат не узнать по расширению " + in + ", укажите --format"
-                                  : "неизвестный формат " + formatId);
+    return usage(formatId.empty() ? marnock::pbltoolNoFormatForText(in)
+                                  : marnock::pbltoolUnknownFormatText(formatId));
   marnock::FileBytes bytes;
   marnock::ReadFault fault = marnock::ReadFault::None;
   if (marnock::readFileBytes(in, bytes, fault) != marnock::FileReadStatus::Read) {
@@ -202,7 +187,7 @@ int run(const std::vector<std::string>& args) {
   if (args.empty()) return usage("");
   const std::string& command = args[0];
   if (command == "--help" || command == "-h") {
-    put(stdout, kUsage);
+    put(stdout, marnock::pbltoolUsageText());
     return kExitOk;
   }
   std::vector<std::string> operands;
@@ -212,30 +197,30 @@ int run(const std::vector<std::string>& args) {
     if (args[i] == "--sort" && command == "rewrite")
       sort = true;
     else if (args[i] == "--format" && command == "import") {
-      if (i + 1 >= args.size()) return usage("--format ждёт формат");
+      if (i + 1 >= args.size()) return usage(marnock::pbltoolFormatWantedText());
       formatId = args[++i];
     } else if (args[i].size() > 1 && args[i][0] == '-' && args[i] != "-")
-      return usage("неизвестный ключ " + args[i]);
+      return usage(marnock::pbltoolUnknownOptionText(args[i]));
     else
       operands.push_back(args[i]);
   }
   if (command == "list") {
-    if (operands.size() != 1) return usage("list ждёт один файл");
+    if (operands.size() != 1) return usage(marnock::pbltoolOperandsText(command));
     return list(operands[0]);
   }
   if (command == "rewrite") {
-    if (operands.size() != 2) return usage("rewrite ждёт входной и выходной файлы");
+    if (operands.size() != 2) return usage(marnock::pbltoolOperandsText(command));
     return rewrite(operands[0], operands[1], sort);
   }
   if (command == "export") {
-    if (operands.size() != 3) return usage("export ждёт формат, входной и выходной файлы");
+    if (operands.size() != 3) return usage(marnock::pbltoolOperandsText(command));
     return exportList(operands[0], operands[1], operands[2]);
   }
   if (command == "import") {
-    if (operands.size() != 2) return usage("import ждёт входной и выходной файлы");
+    if (operands.size() != 2) return usage(marnock::pbltoolOperandsText(command));
     return importList(operands[0], operands[1], formatId);
   }
-  return usage("неизвестная команда " + command);
+  return usage(marnock::pbltoolUnknownCommandText(command));
 }
 
 }  // namespace

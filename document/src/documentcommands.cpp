@@ -9,8 +9,6 @@ namespace marnock {
 
 namespace {
 
-const char* const kWarningTitle = "Предупреждение";
-
 bool endsWithPbl(const std::string& path) {
   return path.size() >= 4 && path.compare(path.size() - 4, 4, ".pbl") == 0;
 }
@@ -88,7 +86,7 @@ DocumentCommands::DocumentCommands(Document& document, const Flags& flags, const
 bool DocumentCommands::askUnsavedData() {
   if (!document_.modified()) return true;
   const Answer answer =
-      prompt_.ask(PromptMessage{kWarningTitle, "Данные будут потеренны. Сохранить на диске?",
+      prompt_.ask(PromptMessage{words().warningTitle(), words().unsavedQuestion(),
                                 PromptIcon::Warning, PromptButtons::YesNoCancel, Answer::Cancel});
   if (answer == Answer::No) return true;
   if (answer != Answer::Yes) return false;
@@ -128,7 +126,7 @@ void DocumentCommands::open() {
   if (chosen) {
     if (!fileExists(chosen->path)) {
       beeper_.playBeepPattern(beeps::command);
-      prompt_.error("Такого файла нет", chosen->path);
+      prompt_.error(words().noSuchFileText(), chosen->path);
     } else if (chosen->format) {
       importPath(chosen->path, *chosen->format);
     } else {
@@ -179,9 +177,8 @@ void DocumentCommands::saveAs() {
 bool DocumentCommands::mayReplace(const std::string& path) {
   if (!fileExists(path)) return true;
   beeper_.playBeepPattern(beeps::command);
-  const Answer answer =
-      prompt_.ask(PromptMessage{path, "Фаил с таким именем уже существует. Заменить его?",
-                                PromptIcon::Warning, PromptButtons::YesNo, Answer::No});
+  const Answer answer = prompt_.ask(PromptMessage{
+      path, words().replaceQuestion(), PromptIcon::Warning, PromptButtons::YesNo, Answer::No});
   return answer == Answer::Yes;
 }
 
@@ -238,8 +235,8 @@ void DocumentCommands::handOff() {
   beeper_.playBeepPattern(beeps::command);
   if (document_.modified()) {
     const Answer answer =
-        prompt_.ask(PromptMessage{kWarningTitle, "Сохранить на диске?", PromptIcon::Warning,
-                                  PromptButtons::YesNo, Answer::Yes});
+        prompt_.ask(PromptMessage{words().warningTitle(), words().saveQuestion(),
+                                  PromptIcon::Warning, PromptButtons::YesNo, Answer::Yes});
     if (answer != Answer::Yes) return;
     save();
     if (document_.modified()) return;
@@ -339,7 +336,7 @@ std::optional<std::string> DocumentCommands::checkedPath(std::optional<std::stri
                                                          const ClipFormat* format) {
   if (!raw) return std::nullopt;
   if (utf8Length(*raw) > kMaxChosenPath) {
-    prompt_.error("Слишком длинный путь к файлу: больше 254 символов.");
+    prompt_.error(words().pathTooLongText());
     return std::nullopt;
   }
   std::string path = trimBlanks(*raw);

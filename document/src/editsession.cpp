@@ -6,28 +6,25 @@ namespace marnock {
 
 namespace {
 
-const char* const kNameExists = "Такое имя клипа уже сушествует";
-const char* const kListFull = "Список заполнен: в нём уже 32767 клипов";
-const char* const kEditedRowGone =
-    "Редактируемая строка больше не существует. Изменения не сохранены.";
-const char* const kTimeOutOfRange =
-    "Точка IN или OUT этого клипа не меньше 25:00:00:00 и не помещается в поле Time Code. "
-    "Такой клип нельзя редактировать, только удалить.";
-
 /// The IN + DUR aid reads both boxes through this slot, as it always has.
 constexpr int kDurationSlot = 6;
 
 }  // namespace
 
 EditSession::EditSession(Document& document, TimeCodeState& timeCodes, const Flags& flags,
-                         const Beeper& beeper, UserPrompt& prompt)
-    : document_(document), timeCodes_(timeCodes), flags_(flags), beeper_(beeper), prompt_(prompt) {
+                         const Beeper& beeper, UserPrompt& prompt, const DocumentWords* words)
+    : document_(document),
+      timeCodes_(timeCodes),
+      flags_(flags),
+      beeper_(beeper),
+      prompt_(prompt),
+      words_(words ? *words : noDocumentWords()) {
   document_.addObserver(*this);
 }
 
 EditSession::~EditSession() { document_.removeObserver(*this); }
 
-void EditSession::refuse(const char* text) {
+void EditSession::refuse(const std::string& text) {
   beeper_.playBeepPattern(beeps::warning);
   prompt_.error(text);
 }
@@ -41,7 +38,7 @@ RowLoad EditSession::loadRowForEdit(const PanelTexts& panel) {
   const ClipRecord& clip = list[row];
   // The box would show its last valid text instead, and the commit would write that back.
   if (clip.inPoint() >= kFirstOutOfRange || clip.outPoint() >= kFirstOutOfRange) {
-    refuse(kTimeOutOfRange);
+    refuse(words_.timeOutOfRangeText());
     return RowLoad{LoadOutcome::TimeOutOfRange, {}};
   }
 
@@ -71,10 +68,10 @@ CommitResult EditSession::addNewClip(EntryInput input) {
   const ClipList& list = document_.list();
   switch (checkAddClip(list, input.name)) {
     case AddOutcome::NameExists:
-      refuse(kNameExists);
+      refuse(words_.nameExistsText());
       return CommitResult{};
     case AddOutcome::ListFull:
-      refuse(kListFull);
+      refuse(words_.listFullText());
       return CommitResult{};
     case AddOutcome::Added:
       break;
@@ -100,15 +97,15 @@ CommitResult EditSession::writeEditedRow(EntryInput input) {
   // Only the row that still holds the loaded clip may be written: after New, Open or a
   // drop the same row number may hold a clip of another list.
   if (editedRow_ < 0) {
-    refuse(kEditedRowGone);
+    refuse(words_.editedRowGoneText());
     return endEdit(CommitOutcome::RowGone);
   }
   switch (checkUpdateClip(document_.list(), editedRow_, input.name)) {
     case UpdateOutcome::NameExists:
-      refuse(kNameExists);
+      refuse(words_.nameExistsText());
       return CommitResult{CommitOutcome::Refused, FocusTarget::NameBox, {}, {}};
     case UpdateOutcome::NoSuchRow:
-      refuse(kEditedRowGone);
+      refuse(words_.editedRowGoneText());
       return endEdit(CommitOutcome::RowGone);
     case UpdateOutcome::Updated:
       break;

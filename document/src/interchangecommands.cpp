@@ -12,27 +12,10 @@ namespace {
 /// At most this many refused lines are named in the message; the rest are counted.
 constexpr std::size_t kListedProblems = 20;
 
-/// The words when the program gives none: all empty.
-class NoWords final : public DocumentWords {
- public:
-  std::string saveFailedText() const override { return {}; }
-  std::string readFailedText() const override { return {}; }
-  std::string importNothingReadText() const override { return {}; }
-  std::string importPartlyReadHeading() const override { return {}; }
-  std::string importProblemText(const ImportProblem&) const override { return {}; }
-  std::string importRenamedHeading() const override { return {}; }
-  std::string importRenamingText(const ImportRenaming&) const override { return {}; }
-  std::string importLineBreaksText() const override { return {}; }
-  std::string exportWarningsHeading() const override { return {}; }
-  std::string exportWarningText(ExportWarning) const override { return {}; }
-  std::string reelMappingText(const ReelMapping&) const override { return {}; }
-};
-
 }  // namespace
 
 const DocumentWords& DocumentCommands::words() const {
-  static const NoWords none;
-  return config_.words ? *config_.words : none;
+  return config_.words ? *config_.words : noDocumentWords();
 }
 
 std::string DocumentCommands::moreLine(std::size_t count) const {

@@ -1768,7 +1768,7 @@ class UndoOfCommands : public DocumentCommandsTest {
 
   History history{document};
   TimeCodeState timeCodes;
-  EditSession session{document, timeCodes, flags, beeper, prompt};
+  EditSession session{document, timeCodes, flags, beeper, prompt, &documentWords()};
 };
 
 TEST_F(UndoOfCommands, New) {

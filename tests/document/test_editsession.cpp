@@ -1,5 +1,6 @@
 #include <document/editsession.h>
 #include <gtest/gtest.h>
+#include <messages/failuretexts.h>
 #include <scriptedprompt.h>
 
 #include <optional>
@@ -97,7 +98,7 @@ class EditSessionTest : public ::testing::Test {
   ToneRecorder tones;
   Beeper beeper{tones, flags};
   ScriptedPrompt prompt;
-  EditSession session{document, timeCodes, flags, beeper, prompt};
+  EditSession session{document, timeCodes, flags, beeper, prompt, &documentWords()};
 };
 
 // ------------------------------------------------------------------ a new clip
@@ -216,7 +217,7 @@ TEST(EditSessionFullList, RefusesTheClipAfter32767) {
   Beeper beeper(tones, flags);
   ScriptedPrompt prompt;
   prompt.expect(Answer::Ok);
-  EditSession session(document, timeCodes, flags, beeper, prompt);
+  EditSession session(document, timeCodes, flags, beeper, prompt, &documentWords());
 
   EXPECT_EQ(session.commitEntry(typed("new")).outcome, CommitOutcome::Refused);
   ASSERT_EQ(prompt.shown.size(), 1u);
@@ -476,7 +477,7 @@ TEST(EditSessionShortList, SortOfFewerThanTwoClipsOnlyBeeps) {
   ToneRecorder tones;
   Beeper beeper(tones, flags);
   ScriptedPrompt prompt;
-  EditSession session(document, timeCodes, flags, beeper, prompt);
+  EditSession session(document, timeCodes, flags, beeper, prompt, &documentWords());
   session.sortir();
   EXPECT_EQ(told, 0);
   EXPECT_EQ(tones.played.size(), 1u);

@@ -430,6 +430,7 @@ TEST_F(Pbltool, RewriteUnderAFileSizeLimitFailsWithAMessage) {
 struct Usage {
   const char* label;
   std::vector<std::string> args;  // "FILE" stands for a readable batch list
+  std::string problem;            // the line before the usage, "FILE" as in args; none: ""
 };
 
 void PrintTo(const Usage& c, std::ostream* os) { *os << c.label; }
@@ -438,11 +439,18 @@ class PbltoolUsage : public Pbltool, public ::testing::WithParamInterface<Usage>
 
 TEST_P(PbltoolUsage, WrongUsageShowsTheUsage) {
   std::vector<std::string> args = GetParam().args;
+  const std::string input = file("two.pbl", kExample);
   for (std::string& a : args)
-    if (a == "FILE") a = file("two.pbl", kExample);
+    if (a == "FILE") a = input;
   const Outcome r = run(args);
   EXPECT_EQ(r.exit, 2);
   EXPECT_EQ(r.out, "");
+  std::string problem = GetParam().problem;
+  if (const std::size_t at = problem.find("FILE"); at != std::string::npos)
+    problem.replace(at, 4, input);
+  const std::string usage = "Использование:\n";
+  EXPECT_EQ(r.err.substr(0, r.err.find(usage)),
+            problem.empty() ? std::string() : "pbltool: " + problem + "\n");
   EXPECT_NE(r.err.find("pbltool list"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
 }
@@ -450,21 +458,37 @@ TEST_P(PbltoolUsage, WrongUsageShowsTheUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Args, PbltoolUsage,
     ::testing::Values(
-        Usage{"NoCommand", {}}, Usage{"ListWithoutFile", {"list"}},
-        Usage{"ListOfTwoFiles", {"list", "FILE", "FILE"}},
-        Usage{"ListWithSort", {"list", "FILE", "--sort"}},
-        Usage{"ListWithUnknownOption", {"list", "--all", "FILE"}},
-        Usage{"RewriteWithoutOutput", {"rewrite", "FILE"}},
-        Usage{"RewriteWithExtraOperand", {"rewrite", "FILE", "out.pbl", "extra"}},
-        Usage{"RewriteWithUnknownOption", {"rewrite", "FILE", "out.pbl", "--sorted"}},
-        Usage{"UnknownCommand", {"show", "FILE"}},
-        Usage{"ExportToAnUnknownFormat", {"export", "doc", "FILE", "out.pbl"}},
-        Usage{"ExportWithoutOutput", {"export", "csv", "FILE"}},
-        Usage{"ImportWithoutOutput", {"import", "FILE"}},
-        Usage{"ImportOfAnExtensionNoFormatHas", {"import", "FILE", "out.pbl"}},
-        Usage{"ImportWithFormatWithoutName", {"import", "FILE", "out.pbl", "--format"}},
-        Usage{"ImportWithUnknownFormat", {"import", "FILE", "out.pbl", "--format", "doc"}},
-        Usage{"ExportWithFormatOption", {"export", "FILE", "out.csv", "--format", "csv"}}),
+        Usage{"NoCommand", {}, ""}, Usage{"ListWithoutFile", {"list"}, "list ждёт один файл"},
+        Usage{"ListOfTwoFiles", {"list", "FILE", "FILE"}, "list ждёт один файл"},
+        Usage{"ListWithSort", {"list", "FILE", "--sort"}, "неизвестный ключ --sort"},
+        Usage{"ListWithUnknownOption", {"list", "--all", "FILE"}, "неизвестный ключ --all"},
+        Usage{"RewriteWithoutOutput", {"rewrite", "FILE"}, "rewrite ждёт входной и выходной файлы"},
+        Usage{"RewriteWithExtraOperand",
+              {"rewrite", "FILE", "out.pbl", "extra"},
+              "rewrite ждёт входной и выходной файлы"},
+        Usage{"RewriteWithUnknownOption",
+              {"rewrite", "FILE", "out.pbl", "--sorted"},
+              "неизвестный ключ --sorted"},
+        Usage{"UnknownCommand", {"show", "FILE"}, "неизвестная команда show"},
+        Usage{"ExportToAnUnknownFormat",
+              {"export", "doc", "FILE", "out.pbl"},
+              "неизвестный формат doc"},
+        Usage{"ExportWithoutOutput",
+              {"export", "csv", "FILE"},
+              "export ждёт формат, входной и выходной файлы"},
+        Usage{"ImportWithoutOutput", {"import", "FILE"}, "import ждёт входной и выходной файлы"},
+        Usage{"ImportOfAnExtensionNoFormatHas",
+              {"import", "FILE", "out.pbl"},
+              "формат не узнать по расширению FILE, укажите --format"},
+        Usage{"ImportWithFormatWithoutName",
+              {"import", "FILE", "out.pbl", "--format"},
+              "--format ждёт формат"},
+        Usage{"ImportWithUnknownFormat",
+              {"import", "FILE", "out.pbl", "--format", "doc"},
+              "неизвестный формат doc"},
+        Usage{"ExportWithFormatOption",
+              {"export", "FILE", "out.csv", "--format", "csv"},
+              "неизвестный ключ --format"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------- export and import

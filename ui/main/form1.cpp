@@ -109,7 +109,7 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
       desktop_(context.desktop),
       journal_(document_),
       history_(document_),
-      session_(document_, timeCodes_, flags_, beeper_, prompt_),
+      session_(document_, timeCodes_, flags_, beeper_, prompt_, &documentWords()),
       watcher_(std::make_unique<DocumentWatcher>(*this)),
       ownLongRead_(context.longRead != nullptr ? nullptr : std::make_unique<QtLongRead>(this)),
       commands_(document_, flags_, beeper_, prompt_, settings_, fileChooser_, desktop_, *watcher_,

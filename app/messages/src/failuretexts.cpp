@@ -292,7 +292,7 @@ std::string describeImportProblem(const ImportProblem& problem) {
       what = "точка IN или OUT больше 25:00:00:00" + detail;
       break;
     case ImportFault::NameExists:
-      what = "Такое имя клипа уже сушествует" + detail;
+      what = nameExistsText() + detail;
       break;
     case ImportFault::ListFull:
       what = "в списке уже 32767 клипов" + detail;
@@ -324,6 +324,75 @@ std::string importLineBreaksText() {
          "строку.";
 }
 
+std::string warningTitle() { return "Предупреждение"; }
+
+std::string unsavedQuestion() { return "Данные будут потеренны. Сохранить на диске?"; }
+
+std::string saveQuestion() { return "Сохранить на диске?"; }
+
+std::string noSuchFileText() { return "Такого файла нет"; }
+
+std::string replaceQuestion() { return "Фаил с таким именем уже существует. Заменить его?"; }
+
+std::string pathTooLongText() {
+  return "Слишком длинный путь к файлу: больше " + std::to_string(kMaxChosenPath) + " символов.";
+}
+
+std::string nameExistsText() { return "Такое имя клипа уже сушествует"; }
+
+std::string listFullText() { return "Список заполнен: в нём уже 32767 клипов"; }
+
+std::string editedRowGoneText() {
+  return "Редактируемая строка больше не существует. Изменения не сохранены.";
+}
+
+std::string timeOutOfRangeText() {
+  return "Точка IN или OUT этого клипа не меньше 25:00:00:00 и не помещается в поле Time Code. "
+         "Такой клип нельзя редактировать, только удалить.";
+}
+
+std::string pbltoolUsageText() {
+  return "Использование:\n"
+         "  pbltool list ФАЙЛ                  клипы списка, по строке на клип:\n"
+         "                                     катушка, имя, IN, OUT, DUR, комментарий\n"
+         "                                     (через табуляцию), затем число клипов\n"
+         "                                     и общее время\n"
+         "  pbltool rewrite ВХОД ВЫХОД [--sort] прочитать список и записать его заново\n"
+         "                                     (--sort: сначала отсортировать по катушке и IN)\n"
+         "  pbltool export ФОРМАТ ВХОД.pbl ВЫХОД записать список в другом формате:\n"
+         "                                     csv, txt (Premiere Pro), ale (Avid),\n"
+         "                                     edl (CMX 3600), xml (Final Cut Pro 7)\n"
+         "  pbltool import ВХОД ВЫХОД.pbl [--format ФОРМАТ]\n"
+         "                                     прочитать список другого формата (по\n"
+         "                                     расширению ВХОДА или --format) и записать .pbl\n";
+}
+
+std::string pbltoolUnknownFormatText(const std::string& formatId) {
+  return "неизвестный формат " + formatId;
+}
+
+std::string pbltoolNoFormatForText(const std::string& path) {
+  return "формат не узнать по расширению " + path + ", укажите --format";
+}
+
+std::string pbltoolFormatWantedText() { return "--format ждёт формат"; }
+
+std::string pbltoolUnknownOptionText(const std::string& option) {
+  return "неизвестный ключ " + option;
+}
+
+std::string pbltoolOperandsText(const std::string& command) {
+  if (command == "list") return "list ждёт один файл";
+  if (command == "export") return "export ждёт формат, входной и выходной файлы";
+  return command + " ждёт входной и выходной файлы";
+}
+
+std::string pbltoolUnknownCommandText(const std::string& command) {
+  return "неизвестная команда " + command;
+}
+
+std::string pbltoolNotPrintedText() { return "не удалось вывести список"; }
+
 namespace {
 
 /// The table's words for the document commands.
@@ -350,6 +419,16 @@ class TableWords final : public DocumentWords {
   std::string reelMappingText(const ReelMapping& mapping) const override {
     return describeReelMapping(mapping);
   }
+  std::string warningTitle() const override { return marnock::warningTitle(); }
+  std::string unsavedQuestion() const override { return marnock::unsavedQuestion(); }
+  std::string saveQuestion() const override { return marnock::saveQuestion(); }
+  std::string noSuchFileText() const override { return marnock::noSuchFileText(); }
+  std::string replaceQuestion() const override { return marnock::replaceQuestion(); }
+  std::string pathTooLongText() const override { return marnock::pathTooLongText(); }
+  std::string nameExistsText() const override { return marnock::nameExistsText(); }
+  std::string listFullText() const override { return marnock::listFullText(); }
+  std::string editedRowGoneText() const override { return marnock::editedRowGoneText(); }
+  std::string timeOutOfRangeText() const override { return marnock::timeOutOfRangeText(); }
 };
 
 }  // namespace

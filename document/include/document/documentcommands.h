@@ -10,6 +10,7 @@
 #include <core/readprogress.h>
 #include <core/userprompt.h>
 #include <document/document.h>
+#include <document/documentwords.h>
 #include <file/batchlistfile.h>
 #include <interchange/formats.h>
 
@@ -85,36 +86,6 @@ enum class SaveStep {
   TemporaryNamed,    ///< it has its name in the folder, just before the rename
   Replaced,          ///< the file holds the list, durably; the crash journal not yet settled
   Settled,           ///< the save is over: the journal gone (or kept, when the write failed)
-};
-
-/// The words of the import and export messages and of a save or read that has no words
-/// of its own, from the application's table of messages (documentWords()); the commands
-/// only put them together. Each returns UTF-8 and throws nothing.
-class DocumentWords {
- public:
-  virtual ~DocumentWords() = default;
-  /// A failed save or export when writeFailureText gives nothing.
-  virtual std::string saveFailedText() const = 0;
-  /// A list that cannot be read when damagedFileText is unset.
-  virtual std::string readFailedText() const = 0;
-  /// The first line of an import that gave no clip at all.
-  virtual std::string importNothingReadText() const = 0;
-  /// The line before the refused lines of an import that gave clips.
-  virtual std::string importPartlyReadHeading() const = 0;
-  /// One refused line or clip of an import.
-  virtual std::string importProblemText(const ImportProblem& problem) const = 0;
-  /// The line before the clips an import renamed.
-  virtual std::string importRenamedHeading() const = 0;
-  /// One clip an import renamed.
-  virtual std::string importRenamingText(const ImportRenaming& renaming) const = 0;
-  /// The sentence that line breaks in the clips' texts were read as spaces.
-  virtual std::string importLineBreaksText() const = 0;
-  /// The line before what an export could not write as it is in the list.
-  virtual std::string exportWarningsHeading() const = 0;
-  /// One such export warning.
-  virtual std::string exportWarningText(ExportWarning warning) const = 0;
-  /// One reel the EDL's reel field holds in a short form.
-  virtual std::string reelMappingText(const ReelMapping& mapping) const = 0;
 };
 
 /// Platform rules the commands depend on, injectable so both are testable.

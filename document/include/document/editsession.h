@@ -11,6 +11,7 @@
 #include <core/timecode.h>
 #include <core/userprompt.h>
 #include <document/document.h>
+#include <document/documentwords.h>
 
 #include <optional>
 #include <string>
@@ -65,9 +66,10 @@ struct CommitResult {
 
 class EditSession final : private DocumentObserver {
  public:
-  /// Everything given must outlive the session; flags is read at each commit.
+  /// Everything given must outlive the session; flags is read at each commit. words: the
+  /// refusals' words, from the application's table (documentWords()); none, they are empty.
   EditSession(Document& document, TimeCodeState& timeCodes, const Flags& flags,
-              const Beeper& beeper, UserPrompt& prompt);
+              const Beeper& beeper, UserPrompt& prompt, const DocumentWords* words = nullptr);
   ~EditSession() override;
   EditSession(const EditSession&) = delete;
   EditSession& operator=(const EditSession&) = delete;
@@ -120,7 +122,7 @@ class EditSession final : private DocumentObserver {
   void listChanged(const ListChanged& changed) override;
   /// Where the edited clip stands after changed, -1 when it has gone.
   int rowAfter(const ListChanged& changed) const;
-  void refuse(const char* text);
+  void refuse(const std::string& text);
   CommitResult addNewClip(EntryInput input);
   CommitResult writeEditedRow(EntryInput input);
   CommitResult endEdit(CommitOutcome outcome);
@@ -130,6 +132,7 @@ class EditSession final : private DocumentObserver {
   const Flags& flags_;
   const Beeper& beeper_;
   UserPrompt& prompt_;
+  const DocumentWords& words_;
 
   bool inOffsetPlus_ = false;
   bool outOffsetPlus_ = false;

@@ -216,6 +216,19 @@ TEST(DocumentWords, areTheTablesWords) {
   EXPECT_EQ(words.exportWarningText(ExportWarning::EventNumbersBeyond999),
             "Больше 999 событий: номера после 999 длиннее трёх цифр CMX 3600.");
   EXPECT_EQ(words.reelMappingText({"R 1", "R1"}), "«R 1» → R1");
+  EXPECT_EQ(words.warningTitle(), "Предупреждение");
+  EXPECT_EQ(words.unsavedQuestion(), "Данные будут потеренны. Сохранить на диске?");
+  EXPECT_EQ(words.saveQuestion(), "Сохранить на диске?");
+  EXPECT_EQ(words.noSuchFileText(), "Такого файла нет");
+  EXPECT_EQ(words.replaceQuestion(), "Фаил с таким именем уже существует. Заменить его?");
+  EXPECT_EQ(words.pathTooLongText(), "Слишком длинный путь к файлу: больше 254 символов.");
+  EXPECT_EQ(words.nameExistsText(), "Такое имя клипа уже сушествует");
+  EXPECT_EQ(words.listFullText(), "Список заполнен: в нём уже 32767 клипов");
+  EXPECT_EQ(words.editedRowGoneText(),
+            "Редактируемая строка больше не существует. Изменения не сохранены.");
+  EXPECT_EQ(words.timeOutOfRangeText(),
+            "Точка IN или OUT этого клипа не меньше 25:00:00:00 и не помещается в поле Time Code. "
+            "Такой клип нельзя редактировать, только удалить.");
 }
 
 }  // namespace

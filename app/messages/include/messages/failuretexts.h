@@ -98,6 +98,48 @@ std::string importRenamedHeading();
 /// The sentence, told once, that line breaks in the texts of the clips were read as spaces.
 std::string importLineBreaksText();
 
+/// The title of the questions before unsaved clips are lost: "Предупреждение".
+std::string warningTitle();
+
+/// The questions before unsaved clips are lost: a list replacing them ("Данные будут
+/// потеренны. Сохранить на диске?"), the list handed to the desktop ("Сохранить на диске?").
+std::string unsavedQuestion();
+std::string saveQuestion();
+
+/// A file chosen in the Open dialog that is not there: "Такого файла нет".
+std::string noSuchFileText();
+
+/// Whether Save As or Export may replace the file chosen.
+std::string replaceQuestion();
+
+/// A chosen path longer than the dialogs hand over (kMaxChosenPath characters).
+std::string pathTooLongText();
+
+/// The edit session's refusals: a name another clip has ("Такое имя клипа уже сушествует",
+/// also the word of an import's line), a full list, an edited row gone, a clip whose time
+/// no box can show.
+std::string nameExistsText();
+std::string listFullText();
+std::string editedRowGoneText();
+std::string timeOutOfRangeText();
+
+/// pbltool's usage: its commands, one a few lines, for --help and after a wrong use.
+std::string pbltoolUsageText();
+
+/// The line (after "pbltool: ") of a wrong use of pbltool: a format id it does not know, an
+/// input whose extension names no format, --format without its format, an option it does
+/// not know, a command with too few or too many files ("list", "rewrite", "export",
+/// "import"), a command it does not know.
+std::string pbltoolUnknownFormatText(const std::string& formatId);
+std::string pbltoolNoFormatForText(const std::string& path);
+std::string pbltoolFormatWantedText();
+std::string pbltoolUnknownOptionText(const std::string& option);
+std::string pbltoolOperandsText(const std::string& command);
+std::string pbltoolUnknownCommandText(const std::string& command);
+
+/// The line (after "pbltool: ") when the listing could not be written to the output.
+std::string pbltoolNotPrintedText();
+
 /// All the words the document commands take from this table, for DocumentConfig::words;
 /// it lives as long as the program.
 const DocumentWords& documentWords();
