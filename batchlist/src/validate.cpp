@@ -34,41 +34,43 @@ std::optional<int32_t> offsetPoint(TimeCodeState& timeCodes, const std::string& 
   return value;
 }
 
-ValidationResult refuse(UserPrompt& prompt, const Beeper& beeper, const char* text,
+ValidationResult refuse(UserPrompt& prompt, const Beeper& beeper, const std::string& text,
                         FocusTarget focus) {
   beeper.playBeepPattern(beeps::warning);
   prompt.error(text);
   return ValidationResult{false, ClipRecord{}, focus};
 }
 
-bool confirm(UserPrompt& prompt, const Beeper& beeper, const char* text) {
+bool confirm(UserPrompt& prompt, const Beeper& beeper, const std::string& title,
+             const std::string& text) {
   beeper.playBeepPattern(beeps::warning);
   const Answer answer = prompt.ask(
-      PromptMessage{"Внимание", text, PromptIcon::Warning, PromptButtons::YesNo, Answer::Yes});
+      PromptMessage{title, text, PromptIcon::Warning, PromptButtons::YesNo, Answer::Yes});
   return answer == Answer::Yes;
 }
 
 }  // namespace
 
 ValidationResult validateClip(const EntryInput& input, TimeCodeState& timeCodes, UserPrompt& prompt,
-                              const Beeper& beeper) {
+                              const Beeper& beeper, const ClipCheckWords& words) {
   const std::optional<int32_t> in =
       offsetPoint(timeCodes, input.inText, input.inOffsetOn, input.inPlusText, input.inOffsetPlus);
-  if (!in) return refuse(prompt, beeper, "Не правельно введена точка IN", FocusTarget::InBox);
+  if (!in) return refuse(prompt, beeper, words.badInText(), FocusTarget::InBox);
 
   const std::optional<int32_t> out = offsetPoint(timeCodes, input.outText, input.outOffsetOn,
                                                  input.outPlusText, input.outOffsetPlus);
-  if (!out) return refuse(prompt, beeper, "Не правельно введена точка OUT", FocusTarget::OutBox);
+  if (!out) return refuse(prompt, beeper, words.badOutText(), FocusTarget::OutBox);
 
   const int32_t duration = *out - *in;
   if (duration < 0) {
-    return refuse(prompt, beeper, "Неправильная длина клипа", FocusTarget::InBox);
+    return refuse(prompt, beeper, words.badLengthText(), FocusTarget::InBox);
   }
   if (duration < kShortClip &&
-      !confirm(prompt, beeper, "Длина клипа меньше 2 секунд, Продолжить?")) {
+      !confirm(prompt, beeper, words.questionTitle(), words.shortClipQuestion())) {
     return ValidationResult{false, ClipRecord{}, FocusTarget::InBox};
   }
-  if (duration > kLongClip && !confirm(prompt, beeper, "Длина клипа больше 1 часа, Продолжить?")) {
+  if (duration > kLongClip &&
+      !confirm(prompt, beeper, words.questionTitle(), words.longClipQuestion())) {
     return ValidationResult{false, ClipRecord{}, FocusTarget::OutBox};
   }
   return ValidationResult{

@@ -23,6 +23,12 @@ class NoWords final : public DocumentWords {
   std::string listFullText() const override { return {}; }
   std::string editedRowGoneText() const override { return {}; }
   std::string timeOutOfRangeText() const override { return {}; }
+  std::string badInText() const override { return {}; }
+  std::string badOutText() const override { return {}; }
+  std::string badLengthText() const override { return {}; }
+  std::string questionTitle() const override { return {}; }
+  std::string shortClipQuestion() const override { return {}; }
+  std::string longClipQuestion() const override { return {}; }
   std::string importProblemText(const ImportProblem&) const override { return {}; }
   std::string importRenamingText(const ImportRenaming&) const override { return {}; }
   std::string exportWarningText(ExportWarning) const override { return {}; }

@@ -76,7 +76,7 @@ CommitResult EditSession::addNewClip(EntryInput input) {
     case AddOutcome::Added:
       break;
   }
-  ValidationResult checked = validateClip(input, timeCodes_, prompt_, beeper_);
+  ValidationResult checked = validateClip(input, timeCodes_, prompt_, beeper_, words_);
   // The list is as it was; so are modified and the chrome.
   if (!checked.ok) return CommitResult{CommitOutcome::Refused, checked.focus, {}, {}};
 
@@ -110,7 +110,7 @@ CommitResult EditSession::writeEditedRow(EntryInput input) {
     case UpdateOutcome::Updated:
       break;
   }
-  ValidationResult checked = validateClip(input, timeCodes_, prompt_, beeper_);
+  ValidationResult checked = validateClip(input, timeCodes_, prompt_, beeper_, words_);
   // Edit mode goes on: the panel keeps what the user typed.
   if (!checked.ok) return CommitResult{CommitOutcome::Refused, checked.focus, {}, {}};
 

@@ -1,6 +1,7 @@
 #include <batchlist/validate.h>
 #include <gtest/gtest.h>
 #include <loggingfakes.h>
+#include <messages/failuretexts.h>
 #include <scriptedprompt.h>
 
 #include <ostream>
@@ -59,7 +60,7 @@ class ValidateClipTest : public ::testing::TestWithParam<Case> {
  protected:
   ValidationResult run() {
     for (Answer a : GetParam().answers) scripted.expect(a);
-    return validateClip(GetParam().input, timeCodes, prompt, beeper);
+    return validateClip(GetParam().input, timeCodes, prompt, beeper, clipCheckWords());
   }
   ValidateClipTest() {
     // Notes how many tones had sounded when each message appeared.
@@ -203,7 +204,7 @@ TEST_F(ValidateClip, recordKeepsReelAndNameAsTyped) {
   EntryInput e = entry("00:01:00:00", "00:02:00:00");
   e.reel = " Кассета 1 ";
   e.name = "a b ";
-  const ValidationResult r = validateClip(e, timeCodes, prompt, beeper);
+  const ValidationResult r = validateClip(e, timeCodes, prompt, beeper, clipCheckWords());
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.record.reel(), " Кассета 1 ");
   EXPECT_EQ(r.record.name(), "a b ");
@@ -215,28 +216,31 @@ TEST_F(ValidateClip, recordKeepsReelAndNameAsTyped) {
 TEST_F(ValidateClip, commentOnlyWhileLogCommentIsOn) {
   EntryInput e = entry("00:00:00:00", "00:00:10:00");
   e.comment = "панорама";
-  EXPECT_EQ(validateClip(e, timeCodes, prompt, beeper).record.comment(), "");
+  EXPECT_EQ(validateClip(e, timeCodes, prompt, beeper, clipCheckWords()).record.comment(), "");
   e.logComment = true;
-  EXPECT_EQ(validateClip(e, timeCodes, prompt, beeper).record.comment(), "панорама");
+  EXPECT_EQ(validateClip(e, timeCodes, prompt, beeper, clipCheckWords()).record.comment(),
+            "панорама");
 }
 
 TEST_F(ValidateClip, soundOffStillShowsMessages) {
   flags.soundOn = 0;
   prompt.expect(Answer::Yes);
-  EXPECT_TRUE(validateClip(entry("00:00:00:00", "00:00:00:10"), timeCodes, prompt, beeper).ok);
+  EXPECT_TRUE(
+      validateClip(entry("00:00:00:00", "00:00:00:10"), timeCodes, prompt, beeper, clipCheckWords())
+          .ok);
   EXPECT_EQ(prompt.shown.size(), 1u);
   EXPECT_TRUE(tones.played.empty());
 }
 
 TEST_F(ValidateClip, warningPatternPrecedesMessage) {
-  validateClip(entry("00:00:02:00", "00:00:01:00"), timeCodes, prompt, beeper);
+  validateClip(entry("00:00:02:00", "00:00:01:00"), timeCodes, prompt, beeper, clipCheckWords());
   EXPECT_EQ(tones.played, beepPatternTones(beeps::warning));
 }
 
 TEST_F(ValidateClip, anyAnswerButYesStops) {
   prompt.expect(Answer::Cancel);
-  const ValidationResult r =
-      validateClip(entry("00:00:00:00", "02:00:00:00"), timeCodes, prompt, beeper);
+  const ValidationResult r = validateClip(entry("00:00:00:00", "02:00:00:00"), timeCodes, prompt,
+                                          beeper, clipCheckWords());
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.focus, FocusTarget::OutBox);
 }

@@ -286,7 +286,7 @@ std::string describeImportProblem(const ImportProblem& problem) {
       what = "событие не склейка, а переход" + detail;
       break;
     case ImportFault::InAfterOut:
-      what = "Неправильная длина клипа" + detail;
+      what = badLengthText() + detail;
       break;
     case ImportFault::OutOfRange:
       what = "точка IN или OUT больше 25:00:00:00" + detail;
@@ -393,6 +393,18 @@ std::string pbltoolUnknownCommandText(const std::string& command) {
 
 std::string pbltoolNotPrintedText() { return "не удалось вывести список"; }
 
+std::string badInText() { return "Не правельно введена точка IN"; }
+
+std::string badOutText() { return "Не правельно введена точка OUT"; }
+
+std::string badLengthText() { return "Неправильная длина клипа"; }
+
+std::string questionTitle() { return "Внимание"; }
+
+std::string shortClipQuestion() { return "Длина клипа меньше 2 секунд, Продолжить?"; }
+
+std::string longClipQuestion() { return "Длина клипа больше 1 часа, Продолжить?"; }
+
 namespace {
 
 /// The table's words for the document commands.
@@ -429,6 +441,12 @@ class TableWords final : public DocumentWords {
   std::string listFullText() const override { return marnock::listFullText(); }
   std::string editedRowGoneText() const override { return marnock::editedRowGoneText(); }
   std::string timeOutOfRangeText() const override { return marnock::timeOutOfRangeText(); }
+  std::string badInText() const override { return marnock::badInText(); }
+  std::string badOutText() const override { return marnock::badOutText(); }
+  std::string badLengthText() const override { return marnock::badLengthText(); }
+  std::string questionTitle() const override { return marnock::questionTitle(); }
+  std::string shortClipQuestion() const override { return marnock::shortClipQuestion(); }
+  std::string longClipQuestion() const override { return marnock::longClipQuestion(); }
 };
 
 }  // namespace
@@ -437,5 +455,7 @@ const DocumentWords& documentWords() {
   static const TableWords words;
   return words;
 }
+
+const ClipCheckWords& clipCheckWords() { return documentWords(); }
 
 }  // namespace marnock

@@ -35,15 +35,31 @@ struct ValidationResult {
   FocusTarget focus = FocusTarget::None;  ///< the box at fault when !ok
 };
 
+/// The words of the clip check's messages, from the application's table of messages
+/// (UTF-8, Russian); none throws.
+class ClipCheckWords {
+ public:
+  virtual ~ClipCheckWords() = default;
+  /// The IN (or IN+) box, the OUT (or OUT+) box that holds no time code in range.
+  virtual std::string badInText() const = 0;
+  virtual std::string badOutText() const = 0;
+  /// An OUT before IN.
+  virtual std::string badLengthText() const = 0;
+  /// The title of the questions, and the questions for a clip under 2 seconds and over an hour.
+  virtual std::string questionTitle() const = 0;
+  virtual std::string shortClipQuestion() const = 0;
+  virtual std::string longClipQuestion() const = 0;
+};
+
 /// validateClip: reads the input in the fixed order of checks (IN with offset,
 /// OUT with offset, negative length, under 2 seconds asks, over 1 hour asks),
 /// plays beeps::warning before each message, shows it through prompt and, when
 /// the clip passes, returns the complete record (comment only when logComment).
 /// Time code texts are converted with parseTimeCode on slot 0. A text that is not a
 /// time code (the boxes normally admit only valid ones) is refused like a point out of
-/// range: "Не правельно введена точка IN" for the IN or IN+ box, "... OUT" for OUT or OUT+.
+/// range: words.badInText() for the IN or IN+ box, badOutText() for OUT or OUT+.
 /// Only the answer Yes lets a short or long clip through. On failure record is empty.
 ValidationResult validateClip(const EntryInput& input, TimeCodeState& timeCodes, UserPrompt& prompt,
-                              const Beeper& beeper);
+                              const Beeper& beeper, const ClipCheckWords& words);
 
 }  // namespace marnock

@@ -1,6 +1,7 @@
 #pragma once
 // The words of the document layer's messages, which the application gives from its table.
 
+#include <batchlist/validate.h>
 #include <interchange/clipformat.h>
 
 #include <string>
@@ -11,7 +12,7 @@ namespace marnock {
 /// application does not give as functions of its own (DocumentConfig), from its table of
 /// messages (documentWords()); the commands only put them together. Each returns UTF-8
 /// (Russian) and throws nothing.
-class DocumentWords {
+class DocumentWords : public ClipCheckWords {
  public:
   virtual ~DocumentWords() = default;
   /// A failed save or export when writeFailureText gives nothing.

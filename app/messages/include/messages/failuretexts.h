@@ -140,6 +140,20 @@ std::string pbltoolUnknownCommandText(const std::string& command);
 /// The line (after "pbltool: ") when the listing could not be written to the output.
 std::string pbltoolNotPrintedText();
 
+/// The clip check's words: an IN or an OUT that is no time code in range ("Не правельно
+/// введена точка IN"), an OUT before IN ("Неправильная длина клипа", also the word of an
+/// import's line), the questions' title ("Внимание") and the questions for a clip under 2
+/// seconds and over an hour.
+std::string badInText();
+std::string badOutText();
+std::string badLengthText();
+std::string questionTitle();
+std::string shortClipQuestion();
+std::string longClipQuestion();
+
+/// The clip check's words as the interface it takes (also part of documentWords()).
+const ClipCheckWords& clipCheckWords();
+
 /// All the words the document commands take from this table, for DocumentConfig::words;
 /// it lives as long as the program.
 const DocumentWords& documentWords();
