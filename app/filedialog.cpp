@@ -9,6 +9,7 @@
 
 #include "app/qtext.h"
 #include "marnock/version.h"
+#include "messages/failuretexts.h"
 
 namespace marnock {
 
@@ -17,7 +18,7 @@ namespace {
 const QString kBatchListFilter = QStringLiteral("Adobe Premiere Batchlist (*.pbl)");
 
 QString filterOf(const ClipFormat& format) {
-  return toQt(std::string(format.name())) + QStringLiteral(" (*.") +
+  return toQt(formatNameText(format.id())) + QStringLiteral(" (*.") +
          toQt(std::string(format.extension())) + QLatin1Char(')');
 }
 

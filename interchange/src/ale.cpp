@@ -73,7 +73,6 @@ bool isTwentyFive(std::string_view value) {
 class AvidAle final : public ClipFormat {
  public:
   std::string_view id() const override { return "ale"; }
-  std::string_view name() const override { return "Avid ALE"; }
   std::string_view extension() const override { return "ale"; }
 
   ExportResult exportList(const ClipList& list, std::string_view) const override {

@@ -177,7 +177,6 @@ std::optional<std::string_view> commentValue(std::string_view line, std::string_
 class CmxEdl final : public ClipFormat {
  public:
   std::string_view id() const override { return "edl"; }
-  std::string_view name() const override { return "CMX 3600 EDL"; }
   std::string_view extension() const override { return "edl"; }
 
   ExportResult exportList(const ClipList& list, std::string_view title) const override {

@@ -146,7 +146,6 @@ void putSequence(TextWriter& w, const ClipList& list, std::string_view title, Wa
 class FinalCutXml final : public ClipFormat {
  public:
   std::string_view id() const override { return "xml"; }
-  std::string_view name() const override { return "Final Cut Pro 7 XML"; }
   std::string_view extension() const override { return "xml"; }
 
   /// One line per master clip and per sequence item; the items and their files take the

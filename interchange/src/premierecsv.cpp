@@ -9,7 +9,6 @@ class PremiereCsv final : public DelimitedList {
  public:
   PremiereCsv() : DelimitedList(',') {}
   std::string_view id() const override { return "csv"; }
-  std::string_view name() const override { return "Premiere Pro, через запятую"; }
   std::string_view extension() const override { return "csv"; }
 };
 

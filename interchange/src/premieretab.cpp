@@ -9,7 +9,6 @@ class PremiereTab final : public DelimitedList {
  public:
   PremiereTab() : DelimitedList('\t') {}
   std::string_view id() const override { return "txt"; }
-  std::string_view name() const override { return "Premiere Pro, через табуляцию"; }
   std::string_view extension() const override { return "txt"; }
 };
 

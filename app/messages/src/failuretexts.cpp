@@ -405,6 +405,15 @@ std::string shortClipQuestion() { return "Длина клипа меньше 2 �
 
 std::string longClipQuestion() { return "Длина клипа больше 1 часа, Продолжить?"; }
 
+std::string formatNameText(std::string_view formatId) {
+  if (formatId == "csv") return "Premiere Pro, через запятую";
+  if (formatId == "txt") return "Premiere Pro, через табуляцию";
+  if (formatId == "ale") return "Avid ALE";
+  if (formatId == "edl") return "CMX 3600 EDL";
+  if (formatId == "xml") return "Final Cut Pro 7 XML";
+  return std::string(formatId);
+}
+
 namespace {
 
 /// The table's words for the document commands.

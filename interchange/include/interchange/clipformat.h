@@ -126,8 +126,6 @@ class ClipFormat {
   virtual ~ClipFormat() = default;
   /// The short name pbltool takes: "csv", "txt", "ale", "edl", "xml".
   virtual std::string_view id() const = 0;
-  /// The name shown in a file dialog, e.g. "Avid ALE".
-  virtual std::string_view name() const = 0;
   /// The file name extension without its dot, lower case.
   virtual std::string_view extension() const = 0;
   /// The file for list; title (UTF-8) names the list where the format has room for it.

@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace marnock {
 namespace {
@@ -192,6 +193,15 @@ TEST(ExportWords, everyWarningHasItsSentence) {
        {ExportWarning::ReelShortened, ExportWarning::CharacterReplaced, ExportWarning::TimeFromDay,
         ExportWarning::EmptyClipAtZero, ExportWarning::EventNumbersBeyond999})
     EXPECT_FALSE(describeExportWarning(w).empty());
+}
+
+// Every format the program knows has its dialog name.
+TEST(FormatWords, eachFormatHasItsDialogName) {
+  std::vector<std::string> names;
+  for (const ClipFormat* f : clipFormats()) names.push_back(formatNameText(f->id()));
+  EXPECT_EQ(names, (std::vector<std::string>{"Premiere Pro, через запятую",
+                                             "Premiere Pro, через табуляцию", "Avid ALE",
+                                             "CMX 3600 EDL", "Final Cut Pro 7 XML"}));
 }
 
 // The document commands build their messages of documentWords(): each of its words is the

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace marnock {
 
@@ -153,6 +154,10 @@ std::string longClipQuestion();
 
 /// The clip check's words as the interface it takes (also part of documentWords()).
 const ClipCheckWords& clipCheckWords();
+
+/// The name of an interchange format in the file dialogs, by its id ("csv": "Premiere Pro,
+/// через запятую", "ale": "Avid ALE", ...); the id itself for one this table does not know.
+std::string formatNameText(std::string_view formatId);
 
 /// All the words the document commands take from this table, for DocumentConfig::words;
 /// it lives as long as the program.
