@@ -1,6 +1,8 @@
 #pragma once
-// The words the user reads for a failure: one table for the windows and pbltool.
-// The libraries report what failed as data; only this table turns it into text.
+// The words the user reads in the libraries' messages (failures, refusals, questions, the
+// reports of imports and exports, pbltool's usage): one table for the windows and pbltool.
+// The libraries report what happened as data, or ask for their words through DocumentWords
+// and ClipCheckWords, which documentWords() gives from this table.
 
 #include <document/documentcommands.h>
 #include <document/journal.h>
