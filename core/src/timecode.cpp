@@ -19,10 +19,10 @@ constexpr std::array<char, 200> kTwoDigits = [] {
 
 }  // namespace
 
-std::size_t writeTimeCode(int32_t frames, char* out) noexcept {
-  if (frames < 0 || frames > kMaxTextFrames) return 0;
-  const int32_t hours = frames / kFramesPerHour;
-  const int32_t r1 = frames % kFramesPerHour;
+std::size_t writeAnyTimeCode(int64_t frames, char* out) noexcept {
+  if (frames < 0) frames = 0;
+  int64_t hours = frames / kFramesPerHour;
+  const auto r1 = static_cast<int32_t>(frames % kFramesPerHour);
   const int32_t minutes = r1 / kFramesPerMinute;
   const int32_t r2 = r1 % kFramesPerMinute;
   const int32_t seconds = r2 / kFramesPerSecond;
@@ -30,9 +30,19 @@ std::size_t writeTimeCode(int32_t frames, char* out) noexcept {
   // Written by hand: the reader builds three texts per clip, and snprintf, then
   // growing a string a character at a time, dominated reading a long list.
   char* p = out;
-  if (hours >= 100) *p++ = static_cast<char>('0' + hours / 100);
-  const auto two = [&p](int32_t v) {
-    std::memcpy(p, kTwoDigits.data() + 2 * (v % 100), 2);
+  if (hours >= 100) {
+    // The digits above the last two, from the right.
+    char digits[20];
+    char* first = digits + sizeof digits;
+    for (int64_t high = hours / 100; high != 0; high /= 10)
+      *--first = static_cast<char>('0' + high % 10);
+    const auto n = static_cast<std::size_t>(digits + sizeof digits - first);
+    std::memcpy(p, first, n);
+    p += n;
+    hours %= 100;
+  }
+  const auto two = [&p](int64_t v) {
+    std::memcpy(p, kTwoDigits.data() + 2 * v, 2);
     p += 2;
   };
   two(hours);
@@ -43,6 +53,16 @@ std::size_t writeTimeCode(int32_t frames, char* out) noexcept {
   *p++ = ':';
   two(rest);
   return static_cast<std::size_t>(p - out);
+}
+
+std::size_t writeTimeCode(int32_t frames, char* out) noexcept {
+  if (frames < 0 || frames > kMaxTextFrames) return 0;
+  return writeAnyTimeCode(frames, out);
+}
+
+void appendTimeCode(std::string& out, int64_t frames) {
+  char text[kMaxAnyTimeCodeLength];
+  out.append(text, writeAnyTimeCode(frames, text));
 }
 
 std::optional<std::string> framesToTimeCode(int32_t frames) {

@@ -15,23 +15,6 @@
 
 namespace marnock::interchange {
 
-void appendTimeCode(std::string& out, std::int64_t frames) {
-  if (frames < 0) frames = 0;
-  const std::int64_t hours = frames / 90000;
-  const int rest = static_cast<int>(frames % 90000);
-  const int fields[3] = {rest / 1500, rest % 1500 / 25, rest % 25};
-  std::array<char, 24> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), hours);
-  (void)ec;
-  if (end - buf.data() < 2) out += '0';
-  out.append(buf.data(), end);
-  for (int f : fields) {
-    out += ':';
-    out += static_cast<char>('0' + f / 10);
-    out += static_cast<char>('0' + f % 10);
-  }
-}
-
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

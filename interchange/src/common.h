@@ -2,6 +2,7 @@
 // What the formats share: time code text, the text of a file, lines, the warnings of an
 // export and the checks every imported clip passes.
 
+#include <core/timecode.h>
 #include <interchange/clipformat.h>
 
 #include <cstdint>
@@ -14,13 +15,11 @@
 namespace marnock::interchange {
 
 /// 24:00:00:00: from here on a time code is no SMPTE time code.
-inline constexpr std::int64_t kDayFrames = 24LL * 90000;
+inline constexpr std::int64_t kDayFrames = 24LL * kFramesPerHour;
 /// 01:00:00:00, where the record times of a timeline begin.
-inline constexpr std::int64_t kRecordStart = 90000;
+inline constexpr std::int64_t kRecordStart = kFramesPerHour;
 
-/// Appends HH:MM:SS:FF of frames (0 or more, at 25 per second); hours take as many
-/// digits as they need, at least two.
-void appendTimeCode(std::string& out, std::int64_t frames);
+using marnock::appendTimeCode;
 
 /// Frames of a time code H:MM:SS:FF (1 to 3 hour digits, then exactly 2 digits each,
 /// minutes and seconds below 60, frames below 25, ":" between them), spaces around it

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace marnock {
 
@@ -29,6 +30,18 @@ std::optional<std::string> framesToTimeCode(int32_t frames);
 /// nothing written, when frames lies outside 0 .. kMaxTextFrames. For callers
 /// that build many texts and want no string in between.
 std::size_t writeTimeCode(int32_t frames, char* out) noexcept;
+
+/// The room writeAnyTimeCode needs: the hours of the largest count take 15 digits, and
+/// 28 leaves a copy of fixed size room to spare.
+inline constexpr std::size_t kMaxAnyTimeCodeLength = 28;
+
+/// Writes HH:MM:SS:FF of any count (a negative one as 0) into out, which has room for
+/// kMaxAnyTimeCodeLength characters; hours take as many digits as they need, at least
+/// two. Returns its length. Within 0 .. kMaxTextFrames the text is framesToTimeCode's.
+std::size_t writeAnyTimeCode(int64_t frames, char* out) noexcept;
+
+/// Appends the text writeAnyTimeCode writes to out.
+void appendTimeCode(std::string& out, int64_t frames);
 
 /// The process-wide state shared by every time code box of every window:
 /// the last valid text of each of the eight slots (0 IN, 1 OUT, 2 IN+, 3 OUT+,
