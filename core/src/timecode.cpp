@@ -1,5 +1,6 @@
 #include <core/timecode.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -74,13 +75,31 @@ std::optional<std::string> framesToTimeCode(int32_t frames) {
 
 namespace {
 
-constexpr bool isColonPosition(size_t index) { return index == 2 || index == 5 || index == 8; }
-
-int twoDigits(const std::string& digits, size_t at) {
-  return (digits[at] - '0') * 10 + (digits[at + 1] - '0');
-}
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
+
+std::optional<TimeCodeFields> readTimeCodeFields(std::string_view text) noexcept {
+  std::size_t h = 0;
+  while (h < text.size() && isDigit(text[h])) ++h;
+  if (h < 1 || h > 3 || text.size() != h + 9) return std::nullopt;
+  TimeCodeFields f;
+  for (std::size_t i = 0; i < h; ++i) f.hours = f.hours * 10 + (text[i] - '0');
+  int32_t* const field[3] = {&f.minutes, &f.seconds, &f.frames};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::size_t at = h + k * 3;
+    if (text[at] != ':' || !isDigit(text[at + 1]) || !isDigit(text[at + 2])) return std::nullopt;
+    *field[k] = (text[at + 1] - '0') * 10 + (text[at + 2] - '0');
+  }
+  return f;
+}
+
+std::optional<int32_t> readTimeCode(std::string_view text) noexcept {
+  const std::optional<TimeCodeFields> f = readTimeCodeFields(text);
+  if (!f || f->minutes > 59 || f->seconds > 59 || f->frames >= kFramesPerSecond)
+    return std::nullopt;
+  return framesOf(*f);
+}
 
 void parseTimeCode(TimeCodeState& state, int slot, std::string& text, std::string& normalized,
                    bool& ok, int& badField, int32_t& frames) {
@@ -89,52 +108,36 @@ void parseTimeCode(TimeCodeState& state, int slot, std::string& text, std::strin
   // A slot outside the table has no fallback text: the check fails and the text stays.
   const bool slotValid = slot >= 0 && slot < static_cast<int>(state.lastValidText.size());
 
+  // The mask's "*" counts as 0; the text is then read as any time code, two hour digits
+  // being all that eleven characters leave room for.
   std::string digits;
-  bool wellFormed = slotValid && text.size() == static_cast<size_t>(kTimeCodeLength);
-  if (wellFormed) {
+  std::optional<TimeCodeFields> fields;
+  if (slotValid && text.size() == static_cast<size_t>(kTimeCodeLength)) {
     digits = text;
-    for (size_t i = 0; i < digits.size(); ++i) {
-      char& c = digits[i];
-      if (isColonPosition(i)) {
-        if (c != ':') {
-          wellFormed = false;
-          break;
-        }
-        continue;
-      }
-      if (c == '*') c = '0';
-      if (c < '0' || c > '9') {
-        wellFormed = false;
-        break;
-      }
-    }
+    std::replace(digits.begin(), digits.end(), '*', '0');
+    fields = readTimeCodeFields(digits);
   }
 
-  if (wellFormed) {
-    const int hours = twoDigits(digits, 0);
-    const int minutes = twoDigits(digits, 3);
-    const int seconds = twoDigits(digits, 6);
-    const int frameField = twoDigits(digits, 9);
+  if (fields) {
     // Every range check runs so that the rightmost failing field is the one reported.
-    if (hours > 24) {
+    if (fields->hours > 24) {
       ok = false;
       badField = 0;
     }
-    if (minutes > 59) {
+    if (fields->minutes > 59) {
       ok = false;
       badField = 3;
     }
-    if (seconds > 59) {
+    if (fields->seconds > 59) {
       ok = false;
       badField = 6;
     }
-    if (frameField > 24) {
+    if (fields->frames > 24) {
       ok = false;
       badField = 9;
     }
     if (ok) {
-      frames = hours * kFramesPerHour + minutes * kFramesPerMinute + seconds * kFramesPerSecond +
-               frameField;
+      frames = framesOf(*fields);
       normalized = std::move(digits);
       state.lastValidText[static_cast<size_t>(slot)] = text;
       state.maskCheckOn = true;

@@ -15,12 +15,6 @@
 
 namespace marnock::interchange {
 
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -28,20 +22,7 @@ std::string_view trim(std::string_view s) {
 }
 
 std::optional<std::int32_t> parseTimeCode(std::string_view text) {
-  text = trim(text);
-  std::size_t h = 0;
-  while (h < text.size() && isDigit(text[h])) ++h;
-  if (h < 1 || h > 3 || text.size() != h + 9) return std::nullopt;
-  int hours = 0;
-  for (std::size_t i = 0; i < h; ++i) hours = hours * 10 + (text[i] - '0');
-  int field[3] = {};
-  for (int f = 0; f < 3; ++f) {
-    const std::size_t at = h + static_cast<std::size_t>(f) * 3;
-    if (text[at] != ':' || !isDigit(text[at + 1]) || !isDigit(text[at + 2])) return std::nullopt;
-    field[f] = (text[at + 1] - '0') * 10 + (text[at + 2] - '0');
-  }
-  if (field[0] > 59 || field[1] > 59 || field[2] > 24) return std::nullopt;
-  return hours * 90000 + field[0] * 1500 + field[1] * 25 + field[2];
+  return readTimeCode(trim(text));
 }
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {

@@ -100,6 +100,43 @@ TEST(AnyTimeCodeTest, agreesWithFramesToTimeCodeOverItsWholeRange) {
   }
 }
 
+// The reading of a time code from a file: any hours of 1 to 3 digits, nothing around it.
+struct ReadCase {
+  const char* name;
+  const char* text;
+  std::optional<int32_t> frames;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadTimeCodeTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTimeCodeTest, readsFramesOrNothing) {
+  EXPECT_EQ(readTimeCode(GetParam().text), GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadTimeCodeTest,
+    ::testing::Values(ReadCase{"zero", "00:00:00:00", 0},
+                      ReadCase{"oneHourDigit", "1:00:00:01", 90001},
+                      ReadCase{"threeHourDigits", "999:59:59:24", 999 * 90000 + 89999},
+                      ReadCase{"hoursBeyondTheBoxes", "25:00:00:00", 2250000},
+                      ReadCase{"lastOfEachField", "00:59:59:24", 89999},
+                      ReadCase{"fourHourDigits", "1000:00:00:00", std::nullopt},
+                      ReadCase{"noHours", ":00:00:00", std::nullopt},
+                      ReadCase{"minute60", "00:60:00:00", std::nullopt},
+                      ReadCase{"second60", "00:00:60:00", std::nullopt},
+                      ReadCase{"frame25", "00:00:00:25", std::nullopt},
+                      ReadCase{"oneDigitField", "00:00:6:00", std::nullopt},
+                      ReadCase{"dropFrameSemicolon", "00:00:02;00", std::nullopt},
+                      ReadCase{"dotBeforeFrames", "00:00:02.00", std::nullopt},
+                      ReadCase{"spacesAreNotTrimmed", " 00:00:00:00", std::nullopt},
+                      ReadCase{"trailingText", "00:00:00:001", std::nullopt},
+                      ReadCase{"maskStarsAreNoDigits", "**:**:**:**", std::nullopt},
+                      ReadCase{"frameCount", "1500", std::nullopt},
+                      ReadCase{"empty", "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Sentinels that show whether an out-parameter was written.
 constexpr int32_t kUntouchedFrames = -12345;
 constexpr int kUntouchedField = 77;

@@ -43,6 +43,30 @@ std::size_t writeAnyTimeCode(int64_t frames, char* out) noexcept;
 /// Appends the text writeAnyTimeCode writes to out.
 void appendTimeCode(std::string& out, int64_t frames);
 
+/// The four numbers of a time code text, as written.
+struct TimeCodeFields {
+  int32_t hours = 0;
+  int32_t minutes = 0;
+  int32_t seconds = 0;
+  int32_t frames = 0;
+};
+
+/// The fields of a text H:MM:SS:FF: 1 to 3 hour digits, then ":" and exactly two digits
+/// each for minutes, seconds and frames, and nothing else (no spaces). Only the form is
+/// checked, not the fields' ranges.
+std::optional<TimeCodeFields> readTimeCodeFields(std::string_view text) noexcept;
+
+/// The frame count of fields, at 25 a second.
+constexpr int32_t framesOf(const TimeCodeFields& f) noexcept {
+  return f.hours * kFramesPerHour + f.minutes * kFramesPerMinute + f.seconds * kFramesPerSecond +
+         f.frames;
+}
+
+/// The frame count of a text H:MM:SS:FF (readTimeCodeFields' form) with minutes and
+/// seconds below 60 and frames below 25, any hours; nothing for anything else (";" of
+/// drop frame, "." or a count of frames).
+std::optional<int32_t> readTimeCode(std::string_view text) noexcept;
+
 /// The process-wide state shared by every time code box of every window:
 /// the last valid text of each of the eight slots (0 IN, 1 OUT, 2 IN+, 3 OUT+,
 /// 4 DUR, 5 and 6 the calculator's numbers, 7 unused), each initially the empty
