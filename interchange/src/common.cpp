@@ -1,5 +1,6 @@
 #include "common.h"
 
+#include <batchlist/cliplist.h>
 #include <core/timecode.h>
 #include <file/cp1251.h>
 
@@ -147,7 +148,8 @@ constexpr std::size_t kLeastClipBytes = 20;
 constexpr std::size_t kFewestNameSlots = 16;
 
 std::uint32_t nameHash(std::string_view name) {
-  // FNV-1a: names are short, and a simple hash over them is as good as any.
+  // Over the bytes, as sameClipName compares them. FNV-1a: names are short, and a simple hash over
+  // them is as good as any.
   std::uint32_t h = 2166136261u;
   for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   return h;
@@ -183,7 +185,7 @@ std::size_t ClipAdmission::slotOf(std::string_view name, std::uint32_t hash) con
     const std::uint64_t entry = names_[slot];
     if (entry == 0) return slot;
     if (static_cast<std::uint32_t>(entry >> 32) == hash &&
-        clips_[static_cast<std::uint32_t>(entry) - 1].name() == name)
+        sameClipName(clips_[static_cast<std::uint32_t>(entry) - 1].name(), name))
       return slot;
   }
 }
@@ -203,9 +205,8 @@ std::optional<ImportFault> ClipAdmission::check(std::string_view name, std::int3
   if (2 * (clips_.size() + 1) > names_.size()) growNames();
   hash_ = nameHash(name);
   slot_ = slotOf(name, hash_);
-  // The typed clip's name check: an empty name clashes with the list's trailing blank
-  // record once the list holds a clip.
-  if (!clips_.empty() && (name.empty() || names_[slot_] != 0)) return ImportFault::NameExists;
+  // The typed clip's name check.
+  if (blankRecordClashes(name, clips_.size()) || names_[slot_] != 0) return ImportFault::NameExists;
   if (clips_.size() >= static_cast<std::size_t>(kMaxClips)) return ImportFault::ListFull;
   return std::nullopt;
 }

@@ -145,6 +145,7 @@ class ClipAdmission {
   void expect(std::string_view name) const;
   /// Whether a problem refused the whole file.
   bool hasClips() const { return !clips_.empty(); }
+  std::size_t clipCount() const { return clips_.size(); }
   ImportResult finish();
 
  private:

@@ -249,7 +249,7 @@ class CmxEdl final : public ClipFormat {
       if (event->black) return event.reset();
       if (event->transition && event->toName) event->name = std::move(event->toName);
       // An empty name is the first clip's alone; a later event without one takes its number.
-      const bool named = event->name && (!event->name->empty() || !admission.hasClips());
+      const bool named = event->name && !blankRecordClashes(*event->name, admission.clipCount());
       admission.offer(event->line, std::move(event->reel),
                       named ? std::move(*event->name) : std::move(event->number), event->in,
                       event->out, std::move(event->comment));

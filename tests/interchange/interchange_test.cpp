@@ -124,16 +124,15 @@ class ImportStopped : public ::testing::TestWithParam<Stop> {};
 
 TEST_P(ImportStopped, isCancelledWithNoClipAndNoProblem) {
   testing::CancellingProgress progress(GetParam().cancelAt);
-  const ImportResult r = format(GetParam().format).importBytes(fullListFile(GetParam().format),
-                                                              &progress);
+  const ImportResult r =
+      format(GetParam().format).importBytes(fullListFile(GetParam().format), &progress);
   EXPECT_TRUE(r.cancelled);
   EXPECT_EQ(r.list.clipCount(), 0);
   EXPECT_TRUE(r.problems.empty());
   // It stopped where it was asked to, not after reading the whole file.
-  EXPECT_LT(progress.done(), GetParam().cancelAt < 0 ? ReadProgress::kParseFrom + 10
-                                                     : ReadProgress::kWhole);
+  EXPECT_LT(progress.done(),
+            GetParam().cancelAt < 0 ? ReadProgress::kParseFrom + 10 : ReadProgress::kWhole);
 }
-
 
 std::vector<Stop> everyFormatStopped() {
   std::vector<Stop> stops;
@@ -151,8 +150,9 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, ImportStopped, ::testing::ValuesIn(everyFo
 
 TEST(XmlImportStopped, timelineWithoutMasterClipsIsCancelledToo) {
   // Read as a whole tree, not clip by clip as it comes.
-  std::string x = "<?xml version=\"1.0\"?>\n<xmeml version=\"5\"><sequence><name>S</name>"
-                  "<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><video><track>";
+  std::string x =
+      "<?xml version=\"1.0\"?>\n<xmeml version=\"5\"><sequence><name>S</name>"
+      "<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><video><track>";
   for (int k = 0; k < 2000; ++k)
     x.append("<clipitem><name>")
         .append(numbered("item ", k))
@@ -1108,6 +1108,35 @@ TEST_P(RepeatedName, keepsEveryClipAndNumbersTheNamesTakenBefore) {
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, RepeatedName,
                          ::testing::Values("csv", "txt", "ale", "edl", "xml"));
+
+class SameNameRule : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(SameNameRule, anImportRenamesExactlyTheNamesATypedClipCouldNotTake) {
+  // Case and letters count as they are; an empty name is free only for the first clip.
+  const std::vector<std::string> names = {"", "a", "A", "Ж", "ж", "a", "", "Ж", "ab"};
+  std::vector<ClipRecord> all;
+  std::vector<ClipRecord> typed;
+  std::vector<std::string> refused;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const ClipRecord c =
+        clip("R", names[i], 100 * static_cast<int32_t>(i), 100 * static_cast<int32_t>(i) + 50);
+    all.push_back(c);
+    if (checkAddClip(listOf(typed), names[i]) == AddOutcome::NameExists)
+      refused.push_back(names[i]);
+    else
+      typed.push_back(c);
+  }
+  EXPECT_EQ(refused, (std::vector<std::string>{"a", "", "Ж"}));
+  const ImportResult r =
+      format(GetParam()).importBytes(format(GetParam()).exportList(listOf(all), "t").bytes);
+  ASSERT_TRUE(r.problems.empty());
+  std::vector<std::string> renamed;
+  for (const ImportRenaming& n : r.renamed) renamed.push_back(n.from);
+  EXPECT_EQ(renamed, refused);
+}
+
+// Not EDL: a later event without a clip name takes its event number for one.
+INSTANTIATE_TEST_SUITE_P(NamedFormats, SameNameRule, ::testing::Values("csv", "txt", "ale", "xml"));
 
 TEST(RepeatedName, aThousandTimesTheSameNameKeepsEveryClipAndCountsTheRenamingsBeyond) {
   std::string csv;
