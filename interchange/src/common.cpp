@@ -107,22 +107,6 @@ std::string_view decodeFileText(std::string_view bytes, std::string& storage) {
   return storage;
 }
 
-bool Lines::next(std::string_view& line, int& number) {
-  const std::size_t size = text_.size();
-  if (pos_ >= size) return false;
-  // A plain loop: find_first_of with a set searches the set for every character.
-  const std::size_t i = scan::findAny<'\n', '\r'>(text_.data(), pos_, size);
-  line = text_.substr(pos_, i - pos_);
-  std::size_t next = i;
-  if (next < size) {
-    if (text_[next] == '\r' && next + 1 < size && text_[next + 1] == '\n') ++next;
-    ++next;
-  }
-  pos_ = next;
-  number = ++number_;
-  return true;
-}
-
 void Warnings::add(ExportWarning w) {
   const unsigned bit = 1u << static_cast<unsigned>(w);
   if (seen_ & bit) return;

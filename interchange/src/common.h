@@ -3,6 +3,7 @@
 // export and the checks every imported clip passes.
 
 #include <core/timecode.h>
+#include <file/lines.h>
 #include <interchange/clipformat.h>
 
 #include <cstdint>
@@ -76,17 +77,7 @@ bool decodeUtf16(std::string_view bytes, std::string& out);
 std::string_view decodeFileText(std::string_view bytes, std::string& storage);
 
 /// Splits text into lines at CR LF, LF or CR; a last line without an end counts.
-class Lines {
- public:
-  explicit Lines(std::string_view text) : text_(text) {}
-  /// The next line and its 1-based number; false at the end.
-  bool next(std::string_view& line, int& number);
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  int number_ = 0;
-};
+using Lines = LineSplitter;
 
 /// The warnings of one export, each kind once.
 class Warnings {
