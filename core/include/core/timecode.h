@@ -12,6 +12,8 @@ namespace marnock {
 inline constexpr int32_t kFramesPerSecond = 25;
 inline constexpr int32_t kFramesPerMinute = 1500;
 inline constexpr int32_t kFramesPerHour = 90000;
+/// kFramesPerSecond as the files of other systems write it ("FPS 25", a timebase of 25).
+inline constexpr std::string_view kFramesPerSecondText = "25";
 /// Largest count framesToTimeCode accepts (hours up to 255).
 inline constexpr int32_t kMaxTextFrames = 23039999;
 /// 25:00:00:00, the first count beyond the largest valid time code 24:59:59:24.
