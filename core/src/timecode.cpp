@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace marnock {
 
@@ -18,11 +19,11 @@ constexpr std::array<char, 200> kTwoDigits = [] {
   return digits;
 }();
 
-}  // namespace
-
-std::size_t writeAnyTimeCode(int64_t frames, char* out) noexcept {
-  if (frames < 0) frames = 0;
-  int64_t hours = frames / kFramesPerHour;
+/// The text of frames, 0 or more, in Count's arithmetic: 32-bit division is the cheaper
+/// where the count fits.
+template <class Count>
+std::size_t writeFields(Count frames, char* out) noexcept {
+  Count hours = frames / kFramesPerHour;
   const auto r1 = static_cast<int32_t>(frames % kFramesPerHour);
   const int32_t minutes = r1 / kFramesPerMinute;
   const int32_t r2 = r1 % kFramesPerMinute;
@@ -35,18 +36,18 @@ std::size_t writeAnyTimeCode(int64_t frames, char* out) noexcept {
     // The digits above the last two, from the right.
     char digits[20];
     char* first = digits + sizeof digits;
-    for (int64_t high = hours / 100; high != 0; high /= 10)
+    for (Count high = hours / 100; high != 0; high /= 10)
       *--first = static_cast<char>('0' + high % 10);
     const auto n = static_cast<std::size_t>(digits + sizeof digits - first);
     std::memcpy(p, first, n);
     p += n;
     hours %= 100;
   }
-  const auto two = [&p](int64_t v) {
+  const auto two = [&p](int32_t v) {
     std::memcpy(p, kTwoDigits.data() + 2 * v, 2);
     p += 2;
   };
-  two(hours);
+  two(static_cast<int32_t>(hours));
   *p++ = ':';
   two(minutes);
   *p++ = ':';
@@ -56,9 +57,18 @@ std::size_t writeAnyTimeCode(int64_t frames, char* out) noexcept {
   return static_cast<std::size_t>(p - out);
 }
 
+}  // namespace
+
+std::size_t writeAnyTimeCode(int64_t frames, char* out) noexcept {
+  if (frames <= 0) return writeFields<int32_t>(0, out);
+  if (frames <= std::numeric_limits<int32_t>::max())
+    return writeFields(static_cast<int32_t>(frames), out);
+  return writeFields(frames, out);
+}
+
 std::size_t writeTimeCode(int32_t frames, char* out) noexcept {
   if (frames < 0 || frames > kMaxTextFrames) return 0;
-  return writeAnyTimeCode(frames, out);
+  return writeFields(frames, out);
 }
 
 void appendTimeCode(std::string& out, int64_t frames) {
