@@ -146,14 +146,14 @@ bool isTransition(std::string_view type) {
 }
 
 /// Whether word is a time code of another rate: drop frame ("00:00:01;15", "00;00;01;15") or
-/// H:MM:SS:FF with frames above 24.
+/// H:MM:SS:FF with more frames than a second holds here.
 bool ofOtherRate(std::string_view word) {
   if (word.find(';') != std::string_view::npos) return true;
   if (word.size() < 11 || word[word.size() - 3] != ':') return false;
   const std::string_view frames = word.substr(word.size() - 2);
   if (!allDigits(frames)) return false;
-  if ((frames[0] - '0') * 10 + (frames[1] - '0') <= 24) return false;
-  // With frames below 25 the rest would be a time code.
+  if ((frames[0] - '0') * 10 + (frames[1] - '0') < kFramesPerSecond) return false;
+  // With frames of this rate the rest would be a time code.
   std::string probe(word.substr(0, word.size() - 2));
   probe += "00";
   return parseTimeCode(probe).has_value();
