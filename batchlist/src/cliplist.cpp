@@ -14,7 +14,7 @@ namespace {
 /// First slot in [0, end) other than exceptRow whose name is name; -1 when none.
 int firstNameMatch(const ClipList& list, std::string_view name, int end, int exceptRow) {
   for (int i = 0; i < end; ++i) {
-    if (i != exceptRow && list[i].name() == name) return i;
+    if (i != exceptRow && sameClipName(list[i].name(), name)) return i;
   }
   return -1;
 }
@@ -48,8 +48,12 @@ constexpr int64_t kLargestShownTotal = 8899999;
 
 int findNameClash(const ClipList& list, std::string_view name, int exceptRow) {
   if (list.empty()) return -1;
+  const int row = firstNameMatch(list, name, list.clipCount(), exceptRow);
+  if (row >= 0) return row;
   // The trailing blank record takes part, so an empty name clashes in a non-empty list.
-  return firstNameMatch(list, name, list.clipCount() + 1, exceptRow);
+  const int blank = list.clipCount();
+  return blank != exceptRow && blankRecordClashes(name, static_cast<std::size_t>(blank)) ? blank
+                                                                                         : -1;
 }
 
 ClipRecord::ClipRecord(std::string reel, std::string name, int32_t inPoint, int32_t outPoint,

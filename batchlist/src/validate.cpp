@@ -1,4 +1,5 @@
 #include <batchlist/validate.h>
+#include <core/timecode.h>
 
 #include <optional>
 
@@ -6,8 +7,8 @@ namespace marnock {
 
 namespace {
 
-constexpr int32_t kShortClip = 50;    // 2 seconds
-constexpr int32_t kLongClip = 90000;  // 1 hour
+constexpr int32_t kShortClip = 2 * kFramesPerSecond;
+constexpr int32_t kLongClip = kFramesPerHour;
 
 /// Frames of a box text read through slot 0; nothing when the text is not a time code.
 std::optional<int32_t> boxFrames(TimeCodeState& timeCodes, std::string text) {

@@ -17,6 +17,7 @@
 #include "core/number.h"
 #include "core/timecode.h"
 #include "file/cp1251.h"
+#include "file/lines.h"
 
 #ifdef _WIN32
 #include "winpath.h"
@@ -44,59 +45,6 @@ constexpr int kFieldLines = 11;
 constexpr int kHeaderLines = 5;
 
 // ---------------------------------------------------------------- reading
-
-/// Splits the file into lines: CR LF, a lone LF and a lone CR each end a line;
-/// a last line without an end is still a line, and nothing after the last end is.
-class LineReader {
- public:
-  explicit LineReader(std::string_view data) : data_(data) {}
-
-  bool next(std::string_view& line) {
-    const std::size_t size = data_.size();
-    if (pos_ >= size) return false;
-    const char* p = data_.data();
-    const std::size_t i = endOfLine(p, pos_, size);
-    line = data_.substr(pos_, i - pos_);
-    std::size_t after = i;
-    if (after < size) {
-      if (p[after] == '\r' && after + 1 < size && p[after + 1] == '\n') ++after;
-      ++after;
-    }
-    pos_ = after;
-    return true;
-  }
-
- private:
-  /// The first CR or LF at or after i, or size.
-  static std::size_t endOfLine(const char* p, std::size_t i, std::size_t size) {
-    if constexpr (std::endian::native == std::endian::little) {
-      // Eight bytes at a time, looking for a byte below 0x0E, where CR and LF lie:
-      // the lowest flag of (x - 0x0E..) & ~x & 0x80.. marks the first such byte
-      // exactly (higher ones may be false). Most often it is the line end; a tab
-      // or another control character is passed by.
-      constexpr uint64_t kOnes = 0x0101010101010101ull;
-      constexpr uint64_t kHigh = 0x8080808080808080ull;
-      while (i + 8 <= size) {
-        uint64_t x = 0;
-        std::memcpy(&x, p + i, 8);
-        const uint64_t low = (x - kOnes * 0x0E) & ~x & kHigh;
-        if (low == 0) {
-          i += 8;
-          continue;
-        }
-        i += static_cast<std::size_t>(std::countr_zero(low) >> 3);
-        if (p[i] == '\r' || p[i] == '\n') return i;
-        ++i;
-      }
-    }
-    while (i < size && p[i] != '\r' && p[i] != '\n') ++i;
-    return i;
-  }
-
- private:
-  std::string_view data_;
-  std::size_t pos_ = 0;
-};
 
 /// Removes leading and trailing spaces (0x20 only; tabs and other blanks stay).
 std::string_view trimSpaces(std::string_view s) {
@@ -297,7 +245,7 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list, ReadProgress* 
   // second pass is the longer one, and its share of the work is the bytes of both it covers.
   constexpr int kRecordsFrom = ReadProgress::kParseFrom + 100;
   ProgressLook look(progress, ReadProgress::kParseFrom, kRecordsFrom, bytes.size());
-  LineReader lines(bytes);
+  LineSplitter lines(bytes);
   std::string_view line;
   for (int i = 0; i < kHeaderLines; ++i)
     if (!lines.next(line)) return ReadStatus::Damaged;

@@ -113,37 +113,16 @@ int byteOf(char32_t cp) {
   return it->second;
 }
 
-/// Reads one strict UTF-8 sequence at text[i] (non-ASCII lead); advances i.
-/// Returns false on a bad, overlong or cut-off sequence, a surrogate, or a value
-/// beyond U+10FFFF.
+/// Reads one UTF-8 character at text[i] (non-ASCII lead) as utf8Length finds it; advances
+/// i. Returns false where the text is not valid UTF-8.
 bool readUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
-  const auto at = [&](std::size_t k) { return static_cast<uint8_t>(text[k]); };
-  const uint8_t lead = at(i);
-  int extra = 0;
-  char32_t min = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1;
-    cp = lead & 0x1F;
-    min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2;
-    cp = lead & 0x0F;
-    min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3;
-    cp = lead & 0x07;
-    min = 0x10000;
-  } else {
-    return false;
-  }
-  if (text.size() - i <= static_cast<std::size_t>(extra)) return false;
-  for (int k = 1; k <= extra; ++k) {
-    const uint8_t c = at(i + static_cast<std::size_t>(k));
-    if ((c & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  i += static_cast<std::size_t>(extra) + 1;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t len = utf8Length(p, i, text.size());
+  if (len < 2) return false;
+  // The lead's own bits: five of a two-byte lead, four of three, three of four.
+  cp = p[i] & (0x7Fu >> len);
+  for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3Fu);
+  i += len;
   return true;
 }
 

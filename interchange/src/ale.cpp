@@ -2,6 +2,8 @@
 // Data lines, all split by tabs. End is the first frame after the clip (OUT). Texts are
 // taken between the tabs exactly as they stand.
 
+#include <core/timecode.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@ namespace {
 constexpr std::string_view kHeading =
     "Heading\r\nFIELD_DELIM\tTABS\r\nVIDEO_FORMAT\tPAL\r\nAUDIO_FORMAT\t48khz\r\nFPS\t25\r\n\r\n"
     "Column\r\nName\tTracks\tStart\tEnd\tTape\tComments\r\n\r\nData\r\n";
+static_assert(kFramesPerSecondText == "25", "kHeading writes the rate as FPS 25");
 // The clips carry no tracks of their own: each is logged with its picture and two sound tracks.
 constexpr std::string_view kTracks = "VA1A2";
 
@@ -64,7 +67,7 @@ std::vector<std::string_view> splitWords(std::string_view line) {
 /// Whether an FPS value is 25: "25", "25.0", "25.000" and the like.
 bool isTwentyFive(std::string_view value) {
   const std::size_t dot = value.find('.');
-  if (value.substr(0, dot) != "25") return false;
+  if (value.substr(0, dot) != kFramesPerSecondText) return false;
   if (dot == std::string_view::npos) return true;
   const std::string_view decimals = value.substr(dot + 1);
   return !decimals.empty() && decimals.find_first_not_of('0') == std::string_view::npos;

@@ -1,5 +1,6 @@
 #include "common.h"
 
+#include <batchlist/cliplist.h>
 #include <core/timecode.h>
 #include <file/cp1251.h>
 
@@ -15,29 +16,6 @@
 
 namespace marnock::interchange {
 
-void appendTimeCode(std::string& out, std::int64_t frames) {
-  if (frames < 0) frames = 0;
-  const std::int64_t hours = frames / 90000;
-  const int rest = static_cast<int>(frames % 90000);
-  const int fields[3] = {rest / 1500, rest % 1500 / 25, rest % 25};
-  std::array<char, 24> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), hours);
-  (void)ec;
-  if (end - buf.data() < 2) out += '0';
-  out.append(buf.data(), end);
-  for (int f : fields) {
-    out += ':';
-    out += static_cast<char>('0' + f / 10);
-    out += static_cast<char>('0' + f % 10);
-  }
-}
-
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -45,20 +23,7 @@ std::string_view trim(std::string_view s) {
 }
 
 std::optional<std::int32_t> parseTimeCode(std::string_view text) {
-  text = trim(text);
-  std::size_t h = 0;
-  while (h < text.size() && isDigit(text[h])) ++h;
-  if (h < 1 || h > 3 || text.size() != h + 9) return std::nullopt;
-  int hours = 0;
-  for (std::size_t i = 0; i < h; ++i) hours = hours * 10 + (text[i] - '0');
-  int field[3] = {};
-  for (int f = 0; f < 3; ++f) {
-    const std::size_t at = h + static_cast<std::size_t>(f) * 3;
-    if (text[at] != ':' || !isDigit(text[at + 1]) || !isDigit(text[at + 2])) return std::nullopt;
-    field[f] = (text[at + 1] - '0') * 10 + (text[at + 2] - '0');
-  }
-  if (field[0] > 59 || field[1] > 59 || field[2] > 24) return std::nullopt;
-  return hours * 90000 + field[0] * 1500 + field[1] * 25 + field[2];
+  return readTimeCode(trim(text));
 }
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {
@@ -104,34 +69,8 @@ bool isUtf8(std::string_view bytes) {
   while (i < n) {
     i = scan::skipAsciiAndTwoByte(p, i, n);
     if (i >= n) break;
-    const unsigned c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    // The usual two-byte character (Cyrillic among them), checked on its own.
-    if (c >= 0xC2 && c <= 0xDF) {
-      if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
-      i += 2;
-      continue;
-    }
-    std::size_t len = 0;
-    unsigned lo = 0x80, hi = 0xBF;
-    if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    if (p[i + 1] < lo || p[i + 1] > hi) return false;
-    for (std::size_t k = 2; k < len; ++k)
-      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+    const std::size_t len = utf8Length(p, i, n);
+    if (len == 0) return false;
     i += len;
   }
   return true;
@@ -168,22 +107,6 @@ std::string_view decodeFileText(std::string_view bytes, std::string& storage) {
   return storage;
 }
 
-bool Lines::next(std::string_view& line, int& number) {
-  const std::size_t size = text_.size();
-  if (pos_ >= size) return false;
-  // A plain loop: find_first_of with a set searches the set for every character.
-  const std::size_t i = scan::findAny<'\n', '\r'>(text_.data(), pos_, size);
-  line = text_.substr(pos_, i - pos_);
-  std::size_t next = i;
-  if (next < size) {
-    if (text_[next] == '\r' && next + 1 < size && text_[next + 1] == '\n') ++next;
-    ++next;
-  }
-  pos_ = next;
-  number = ++number_;
-  return true;
-}
-
 void Warnings::add(ExportWarning w) {
   const unsigned bit = 1u << static_cast<unsigned>(w);
   if (seen_ & bit) return;
@@ -209,7 +132,8 @@ constexpr std::size_t kLeastClipBytes = 20;
 constexpr std::size_t kFewestNameSlots = 16;
 
 std::uint32_t nameHash(std::string_view name) {
-  // FNV-1a: names are short, and a simple hash over them is as good as any.
+  // Over the bytes, as sameClipName compares them. FNV-1a: names are short, and a simple hash over
+  // them is as good as any.
   std::uint32_t h = 2166136261u;
   for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   return h;
@@ -245,7 +169,7 @@ std::size_t ClipAdmission::slotOf(std::string_view name, std::uint32_t hash) con
     const std::uint64_t entry = names_[slot];
     if (entry == 0) return slot;
     if (static_cast<std::uint32_t>(entry >> 32) == hash &&
-        clips_[static_cast<std::uint32_t>(entry) - 1].name() == name)
+        sameClipName(clips_[static_cast<std::uint32_t>(entry) - 1].name(), name))
       return slot;
   }
 }
@@ -265,9 +189,8 @@ std::optional<ImportFault> ClipAdmission::check(std::string_view name, std::int3
   if (2 * (clips_.size() + 1) > names_.size()) growNames();
   hash_ = nameHash(name);
   slot_ = slotOf(name, hash_);
-  // The typed clip's name check: an empty name clashes with the list's trailing blank
-  // record once the list holds a clip.
-  if (!clips_.empty() && (name.empty() || names_[slot_] != 0)) return ImportFault::NameExists;
+  // The typed clip's name check.
+  if (blankRecordClashes(name, clips_.size()) || names_[slot_] != 0) return ImportFault::NameExists;
   if (clips_.size() >= static_cast<std::size_t>(kMaxClips)) return ImportFault::ListFull;
   return std::nullopt;
 }

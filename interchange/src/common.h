@@ -2,6 +2,8 @@
 // What the formats share: time code text, the text of a file, lines, the warnings of an
 // export and the checks every imported clip passes.
 
+#include <core/timecode.h>
+#include <file/lines.h>
 #include <interchange/clipformat.h>
 
 #include <cstdint>
@@ -14,13 +16,11 @@
 namespace marnock::interchange {
 
 /// 24:00:00:00: from here on a time code is no SMPTE time code.
-inline constexpr std::int64_t kDayFrames = 24LL * 90000;
+inline constexpr std::int64_t kDayFrames = 24LL * kFramesPerHour;
 /// 01:00:00:00, where the record times of a timeline begin.
-inline constexpr std::int64_t kRecordStart = 90000;
+inline constexpr std::int64_t kRecordStart = kFramesPerHour;
 
-/// Appends HH:MM:SS:FF of frames (0 or more, at 25 per second); hours take as many
-/// digits as they need, at least two.
-void appendTimeCode(std::string& out, std::int64_t frames);
+using marnock::appendTimeCode;
 
 /// Frames of a time code H:MM:SS:FF (1 to 3 hour digits, then exactly 2 digits each,
 /// minutes and seconds below 60, frames below 25, ":" between them), spaces around it
@@ -77,17 +77,7 @@ bool decodeUtf16(std::string_view bytes, std::string& out);
 std::string_view decodeFileText(std::string_view bytes, std::string& storage);
 
 /// Splits text into lines at CR LF, LF or CR; a last line without an end counts.
-class Lines {
- public:
-  explicit Lines(std::string_view text) : text_(text) {}
-  /// The next line and its 1-based number; false at the end.
-  bool next(std::string_view& line, int& number);
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  int number_ = 0;
-};
+using Lines = LineSplitter;
 
 /// The warnings of one export, each kind once.
 class Warnings {
@@ -146,6 +136,7 @@ class ClipAdmission {
   void expect(std::string_view name) const;
   /// Whether a problem refused the whole file.
   bool hasClips() const { return !clips_.empty(); }
+  std::size_t clipCount() const { return clips_.size(); }
   ImportResult finish();
 
  private:

@@ -146,14 +146,14 @@ bool isTransition(std::string_view type) {
 }
 
 /// Whether word is a time code of another rate: drop frame ("00:00:01;15", "00;00;01;15") or
-/// H:MM:SS:FF with frames above 24.
+/// H:MM:SS:FF with more frames than a second holds here.
 bool ofOtherRate(std::string_view word) {
   if (word.find(';') != std::string_view::npos) return true;
   if (word.size() < 11 || word[word.size() - 3] != ':') return false;
   const std::string_view frames = word.substr(word.size() - 2);
   if (!allDigits(frames)) return false;
-  if ((frames[0] - '0') * 10 + (frames[1] - '0') <= 24) return false;
-  // With frames below 25 the rest would be a time code.
+  if ((frames[0] - '0') * 10 + (frames[1] - '0') < kFramesPerSecond) return false;
+  // With frames of this rate the rest would be a time code.
   std::string probe(word.substr(0, word.size() - 2));
   probe += "00";
   return parseTimeCode(probe).has_value();
@@ -248,7 +248,7 @@ class CmxEdl final : public ClipFormat {
       if (event->black) return event.reset();
       if (event->transition && event->toName) event->name = std::move(event->toName);
       // An empty name is the first clip's alone; a later event without one takes its number.
-      const bool named = event->name && (!event->name->empty() || !admission.hasClips());
+      const bool named = event->name && !blankRecordClashes(*event->name, admission.clipCount());
       admission.offer(event->line, std::move(event->reel),
                       named ? std::move(*event->name) : std::move(event->number), event->in,
                       event->out, std::move(event->comment));

@@ -21,6 +21,7 @@ namespace marnock::interchange {
 namespace {
 
 constexpr std::string_view kRate = "<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>";
+static_assert(kFramesPerSecondText == "25", "kRate writes the rate as a timebase of 25");
 
 /// Writes text escaped for XML, in at most 6 bytes for each of its bytes; characters XML 1.0
 /// cannot hold become spaces, with a warning.
@@ -429,7 +430,8 @@ class FinalCutXml final : public ClipFormat {
     const std::optional<std::string_view> ntsc =
         rate.ntsc.given() ? XmlTree::textOf(rate.ntsc.raw(text), storage) : std::nullopt;
     const bool ntscOn = ntsc && equalsNoCase(trim(*ntsc), "TRUE");
-    return rate.timebase.given() && integerOf(rate.timebase.raw(text), storage) == 25 && !ntscOn;
+    return rate.timebase.given() &&
+           integerOf(rate.timebase.raw(text), storage) == kFramesPerSecond && !ntscOn;
   }
 
   /// The rate as a report names it: its timebase, " NTSC" after it when NTSC is on.

@@ -3,6 +3,8 @@
 // full list is tens of megabytes made of millions of short pieces, and a string's own
 // append checks its room and calls out for every one of them.
 
+#include <core/timecode.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -57,20 +59,8 @@ class TextWriter {
     std::memcpy(p_, first, 20);
     p_ += length;
   }
-  /// HH:MM:SS:FF as appendTimeCode writes it: at most 28 bytes.
-  void timeCode(std::int64_t frames) {
-    if (frames < 0) frames = 0;
-    const std::int64_t hours = frames / 90000;
-    const int rest = static_cast<int>(frames % 90000);
-    if (hours < 10) *p_++ = '0';
-    number(hours);
-    for (const int f : {rest / 1500, rest % 1500 / 25, rest % 25}) {
-      p_[0] = ':';
-      p_[1] = static_cast<char>('0' + f / 10);
-      p_[2] = static_cast<char>('0' + f % 10);
-      p_ += 3;
-    }
-  }
+  /// HH:MM:SS:FF as appendTimeCode writes it: at most kMaxAnyTimeCodeLength bytes.
+  void timeCode(std::int64_t frames) { p_ += writeAnyTimeCode(frames, p_); }
   /// Cuts the string to what was written; the writer is done with it.
   void finish() { out_->resize(used()); }
 

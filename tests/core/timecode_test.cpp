@@ -54,6 +54,89 @@ INSTANTIATE_TEST_SUITE_P(
                       FramesCase{"largestInt32HasNoText", INT32_MAX, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The writer of exports: any count, hours with all their digits.
+struct AnyCase {
+  const char* name;
+  int64_t frames;
+  const char* text;
+};
+
+void PrintTo(const AnyCase& c, std::ostream* os) { *os << c.name; }
+
+class AnyTimeCodeTest : public ::testing::TestWithParam<AnyCase> {};
+
+TEST_P(AnyTimeCodeTest, writesEveryHourDigitAndNothingBeyond) {
+  std::array<char, kMaxAnyTimeCodeLength + 1> out;
+  out.fill('#');
+  const std::size_t n = writeAnyTimeCode(GetParam().frames, out.data());
+  EXPECT_EQ(std::string(out.data(), n), GetParam().text);
+  EXPECT_EQ(out[n], '#');
+}
+
+TEST_P(AnyTimeCodeTest, appendKeepsWhatIsThere) {
+  std::string out = "x";
+  appendTimeCode(out, GetParam().frames);
+  EXPECT_EQ(out, std::string("x") + GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnyTimeCodeTest,
+    ::testing::Values(AnyCase{"negativeIsZero", -1, "00:00:00:00"},
+                      AnyCase{"mostNegativeIsZero", INT64_MIN, "00:00:00:00"},
+                      AnyCase{"lastFrameOfDay", 24LL * 90000 - 1, "23:59:59:24"},
+                      AnyCase{"ninetyNineHours", 99LL * 90000 + 1524, "99:01:00:24"},
+                      AnyCase{"hundredHours", 100LL * 90000, "100:00:00:00"},
+                      AnyCase{"beyondTheBoxesLargest", 23040000, "256:00:00:00"},
+                      AnyCase{"thousandHours", 1000LL * 90000 + 25, "1000:00:01:00"},
+                      AnyCase{"beyondInt32", 3000000000LL, "33333:20:00:00"},
+                      AnyCase{"largestInt64", INT64_MAX, "102481911520608:37:12:07"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnyTimeCodeTest, agreesWithFramesToTimeCodeOverItsWholeRange) {
+  std::array<char, kMaxAnyTimeCodeLength> out;
+  for (int32_t f = 0; f <= kMaxTextFrames; f += 997) {
+    const std::size_t n = writeAnyTimeCode(f, out.data());
+    ASSERT_EQ(std::string(out.data(), n), framesToTimeCode(f)) << f;
+  }
+}
+
+// The reading of a time code from a file: any hours of 1 to 3 digits, nothing around it.
+struct ReadCase {
+  const char* name;
+  const char* text;
+  std::optional<int32_t> frames;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadTimeCodeTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTimeCodeTest, readsFramesOrNothing) {
+  EXPECT_EQ(readTimeCode(GetParam().text), GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadTimeCodeTest,
+    ::testing::Values(ReadCase{"zero", "00:00:00:00", 0},
+                      ReadCase{"oneHourDigit", "1:00:00:01", 90001},
+                      ReadCase{"threeHourDigits", "999:59:59:24", 999 * 90000 + 89999},
+                      ReadCase{"hoursBeyondTheBoxes", "25:00:00:00", 2250000},
+                      ReadCase{"lastOfEachField", "00:59:59:24", 89999},
+                      ReadCase{"fourHourDigits", "1000:00:00:00", std::nullopt},
+                      ReadCase{"noHours", ":00:00:00", std::nullopt},
+                      ReadCase{"minute60", "00:60:00:00", std::nullopt},
+                      ReadCase{"second60", "00:00:60:00", std::nullopt},
+                      ReadCase{"frame25", "00:00:00:25", std::nullopt},
+                      ReadCase{"oneDigitField", "00:00:6:00", std::nullopt},
+                      ReadCase{"dropFrameSemicolon", "00:00:02;00", std::nullopt},
+                      ReadCase{"dotBeforeFrames", "00:00:02.00", std::nullopt},
+                      ReadCase{"spacesAreNotTrimmed", " 00:00:00:00", std::nullopt},
+                      ReadCase{"trailingText", "00:00:00:001", std::nullopt},
+                      ReadCase{"maskStarsAreNoDigits", "**:**:**:**", std::nullopt},
+                      ReadCase{"frameCount", "1500", std::nullopt},
+                      ReadCase{"empty", "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Sentinels that show whether an out-parameter was written.
 constexpr int32_t kUntouchedFrames = -12345;
 constexpr int kUntouchedField = 77;

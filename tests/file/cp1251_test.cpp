@@ -248,4 +248,56 @@ TEST(Cp1251FastPaths, LongTextsTakeTheLongPath) {
 }
 
 }  // namespace
+// The one rule of valid UTF-8, and the encoder's refusal of a text that breaks it.
+struct Utf8Case {
+  const char* name;
+  std::string bytes;
+  std::size_t length;  // of the first character; 0: not valid UTF-8
+};
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+
+class Utf8LengthTest : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8LengthTest, measuresTheFirstCharacter) {
+  const std::string& b = GetParam().bytes;
+  EXPECT_EQ(utf8Length(reinterpret_cast<const unsigned char*>(b.data()), 0, b.size()),
+            GetParam().length);
+}
+
+TEST_P(Utf8LengthTest, encoderRefusesExactlyWhatTheRuleRefuses) {
+  Cp1251Fault fault;
+  fault.offset = 99;
+  std::string out;
+  const bool encoded = appendCp1251(out, GetParam().bytes, &fault);
+  if (GetParam().length == 0) {
+    EXPECT_FALSE(encoded);
+    EXPECT_TRUE(fault.invalidUtf8);
+    EXPECT_EQ(fault.offset, 0u);
+  } else {
+    // Valid: either encoded or refused as a character the code page lacks.
+    EXPECT_TRUE(encoded || !fault.invalidUtf8);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Utf8LengthTest,
+    ::testing::Values(
+        Utf8Case{"ascii", "A", 1}, Utf8Case{"cyrillic", "\xD0\x96", 2},
+        Utf8Case{"smallestTwoByte", "\xC2\x80", 2}, Utf8Case{"overlongTwoByte", "\xC1\xBF", 0},
+        Utf8Case{"loneContinuation", "\x80", 0}, Utf8Case{"twoByteCutOff", "\xD0", 0},
+        Utf8Case{"twoByteBadContinuation", "\xD0\x41", 0}, Utf8Case{"euroSign", "\xE2\x82\xAC", 3},
+        Utf8Case{"smallestThreeByte", "\xE0\xA0\x80", 3},
+        Utf8Case{"overlongThreeByte", "\xE0\x9F\xBF", 0},
+        Utf8Case{"lastBeforeSurrogates", "\xED\x9F\xBF", 3},
+        Utf8Case{"surrogate", "\xED\xA0\x80", 0}, Utf8Case{"threeByteCutOff", "\xE2\x82", 0},
+        Utf8Case{"threeByteBadLastByte", "\xE2\x82\x41", 0},
+        Utf8Case{"smallestFourByte", "\xF0\x90\x80\x80", 4},
+        Utf8Case{"overlongFourByte", "\xF0\x8F\xBF\xBF", 0},
+        Utf8Case{"largestCodePoint", "\xF4\x8F\xBF\xBF", 4},
+        Utf8Case{"beyondLargestCodePoint", "\xF4\x90\x80\x80", 0},
+        Utf8Case{"leadF5", "\xF5\x80\x80\x80", 0}, Utf8Case{"fourByteCutOff", "\xF0\x90\x80", 0},
+        Utf8Case{"byteFF", "\xFF", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace marnock

@@ -1105,6 +1105,35 @@ TEST_P(RepeatedName, keepsEveryClipAndNumbersTheNamesTakenBefore) {
 INSTANTIATE_TEST_SUITE_P(EveryFormat, RepeatedName,
                          ::testing::Values("csv", "txt", "ale", "edl", "xml"));
 
+class SameNameRule : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(SameNameRule, anImportRenamesExactlyTheNamesATypedClipCouldNotTake) {
+  // Case and letters count as they are; an empty name is free only for the first clip.
+  const std::vector<std::string> names = {"", "a", "A", "Ж", "ж", "a", "", "Ж", "ab"};
+  std::vector<ClipRecord> all;
+  std::vector<ClipRecord> typed;
+  std::vector<std::string> refused;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const ClipRecord c =
+        clip("R", names[i], 100 * static_cast<int32_t>(i), 100 * static_cast<int32_t>(i) + 50);
+    all.push_back(c);
+    if (checkAddClip(listOf(typed), names[i]) == AddOutcome::NameExists)
+      refused.push_back(names[i]);
+    else
+      typed.push_back(c);
+  }
+  EXPECT_EQ(refused, (std::vector<std::string>{"a", "", "Ж"}));
+  const ImportResult r =
+      format(GetParam()).importBytes(format(GetParam()).exportList(listOf(all), "t").bytes);
+  ASSERT_TRUE(r.problems.empty());
+  std::vector<std::string> renamed;
+  for (const ImportRenaming& n : r.renamed) renamed.push_back(n.from);
+  EXPECT_EQ(renamed, refused);
+}
+
+// Not EDL: a later event without a clip name takes its event number for one.
+INSTANTIATE_TEST_SUITE_P(NamedFormats, SameNameRule, ::testing::Values("csv", "txt", "ale", "xml"));
+
 TEST(RepeatedName, aThousandTimesTheSameNameKeepsEveryClipAndCountsTheRenamingsBeyond) {
   std::string csv;
   for (int i = 0; i < 1200; ++i) csv += "R,00:00:01:00,00:00:01:24,take\n";

@@ -181,6 +181,16 @@ class ClipList {
   std::vector<Slot> slots_;
 };
 
+/// The rule of what counts as the same clip name, for every check of a name: the same
+/// bytes exactly (case, spaces and all). A table of names hashes their bytes for it.
+inline bool sameClipName(std::string_view a, std::string_view b) noexcept { return a == b; }
+
+/// Whether a new clip's empty name clashes with the trailing blank record of a list of
+/// clipCount clips: only the first clip of a list may have no name.
+inline bool blankRecordClashes(std::string_view name, std::size_t clipCount) noexcept {
+  return clipCount > 0 && name.empty();
+}
+
 /// Index of the first slot from 0 to clipCount (the blank record included) whose
 /// name equals name exactly, skipping exceptRow; -1 when there is none. An empty
 /// list has no clash (no check at all).

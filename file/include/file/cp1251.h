@@ -8,6 +8,35 @@
 
 namespace marnock {
 
+/// The length (1 to 4) of the valid UTF-8 character that begins at p[i], i < n, of the
+/// bytes p[0, n); 0 when the bytes there are no valid UTF-8: a byte that cannot begin a
+/// character, a sequence cut off or overlong, a surrogate or beyond U+10FFFF. The one rule
+/// of valid UTF-8 that every reader and writer of text here follows.
+inline std::size_t utf8Length(const unsigned char* p, std::size_t i, std::size_t n) noexcept {
+  const unsigned c = p[i];
+  if (c < 0x80) return 1;
+  // The usual two-byte character (Cyrillic among them), checked on its own.
+  if (c >= 0xC2 && c <= 0xDF) return i + 1 < n && (p[i + 1] & 0xC0) == 0x80 ? 2 : 0;
+  std::size_t len = 0;
+  unsigned lo = 0x80, hi = 0xBF;
+  if (c >= 0xE0 && c <= 0xEF) {
+    len = 3;
+    if (c == 0xE0) lo = 0xA0;  // overlong below
+    if (c == 0xED) hi = 0x9F;  // surrogates above
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4;
+    if (c == 0xF0) lo = 0x90;  // overlong below
+    if (c == 0xF4) hi = 0x8F;  // beyond U+10FFFF above
+  } else {
+    return 0;
+  }
+  if (n - i < len) return 0;
+  if (p[i + 1] < lo || p[i + 1] > hi) return 0;
+  for (std::size_t k = 2; k < len; ++k)
+    if (p[i + k] < 0x80 || p[i + k] > 0xBF) return 0;
+  return len;
+}
+
 /// Decodes Windows-1251 bytes into UTF-8. Every byte has a character (0x98, the
 /// one unassigned byte, maps to U+0098), so decoding never fails.
 std::string decodeCp1251(std::string_view bytes);
