@@ -1,6 +1,7 @@
 #include "xmlreader.h"
 
 #include <file/cp1251.h>
+#include <file/lines.h>
 
 #include <algorithm>
 #include <array>
@@ -331,14 +332,17 @@ bool XmlTree::handOverElement(int index, const std::function<bool(int)>& onClose
 
 int LineIndex::lineOf(std::size_t offset) const {
   if (starts_.empty()) {
+    // Lines end as the other formats' do: at CR LF, a lone LF or a lone CR.
     starts_.reserve(text_.size() / 64 + 1);
     starts_.push_back(0);
-    const char* p = text_.data();
-    const char* end = p + text_.size();
-    while (const void* nl =
-               p < end ? std::memchr(p, '\n', static_cast<std::size_t>(end - p)) : nullptr) {
-      p = static_cast<const char*>(nl) + 1;
-      starts_.push_back(static_cast<std::uint32_t>(p - text_.data()));
+    LineSplitter lines(text_);
+    std::string_view line;
+    while (lines.next(line)) {
+      const std::size_t end = static_cast<std::size_t>(line.data() - text_.data()) + line.size();
+      if (end >= text_.size()) break;
+      const std::size_t next =
+          end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
+      starts_.push_back(static_cast<std::uint32_t>(next));
     }
   }
   const auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);

@@ -210,6 +210,18 @@ std::string withReference(const std::string& reference, int padding = 0) {
          "</children></bin></xmeml>\n";
 }
 
+// Lines end as in the other formats, so a refusal names the same line whatever ends them.
+TEST(XmlLines, numberedAtCrLfALoneLfAndALoneCr) {
+  const std::string lf = withReference("&#0;");
+  for (const char* end : {"\r\n", "\r"}) {
+    std::string text;
+    for (const char c : lf) c == '\n' ? text.append(end) : text.append(1, c);
+    const ImportResult r = importXml(text);
+    EXPECT_EQ(r.problems, (std::vector<ImportProblem>{{4, ImportFault::UnreadableLine, "&#0;"}}))
+        << (end[1] == '\n' ? "CR LF" : "CR");
+  }
+}
+
 class XmlReference : public ::testing::TestWithParam<Reference> {};
 
 TEST_P(XmlReference, namesACharacterSavedAsOthersAreOrRefusesItsClipAtItsLine) {
