@@ -44,8 +44,11 @@ inline std::string scratchFolderIn(std::string base) {
 }
 
 /// A scratch folder in memory (/dev/shm) where there is one, so the file system
-/// does not hide the program's own speed.
+/// does not hide the program's own speed; under MARNOCK_BENCH_FOLDER when that is set (a
+/// folder on the disk the user's lists are on, to see what the disk adds).
 inline std::string scratchFolder() {
+  if (const char* chosen = std::getenv("MARNOCK_BENCH_FOLDER"); chosen != nullptr && *chosen)
+    return scratchFolderIn(chosen);
   return scratchFolderIn(std::filesystem::is_directory("/dev/shm") ? std::string("/dev/shm")
                                                                    : std::string());
 }
