@@ -194,15 +194,10 @@ class DocumentCommandsTest : public ::testing::Test {
   std::string clipsFolder() const { return dir.file("clips/"); }
 
   DocumentCommands make(bool dropNeedsAllEffects = false) {
+    DocumentConfig config = wordedConfig();
+    config.dropNeedsAllEffects = dropNeedsAllEffects;
     return DocumentCommands(document, flags, beeper, prompt, settings, chooser, desktop, view,
-                            DocumentConfig{home(),
-                                           dropNeedsAllEffects,
-                                           writeFailureText,
-                                           damagedFileText,
-                                           {},
-                                           readFaultText,
-                                           moreRefusalsText,
-                                           &documentWords()});
+                            config);
   }
 
   /// The config of make(): the home folder and the program's words.
@@ -210,12 +205,7 @@ class DocumentCommandsTest : public ::testing::Test {
     DocumentConfig config;
     config.defaultFolder = home();
     config.dropNeedsAllEffects = false;
-    config.writeFailureText = writeFailureText;
-    config.damagedFileText = damagedFileText;
-    config.readFaultText = readFaultText;
-    config.moreRefusalsText = moreRefusalsText;
-    config.words = &documentWords();
-    return config;
+    return withProgramWords(config);
   }
 
   /// A modified, unnamed list of two clips, out of order for sorting.

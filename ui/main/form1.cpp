@@ -44,15 +44,7 @@ const char* const kCaptionStrip =
     "   New     Open      Save   SaveAs    Sort     Calck    About  Minimize   Exit";
 
 /// The document commands of this platform, with the program's words for a failed save or read.
-DocumentConfig documentConfig() {
-  DocumentConfig config = platformDocumentConfig();
-  config.writeFailureText = writeFailureText;
-  config.damagedFileText = damagedFileText;
-  config.readFaultText = readFaultText;
-  config.moreRefusalsText = moreRefusalsText;
-  config.words = &documentWords();
-  return config;
-}
+DocumentConfig documentConfig() { return withProgramWords(platformDocumentConfig()); }
 
 QLabel* makeLabel(QWidget* window, const char* name, const QString& text, int x, int y, int w,
                   int h, const QFont& font, const QColor& colour) {

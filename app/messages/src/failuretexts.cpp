@@ -467,4 +467,13 @@ const DocumentWords& documentWords() {
 
 const ClipCheckWords& clipCheckWords() { return documentWords(); }
 
+DocumentConfig withProgramWords(DocumentConfig config) {
+  config.writeFailureText = writeFailureText;
+  config.damagedFileText = damagedFileText;
+  config.readFaultText = readFaultText;
+  config.moreRefusalsText = moreRefusalsText;
+  config.words = &documentWords();
+  return config;
+}
+
 }  // namespace marnock

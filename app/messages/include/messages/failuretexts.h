@@ -165,4 +165,7 @@ std::string formatNameText(std::string_view formatId);
 /// it lives as long as the program.
 const DocumentWords& documentWords();
 
+/// config with every word of this table filled in (the failure texts and the words).
+DocumentConfig withProgramWords(DocumentConfig config);
+
 }  // namespace marnock
