@@ -354,14 +354,24 @@ class TestForm1Startup : public QObject {
     const QString list = fx.writeList("a.pbl", twoClips());
     const QString log = fx.dir.filePath("tones.log");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+#ifndef Q_OS_WIN
+    // The Windows program holds the Windows platform alone (linked statically).
     env.insert("QT_QPA_PLATFORM", "offscreen");
+#endif
     env.insert("MARNOCK_TONE_LOG", log);
     env.insert("XDG_CONFIG_HOME", fx.dir.filePath("config"));
     env.insert("HOME", fx.dir.path());
     env.insert("PULSE_SERVER", "unix:" + fx.dir.filePath("no-such-socket"));
     QProcess process;
     process.setProcessEnvironment(env);
+#ifdef Q_OS_WIN
+    // As the desktop hands a list over on Windows: its path in double quotes.
+    process.setProgram(program);
+    process.setNativeArguments("\"" + QDir::toNativeSeparators(list) + "\"");
+    process.start();
+#else
     process.start(program, {list});
+#endif
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFile(log).size() > 0, 10000);
     process.kill();
