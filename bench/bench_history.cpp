@@ -9,6 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "documentstate.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
+
 namespace {
 
 using namespace marnock;
@@ -49,7 +54,7 @@ void undoRedo(benchmark::State& state) {
       break;
     }
   }
-  document.setModified(true);
+  markModified(document, true);
   for (auto _ : state) {
     history.undo();
     history.redo();
@@ -83,7 +88,7 @@ void journalAppend(benchmark::State& state) {
   {
     Document document;
     document.apply(Change::listReplaced(listOf(kMaxClips)));
-    document.setModified(true);
+    markModified(document, true);
     Journal journal(document);
     if (journal.start(folder) != JournalStatus::Ok) {
       state.SkipWithError("journal not started");
@@ -113,8 +118,8 @@ void journalBegin(benchmark::State& state) {
       return;
     }
     for (auto _ : state) {
-      document.setModified(true);
-      document.setModified(false);
+      markModified(document, true);
+      markModified(document, false);
     }
   }
   std::filesystem::remove_all(folder);

@@ -15,7 +15,11 @@
 #include <iterator>
 #include <string>
 
+#include "documentstate.h"
 #include "fulllist.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
 
 namespace {
 
@@ -31,7 +35,7 @@ std::string readBytes(const std::string& path) {
 std::string fullJournal(const std::string& folder, int changes) {
   Document document;
   document.apply(Change::listReplaced(bench::theList()));
-  document.setModified(true);
+  markModified(document, true);
   Journal journal(document);
   if (journal.start(folder) != JournalStatus::Ok) return {};
   for (int i = 0; i < changes; ++i) {
@@ -49,7 +53,7 @@ std::string fullJournal(const std::string& folder, int changes) {
 std::string hostileJournal(const std::string& folder, std::uintmax_t size) {
   Document document;
   document.apply(Change::rowsAdded(0, {ClipRecord("001", "v001", 0, 50, "")}));
-  document.setModified(true);
+  markModified(document, true);
   Journal journal(document);
   if (journal.start(folder) != JournalStatus::Ok) return {};
   std::string bytes = readBytes(journal.path());

@@ -58,6 +58,13 @@ Change Change::listReordered(std::vector<int> order) {
   return change;
 }
 
+Change Change::fileState(std::string path, bool modified) {
+  Change change(ChangeKind::FileState);
+  change.path_ = std::move(path);
+  change.modified_ = modified;
+  return change;
+}
+
 const ClipList& Change::list() const {
   static const ClipList kNone;
   return list_ ? *list_ : kNone;

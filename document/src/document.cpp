@@ -59,6 +59,8 @@ bool Document::checkAndInvert(const Change& change, Change& undo) {
     }
     case ChangeKind::ListReplaced:
       return true;  // the undo takes the old list once it has been swapped out
+    case ChangeKind::FileState:
+      return true;  // told to no list observer: there is nothing to take back
     case ChangeKind::ListReordered: {
       if (!isPermutation(change.order(), clips)) return false;
       std::vector<int> back(change.order().size());
@@ -72,6 +74,12 @@ bool Document::checkAndInvert(const Change& change, Change& undo) {
 }
 
 bool Document::changesNothing(const Change& change) const {
+  if (change.documentPath() && *change.documentPath() != documentPath_) return false;
+  if (change.modified() && *change.modified() != modified_) return false;
+  return listStays(change);
+}
+
+bool Document::listStays(const Change& change) const {
   switch (change.kind()) {
     case ChangeKind::ListReordered: {
       const std::vector<int>& order = change.order();
@@ -82,11 +90,11 @@ bool Document::changesNothing(const Change& change) const {
     case ChangeKind::RowReplaced:
       return list_.isClip(change.row()) && change.clips().size() == 1 &&
              change.clips().front() == list_[change.row()];
-    case ChangeKind::ListReplaced: {
-      if (change.documentPath() && *change.documentPath() != documentPath_) return false;
+    case ChangeKind::ListReplaced:
       if (change.emptied() != emptied_) return false;
       return change.list_ ? *change.list_ == list_ : list_.empty();
-    }
+    case ChangeKind::FileState:
+      return true;
     case ChangeKind::RowsAdded:
     case ChangeKind::RowsRemoved:
       break;
@@ -96,8 +104,16 @@ bool Document::changesNothing(const Change& change) const {
 
 bool Document::apply(Change change) {
   if (changesNothing(change)) return false;
+  if (change.kind() != ChangeKind::FileState && listStays(change) &&
+      (!change.path_ || *change.path_ == documentPath_)) {
+    // Only the saved state moves (the file opened again holds the list as it stands): no
+    // change of the list to tell or to take back.
+    return apply(Change::fileState(documentPath_, *change.modified_));
+  }
   Change undo(ChangeKind::ListReplaced);
   if (!checkAndInvert(change, undo)) return false;
+  // A change of the list is unsaved unless it says otherwise.
+  const bool modifiedAfter = change.modified_.value_or(true);
 
   switch (change.kind()) {
     case ChangeKind::RowsAdded:
@@ -130,13 +146,20 @@ bool Document::apply(Change change) {
     case ChangeKind::ListReordered:
       list_.reorder(change.order());
       break;
+    case ChangeKind::FileState:
+      setDocumentPath(std::move(*change.path_));
+      break;
   }
-  // A sort leaves the total and its caption as they were.
-  if (change.kind() != ChangeKind::ListReordered) emptied_ = change.emptied();
-
-  const ListChanged changed{change.kind(),  change.row(),     change.count(),
-                            change.order(), change.emptied(), undo};
-  tell([&](DocumentObserver& o) { o.listChanged(changed); });
+  if (change.kind() != ChangeKind::FileState) {
+    // A sort leaves the total and its caption as they were.
+    if (change.kind() != ChangeKind::ListReordered) emptied_ = change.emptied();
+    const ListChanged changed{change.kind(),  change.row(),     change.count(),
+                              change.order(), change.emptied(), undo};
+    tell([&](DocumentObserver& o) { o.listChanged(changed); });
+  }
+  // Told after the list: an observer that starts keeping the list when it becomes unsaved
+  // (the journal) takes it with this change in it.
+  setModified(modifiedAfter);
   return true;
 }
 

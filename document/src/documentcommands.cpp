@@ -95,9 +95,8 @@ bool DocumentCommands::askUnsavedData() {
 }
 
 void DocumentCommands::emptyDocument(const std::string& path) {
-  document_.apply(Change::listEmptied(path));
+  document_.apply(Change::listEmptied(path).withModified(false));
   view_.resetEntryNames();
-  document_.setModified(false);
 }
 
 void DocumentCommands::newList() {
@@ -106,12 +105,11 @@ void DocumentCommands::newList() {
     view_.refreshChrome();
     return;
   }
-  document_.apply(Change::listEmptied());
+  document_.apply(Change::listEmptied().withModified(false));
   // After the list, so the bar is placed on the empty grid, where it stays as it was.
   document_.setSelectedRow(0);
-  document_.setDocumentPath("");
+  document_.apply(Change::fileState("", false));
   view_.resetEntryNames();
-  document_.setModified(false);
   view_.refreshChrome();
 }
 
@@ -144,7 +142,7 @@ void DocumentCommands::save() {
   }
   beeper_.playBeepPattern(beeps::saveCurrent);
   document_.beginSave();
-  document_.setModified(false);
+  document_.apply(Change::fileState(path, false));
   view_.refreshChrome();
   writeTo(path, path);
 }
@@ -168,8 +166,7 @@ void DocumentCommands::saveAs() {
 
   const std::string previousPath = document_.documentPath();
   document_.beginSave();
-  document_.setModified(false);
-  document_.setDocumentPath(*chosen);
+  document_.apply(Change::fileState(*chosen, false));
   view_.refreshChrome();
   writeTo(*chosen, previousPath);
 }
@@ -189,7 +186,8 @@ bool DocumentCommands::writeTo(const std::string& path, const std::string& previ
   step(SaveStep::Begun);
   // Sorted as a change of the document, so the grid and a row being edited follow.
   if (flags_.sortOnSave != 0 && document_.list().clipCount() >= 2)
-    document_.apply(Change::listReordered(sortirOrder(document_.list())));
+    // Part of the save: the sorted list is the one written, so it stays saved.
+    document_.apply(Change::listReordered(sortirOrder(document_.list())).withModified(false));
   ReplaceOptions options;
   if (config_.onSaveStep) {
     options.onStage = [&step](ReplaceStage stage) {
@@ -220,8 +218,7 @@ bool DocumentCommands::writeTo(const std::string& path, const std::string& previ
 
   // The file on disk is not the list: keep the document as it was before the
   // command, still unsaved, so a question that led here stops and nothing is lost.
-  document_.setModified(true);
-  document_.setDocumentPath(previousPath);
+  document_.apply(Change::fileState(previousPath, true));
   document_.endSave(false);
   step(SaveStep::Settled);
   view_.refreshChrome();
@@ -288,8 +285,7 @@ void DocumentCommands::applyRead(const std::string& path, ReadResult result) {
 
   switch (result.status) {
     case ReadStatus::Read:
-      document_.apply(Change::listReplaced(std::move(result.list), path));
-      document_.setModified(false);
+      document_.apply(Change::listReplaced(std::move(result.list), path).withModified(false));
       view_.refreshChrome();
       break;
     case ReadStatus::NoClips:

@@ -82,7 +82,6 @@ CommitResult EditSession::addNewClip(EntryInput input) {
 
   document_.apply(Change::rowsAdded(list.clipCount(), {std::move(checked.record)}));
   document_.setSelectedRow(static_cast<int16_t>(list.clipCount() - 1));
-  document_.setModified(true);
 
   CommitResult result;
   result.outcome = CommitOutcome::Added;
@@ -115,10 +114,8 @@ CommitResult EditSession::writeEditedRow(EntryInput input) {
   if (!checked.ok) return CommitResult{CommitOutcome::Refused, checked.focus, {}, {}};
 
   // A row written as it was is no change: nothing to undo, nothing unsaved.
-  const bool changed = document_.apply(Change::rowReplaced(editedRow_, std::move(checked.record)));
-  CommitResult result = endEdit(CommitOutcome::Updated);
-  if (changed) document_.setModified(true);
-  return result;
+  document_.apply(Change::rowReplaced(editedRow_, std::move(checked.record)));
+  return endEdit(CommitOutcome::Updated);
 }
 
 CommitResult EditSession::endEdit(CommitOutcome outcome) {
@@ -150,7 +147,6 @@ bool EditSession::deleteClip() {
   document_.apply(Change::rowsRemoved(row));
   if (row > list.clipCount() - 1)
     document_.setSelectedRow(static_cast<int16_t>(list.clipCount() - 1));
-  document_.setModified(true);
   return true;
 }
 
@@ -158,7 +154,9 @@ void EditSession::sortir() {
   beeper_.playBeepPattern(beeps::command);
   // Nothing to put in order: the grid stays as it is, offsets included.
   if (document_.list().clipCount() < 2) return;
-  document_.apply(Change::listReordered(sortirOrder(document_.list())));
+  // A sort is no edit: the list counts as saved or unsaved as it did.
+  document_.apply(
+      Change::listReordered(sortirOrder(document_.list())).withModified(document_.modified()));
 }
 
 int EditSession::rowAfter(const ListChanged& changed) const {
@@ -176,6 +174,8 @@ int EditSession::rowAfter(const ListChanged& changed) const {
       for (size_t k = 0; k < changed.order.size(); ++k)
         if (changed.order[k] == row) return static_cast<int>(k);
       return -1;
+    case ChangeKind::FileState:
+      return row;
     case ChangeKind::ListReplaced:
       // Opening the same file again finds the clip again; any other list lacks it.
       if (list.isClip(row) && list[row] == editedClip_) return row;

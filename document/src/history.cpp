@@ -81,9 +81,18 @@ std::optional<int> History::step(std::deque<Step>& from, std::deque<Step>& to) {
   std::vector<int> order;
   if (kind == ChangeKind::ListReordered) order = step.change.order();
 
+  // The list that comes back brings its own path and saved states; any other change keeps them.
+  const bool savedAfter =
+      kind == ChangeKind::ListReplaced
+          ? std::find(step.saved.begin(), step.saved.end(), step.leadsTo) != step.saved.end()
+          : isSaved(step.leadsTo);
+  Change change = kind == ChangeKind::ListReplaced
+                      ? std::move(step.change).withPath(step.path).withModified(!savedAfter)
+                      : std::move(step.change).withModified(!savedAfter);
+
   replaying_ = true;
   inverse_.reset();
-  const bool applied = document_.apply(std::move(step.change));
+  const bool applied = document_.apply(std::move(change));
   if (!applied || !inverse_) {
     // A step that no longer fits the list (it cannot happen while every change passes
     // here): the history is of no use past it.
@@ -111,17 +120,17 @@ std::optional<int> History::step(std::deque<Step>& from, std::deque<Step>& to) {
       select = it != order.end() ? int(it - order.begin()) : selectedBefore;
       break;
     }
+    case ChangeKind::FileState:
+      break;  // never a step
     case ChangeKind::ListReplaced:
       back.path = pathBefore;
       back.selected = selectedBefore;
       back.saved = std::move(saved_);
       saved_ = std::move(step.saved);
-      document_.setDocumentPath(std::move(step.path));
       select = step.selected;
       break;
   }
   document_.setSelectedRow(static_cast<int16_t>(select));
-  document_.setModified(!isSaved(state_));
   replaying_ = false;
 
   to.push_back(std::move(back));

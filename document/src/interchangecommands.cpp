@@ -74,8 +74,7 @@ void DocumentCommands::importPath(const std::string& path, const ClipFormat& for
   // A new document: saving it must ask for a name, so the imported file is never replaced
   // by a batch list.
   // The path goes with the list, so an undo brings back the file the old list belonged to.
-  document_.apply(Change::listReplaced(std::move(result.list), std::string()));
-  document_.setModified(true);
+  document_.apply(Change::listReplaced(std::move(result.list), std::string()).withModified(true));
   view_.refreshChrome();
   // One message for all that was not read as it stands: the refused lines, the renamed
   // clips, the line breaks read as spaces.

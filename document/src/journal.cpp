@@ -128,6 +128,8 @@ std::string changePayload(const ListChanged& changed, const ClipList& list) {
       putU32(out, static_cast<uint32_t>(changed.order.size()));
       for (const int from : changed.order) putI32(out, from);
       break;
+    case ChangeKind::FileState:
+      break;  // no change of the list: its observers never hear of one
   }
   return out;
 }
@@ -229,6 +231,8 @@ std::optional<Change> readChange(Reader& in) {
       }
       return Change::listReordered(std::move(order));
     }
+    case ChangeKind::FileState:
+      break;  // never written as a change
   }
   return std::nullopt;
 }
@@ -252,8 +256,7 @@ bool replayRecord(Document& document, const char* data, std::size_t size, bool f
         return false;
       ClipList list;
       if (!list.assign(std::move(clips))) return false;
-      document.apply(Change::listReplaced(std::move(list)));
-      document.setDocumentPath(std::move(path));
+      document.apply(Change::listReplaced(std::move(list), std::move(path)));
       document.setSelectedRow(static_cast<int16_t>(selected));
       return true;
     }
@@ -266,7 +269,7 @@ bool replayRecord(Document& document, const char* data, std::size_t size, bool f
     case kPath: {
       std::string path;
       if (!in.text(path) || !in.done()) return false;
-      document.setDocumentPath(std::move(path));
+      document.apply(Change::fileState(std::move(path), document.modified()));
       return true;
     }
     case kSelected: {

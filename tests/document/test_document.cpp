@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "documentstate.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
+
 namespace marnock {
 namespace {
 
@@ -74,9 +79,9 @@ class Recorder final : public DocumentObserver {
 class DocumentTest : public ::testing::Test {
  protected:
   DocumentTest() {
-    EXPECT_TRUE(
-        document.apply(Change::rowsAdded(0, {clip("a", 0, 50), clip("b", 100, 60, "002"),
-                                             clip("c", 200, 70), clip("d", 50, 80, "000")})));
+    EXPECT_TRUE(document.apply(Change::rowsAdded(0, {clip("a", 0, 50), clip("b", 100, 60, "002"),
+                                                     clip("c", 200, 70), clip("d", 50, 80, "000")})
+                                   .withModified(false)));
     recorder.told.clear();
   }
 
@@ -110,7 +115,8 @@ TEST_P(EachChange, IsAppliedToldOnceAndUndoneByItsUndo) {
   ASSERT_TRUE(document.apply(GetParam().make()));
 
   EXPECT_EQ(namesOf(document.list()), GetParam().names);
-  EXPECT_EQ(recorder.told, std::vector<std::string>{GetParam().told});
+  // A change of the list leaves the document unsaved, told after the list.
+  EXPECT_EQ(recorder.told, (std::vector<std::string>{GetParam().told, "modified"}));
   // Observers are told once the document holds the new list.
   EXPECT_EQ(recorder.namesWhenTold, GetParam().names);
   EXPECT_EQ(recorder.undoKind, GetParam().undoKind);
@@ -262,14 +268,14 @@ TEST(DocumentLimit, AddsNoClipPast32767) {
 // ------------------------------------------------------------------ the other state
 
 TEST_F(DocumentTest, PathModifiedAndSelectionAreToldOnlyWhenTheyChange) {
-  document.setDocumentPath("/clips/day1.pbl");
-  document.setDocumentPath("/clips/day1.pbl");
-  document.setModified(true);
-  document.setModified(true);
+  nameDocument(document, "/clips/day1.pbl");
+  nameDocument(document, "/clips/day1.pbl");
+  markModified(document, true);
+  markModified(document, true);
   document.setSelectedRow(2);
   document.setSelectedRow(2);
-  document.setModified(false);
-  document.setDocumentPath("");
+  markModified(document, false);
+  nameDocument(document, "");
   document.setSelectedRow(-1);
   EXPECT_EQ(recorder.told, (std::vector<std::string>{"path /clips/day1.pbl", "modified", "row 2",
                                                      "unmodified", "path ", "row -1"}));
@@ -280,8 +286,8 @@ TEST_F(DocumentTest, PathModifiedAndSelectionAreToldOnlyWhenTheyChange) {
 
 TEST_F(DocumentTest, ChangesOfTheListLeaveSelectionPathAndModifiedAlone) {
   document.setSelectedRow(3);
-  document.setDocumentPath("/a.pbl");
-  document.setModified(true);
+  nameDocument(document, "/a.pbl");
+  markModified(document, true);
   recorder.told.clear();
   ASSERT_TRUE(document.apply(Change::rowsRemoved(0, 4)));
   ASSERT_TRUE(document.apply(Change::listReplaced(listOf({"p"}))));
@@ -290,6 +296,74 @@ TEST_F(DocumentTest, ChangesOfTheListLeaveSelectionPathAndModifiedAlone) {
   EXPECT_EQ(document.selectedRow(), 3);
   EXPECT_EQ(document.documentPath(), "/a.pbl");
   EXPECT_TRUE(document.modified());
+}
+
+// The name and the saved state change only with a change applied, each as the change says,
+// the name told before the list and modified after it.
+struct StateCase {
+  const char* meaning;
+  Change (*make)();
+  std::vector<std::string> told;
+  std::string path;
+  bool modified;
+};
+
+class StateWithTheChange : public DocumentTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(StateWithTheChange, IsSetAndToldInItsPlace) {
+  nameDocument(document, "/a.pbl");
+  recorder.told.clear();
+  ASSERT_TRUE(document.apply(GetParam().make()));
+  EXPECT_EQ(recorder.told, GetParam().told);
+  EXPECT_EQ(document.documentPath(), GetParam().path);
+  EXPECT_EQ(document.modified(), GetParam().modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Document, StateWithTheChange,
+    ::testing::Values(
+        StateCase{"anEditMarksTheListUnsaved",
+                  [] { return Change::rowsRemoved(0); },
+                  {"list RowsRemoved 0+1", "modified"},
+                  "/a.pbl",
+                  true},
+        StateCase{"aListReadFromAFileIsSaved",
+                  [] { return Change::listReplaced(listOf({"p"}), "/b.pbl").withModified(false); },
+                  {"path /b.pbl", "list ListReplaced 0+0"},
+                  "/b.pbl",
+                  false},
+        StateCase{"anImportHasNoFile",
+                  [] { return Change::listReplaced(listOf({"p"}), "").withModified(true); },
+                  {"path ", "list ListReplaced 0+0", "modified"},
+                  "",
+                  true},
+        StateCase{"aSortKeepsTheSavedState",
+                  [] {
+                    return Change::listReordered({3, 2, 1, 0}).withModified(false);
+                  },
+                  {"list ListReordered 0+0"},
+                  "/a.pbl",
+                  false},
+        StateCase{"aSaveAsNamesWithoutTouchingTheList",
+                  [] { return Change::fileState("/c.pbl", false); },
+                  {"path /c.pbl"},
+                  "/c.pbl",
+                  false},
+        StateCase{"aFailedSaveMarksItUnsavedAgain",
+                  [] { return Change::fileState("/a.pbl", true); },
+                  {"modified"},
+                  "/a.pbl",
+                  true}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+TEST_F(DocumentTest, TheSameListReadAgainOnlyClearsModified) {
+  nameDocument(document, "/a.pbl");
+  markModified(document, true);
+  recorder.told.clear();
+  ClipList same = document.list();
+  ASSERT_TRUE(document.apply(Change::listReplaced(std::move(same), "/a.pbl").withModified(false)));
+  EXPECT_EQ(recorder.told, std::vector<std::string>{"unmodified"}) << "no change of the list";
+  EXPECT_FALSE(document.modified());
 }
 
 TEST(DocumentStart, IsEmptyUnnamedUnmodifiedOnRowZero) {

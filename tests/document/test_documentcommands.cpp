@@ -23,6 +23,11 @@
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+
+#include "documentstate.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
 #endif
 
 namespace marnock {
@@ -212,7 +217,7 @@ class DocumentCommandsTest : public ::testing::Test {
   void fillList() {
     add(clip("002", "b", 0, 100));
     add(clip("001", "a", 10, 200));
-    document.setModified(true);
+    markModified(document, true);
   }
 
   const std::vector<Tone>& tones() const { return toneOutput.recorder.played; }
@@ -226,10 +231,12 @@ class DocumentCommandsTest : public ::testing::Test {
     chooser.calls.clear();
   }
 
-  /// Appends clip to the document's list: set-up, which the log does not keep.
+  /// Appends clip to the document's list as if it had come with the file, modified left as it
+  /// is: set-up, which the log does not keep.
   void add(ClipRecord clip) {
     const size_t logged = log.size();
-    ASSERT_TRUE(document.apply(Change::rowsAdded(list.clipCount(), {std::move(clip)})));
+    ASSERT_TRUE(document.apply(
+        Change::rowsAdded(list.clipCount(), {std::move(clip)}).withModified(document.modified())));
     log.resize(logged);
   }
 
@@ -341,7 +348,7 @@ TEST_F(DocumentCommandsTest, ComdialRefusesAPathLongerThanTheDialogsHold) {
 
 TEST_F(DocumentCommandsTest, UnsavedQuestionIsNotAskedForAnUnchangedList) {
   fillList();
-  document.setModified(false);
+  markModified(document, false);
   EXPECT_TRUE(commands.askUnsavedData());
   EXPECT_TRUE(log.empty());
 }
@@ -371,7 +378,7 @@ TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredNoGoesOnWithoutSaving) {
 
 TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesSavesToTheDocumentsFile) {
   fillList();
-  document.setDocumentPath(dir.file("a.pbl"));
+  nameDocument(document, dir.file("a.pbl"));
   prompt.script.expect(Answer::Yes);
   EXPECT_TRUE(commands.askUnsavedData());
   EXPECT_FALSE(document.modified());
@@ -382,7 +389,7 @@ TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesSavesToTheDocumentsFile) 
 // A modified list with no clips and no path cannot be saved: Yes stops, so
 // closing a window in that state is refused.
 TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesOnAnEmptyUnnamedListStops) {
-  document.setModified(true);
+  markModified(document, true);
   prompt.script.expect(Answer::Yes);
   EXPECT_FALSE(commands.askUnsavedData());
   EXPECT_TRUE(document.modified());
@@ -400,7 +407,7 @@ TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesStopsWhenSaveAsIsCancelle
 
 TEST_F(DocumentCommandsTest, UnsavedQuestionAnsweredYesStopsWhenTheSaveFails) {
   fillList();
-  document.setDocumentPath(dir.file("gone/a.pbl"));
+  nameDocument(document, dir.file("gone/a.pbl"));
   prompt.script.expect(Answer::Yes);
   prompt.script.expect(Answer::Ok);  // the failure's message
   EXPECT_FALSE(commands.askUnsavedData());
@@ -429,11 +436,11 @@ TEST_P(UnsavedDataGate, GoesOnOrStopsAsAnswered) {
   const std::string dropped = dir.file("dropped.pbl");
   writeBytes(dropped, kTwoClips);
   add(clip("009", "z", 0, 100));
-  document.setModified(true);
+  markModified(document, true);
   if (c.reply == Reply::YesSaveFails) {
     std::filesystem::create_directory(current);  // a folder where the file should be
   }
-  document.setDocumentPath(current);
+  nameDocument(document, current);
   clearRecords();
 
   switch (c.reply) {
@@ -521,7 +528,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DocumentCommandsTest, NewOnAnUnchangedListEmptiesItAtOnce) {
   add(clip("001", "v001", 0, 100));
-  document.setDocumentPath(dir.file("a.pbl"));
+  nameDocument(document, dir.file("a.pbl"));
   clearRecords();
 
   commands.newList();
@@ -541,7 +548,7 @@ TEST_F(DocumentCommandsTest, NewOnAnUnchangedListEmptiesItAtOnce) {
 
 TEST_F(DocumentCommandsTest, NewCancelledChangesNothingButTheChrome) {
   fillList();
-  document.setDocumentPath(dir.file("a.pbl"));
+  nameDocument(document, dir.file("a.pbl"));
   clearRecords();
   prompt.script.expect(Answer::Cancel);
 
@@ -611,7 +618,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DocumentCommandsTest, OpenOfAMissingFileSaysSoAndKeepsTheDocument) {
   writeBytes(clipsFolder() + "clips.PBL", kTwoClips);
   add(clip("001", "v001", 0, 100));
-  document.setDocumentPath(dir.file("a.pbl"));
+  nameDocument(document, dir.file("a.pbl"));
   clearRecords();
   chooser.expect(clipsFolder() + "clips.PBL");  // becomes clips.PBL.pbl, which is not there
   prompt.script.expect(Answer::Ok);
@@ -685,7 +692,7 @@ TEST_F(DocumentCommandsTest, OpenPathOfADamagedFileWarnsSilentlyAndEmptiesTheDoc
   const std::string path = clipsFolder() + "bad.pbl";
   writeBytes(path, kDamaged);
   fillList();
-  document.setDocumentPath(dir.file("old.pbl"));
+  nameDocument(document, dir.file("old.pbl"));
   clearRecords();
   prompt.script.expect(Answer::Ok);
 
@@ -725,7 +732,7 @@ TEST_F(DocumentCommandsTest, SaveWithAPathWritesAtOnce) {
   fillList();
   flags.sortOnSave = 0;
   const std::string path = dir.file("a.pbl");
-  document.setDocumentPath(path);
+  nameDocument(document, path);
   clearRecords();
 
   commands.save();
@@ -740,7 +747,7 @@ TEST_F(DocumentCommandsTest, SaveWithAPathWritesAtOnce) {
 TEST_F(DocumentCommandsTest, SaveSortsFirstWhenAskedAndTheGridShowsTheNewOrder) {
   fillList();
   const std::string path = dir.file("a.pbl");
-  document.setDocumentPath(path);
+  nameDocument(document, path);
   clearRecords();
 
   commands.save();
@@ -754,8 +761,8 @@ TEST_F(DocumentCommandsTest, SaveSortsFirstWhenAskedAndTheGridShowsTheNewOrder) 
 TEST_F(DocumentCommandsTest, SaveReplacesTheFileEvenWithAnEmptyList) {
   const std::string path = dir.file("a.pbl");
   writeBytes(path, kTwoClips);
-  document.setDocumentPath(path);
-  document.setModified(true);
+  nameDocument(document, path);
+  markModified(document, true);
 
   commands.save();
 
@@ -780,7 +787,7 @@ TEST_F(DocumentCommandsTest, SaveWithoutAPathIsSaveAs) {
 // ------------------------------------------------------------------ Save As
 
 TEST_F(DocumentCommandsTest, SaveAsOfAnEmptyListOnlyBeeps) {
-  document.setModified(true);
+  markModified(document, true);
   clearRecords();
   commands.saveAs();
   EXPECT_EQ(log, (EventLog{"tone 2000/30", "chrome"}));
@@ -807,7 +814,7 @@ TEST_F(DocumentCommandsTest, SaveAsNamesTheDocumentAndRemembersTheFolder) {
 
 TEST_F(DocumentCommandsTest, SaveAsOfANamedDocumentStartsAtItsFile) {
   fillList();
-  document.setDocumentPath(clipsFolder() + "day1.pbl");
+  nameDocument(document, clipsFolder() + "day1.pbl");
   store.values["savepach"] = home();
   chooser.expect(std::nullopt);
 
@@ -832,7 +839,7 @@ TEST_F(DocumentCommandsTest, SaveAsOntoAnExistingFileAnsweredNoWritesNothing) {
   const std::string existing = clipsFolder() + "day1.pbl";
   writeBytes(existing, kTwoClips);
   fillList();
-  document.setDocumentPath(dir.file("current.pbl"));
+  nameDocument(document, dir.file("current.pbl"));
   clearRecords();
   chooser.expect(existing);
   prompt.script.expect(Answer::No);
@@ -882,7 +889,7 @@ TEST_P(FailedSaveAs, KeepsTheDocumentAsItWas) {
   if (GetParam().makeFolder) std::filesystem::create_directory(target);
   const std::string current = dir.file("current.pbl");
   fillList();
-  document.setDocumentPath(current);
+  nameDocument(document, current);
   chooser.expect(target);
   prompt.script.expect(Answer::Ok);  // a folder is no file to replace: no overwrite question
 
@@ -911,7 +918,7 @@ TEST_F(DocumentCommandsTest, FailedSaveOntoAFolderKeepsTheDocumentModified) {
   const std::string target = dir.file("folder.pbl");
   std::filesystem::create_directory(target);
   fillList();
-  document.setDocumentPath(target);
+  nameDocument(document, target);
   prompt.script.expect(Answer::Ok);
 
   commands.save();
@@ -940,8 +947,8 @@ TEST_F(DocumentCommandsTest, FailedSaveIsWordedByTheGivenFunction) {
   DocumentCommands own(document, flags, beeper, prompt, settings, chooser, desktop, view, config);
   const std::string target = dir.file("gone/a.pbl");
   fillList();
-  document.setDocumentPath(target);
-  document.setModified(true);
+  nameDocument(document, target);
+  markModified(document, true);
   prompt.script.expect(Answer::Ok);
 
   own.save();
@@ -962,7 +969,7 @@ TEST_F(DocumentCommandsTest, FailedSaveWithoutWordsGivenSaysItPlainly) {
       DocumentConfig{
           home(), false, nullptr, damagedFileText, {}, nullptr, nullptr, &documentWords()});
   fillList();
-  document.setDocumentPath(dir.file("gone/a.pbl"));
+  nameDocument(document, dir.file("gone/a.pbl"));
   prompt.script.expect(Answer::Ok);
 
   own.save();
@@ -976,8 +983,8 @@ TEST_F(DocumentCommandsTest, FailedSaveLeavesTheOldFileAsItWas) {
   const std::string path = dir.file("a.pbl");
   writeBytes(path, kTwoClips);
   add(clip("001", "v001", 0, 100, "✓ готово"));
-  document.setDocumentPath(path);
-  document.setModified(true);
+  nameDocument(document, path);
+  markModified(document, true);
   prompt.script.expect(Answer::Ok);
 
   commands.save();
@@ -1002,7 +1009,7 @@ TEST_F(DocumentCommandsTest, HandOffOfAnUnnamedUnchangedListOnlyBeeps) {
 TEST_F(DocumentCommandsTest, HandOffOfASavedListOpensItsFile) {
   const std::string path = dir.file("a.pbl");
   writeBytes(path, kTwoClips);
-  document.setDocumentPath(path);
+  nameDocument(document, path);
   clearRecords();
   commands.handOff();
   EXPECT_EQ(log, (EventLog{"tone 2000/30", "desktop " + path, "chrome"}));
@@ -1010,7 +1017,7 @@ TEST_F(DocumentCommandsTest, HandOffOfASavedListOpensItsFile) {
 
 TEST_F(DocumentCommandsTest, HandOffOfAModifiedListAnsweredNoStartsNothing) {
   fillList();
-  document.setDocumentPath(dir.file("a.pbl"));
+  nameDocument(document, dir.file("a.pbl"));
   clearRecords();
   prompt.script.expect(Answer::No);
 
@@ -1032,7 +1039,7 @@ TEST_F(DocumentCommandsTest, HandOffOfAModifiedListAnsweredNoStartsNothing) {
 TEST_F(DocumentCommandsTest, HandOffAnsweredYesSavesThenOpens) {
   fillList();
   const std::string path = dir.file("a.pbl");
-  document.setDocumentPath(path);
+  nameDocument(document, path);
   clearRecords();
   prompt.script.expect(Answer::Yes);
 
@@ -1059,7 +1066,7 @@ TEST_F(DocumentCommandsTest, HandOffAnsweredYesButSaveAsCancelledStartsNothing) 
 
 TEST_F(DocumentCommandsTest, HandOffAnsweredYesButTheSaveFailsStartsNothing) {
   fillList();
-  document.setDocumentPath(dir.file("gone/a.pbl"));
+  nameDocument(document, dir.file("gone/a.pbl"));
   prompt.script.expect(Answer::Yes);
   prompt.script.expect(Answer::Ok);
 
@@ -1144,7 +1151,7 @@ TEST_F(DocumentCommandsTest, WithSoundOffTheCommandsGoOnSilently) {
 
 TEST_F(DocumentCommandsTest, SaveAsWritesABatchListEvenWhenADialogOffersAnotherType) {
   fillList();
-  document.setDocumentPath(clipsFolder() + "day1.pbl");
+  nameDocument(document, clipsFolder() + "day1.pbl");
   clearRecords();
   chooser.expect(clipsFolder() + "day2", clipFormatById("ale"));
 
@@ -1205,8 +1212,8 @@ TEST_F(DocumentCommandsTest, ExportOntoAnExistingFileAnsweredNoWritesNothing) {
 
 TEST_F(DocumentCommandsTest, OpenOfAnInterchangeFileMakesANewModifiedDocumentWithoutAPath) {
   add(clip("001", "old", 0, 100));
-  document.setDocumentPath(clipsFolder() + "old.pbl");
-  document.setModified(false);
+  nameDocument(document, clipsFolder() + "old.pbl");
+  markModified(document, false);
   const std::string path = clipsFolder() + "log.csv";
   writeBytes(path, "A001,00:00:10:00,00:00:14:24,Первый,\r\nA002,00:01:00:00,00:01:00:00,x,y\r\n");
   clearRecords();
@@ -1295,7 +1302,7 @@ TEST_F(DocumentCommandsTest, ImportOfManyRefusedLinesNamesTwentyAndCountsTheRest
 
 TEST_F(DocumentCommandsTest, ImportOfAFileOverTheCapSaysItIsTooLargeAndChangesNothing) {
   add(clip("001", "old", 0, 100));
-  document.setModified(false);
+  markModified(document, false);
   const std::string path = clipsFolder() + "huge.csv";
   writeBytes(path, "A,00:00:01:00,00:00:01:24,a\r\n");
   std::filesystem::resize_file(path, kMaxReadBytes + 1);
@@ -1349,8 +1356,8 @@ TEST_F(DocumentCommandsTest, RefusedFileIsWordedByTheGivenFunctionForImportAndOp
 
 TEST_F(DocumentCommandsTest, ImportOfAFileWithoutClipsChangesNothing) {
   add(clip("001", "old", 0, 100));
-  document.setDocumentPath(clipsFolder() + "old.pbl");
-  document.setModified(false);
+  nameDocument(document, clipsFolder() + "old.pbl");
+  markModified(document, false);
   const std::string path = clipsFolder() + "log.ale";
   writeBytes(path, "Heading\nFPS\t30\n");
   prompt.script.expect(Answer::Ok);
@@ -1374,7 +1381,7 @@ TEST_F(DocumentCommandsTest, DroppedInterchangeFileIsImportedAfterTheUnsavedQues
   const std::vector<ClipRecord> before(list.records().begin(), list.records().end());
   document.apply(Change::listEmptied());
   add(clip("009", "other", 0, 10));
-  document.setModified(true);
+  markModified(document, true);
   clearRecords();
   prompt.script.expect(Answer::No);
 
@@ -1437,9 +1444,9 @@ TEST_P(SaveKilled, NothingShownIsLostAtTheNextStart) {
     own.openPath(path);
     // Out of order, so the sort before the write is a change of its own.
     document.apply(Change::rowsAdded(0, {clip("000", "v004", 0, 10), clip("003", "v003", 5, 9)}));
-    document.setModified(true);
+    markModified(document, true);
     if (GetParam().saveAs) {
-      document.setDocumentPath("");
+      nameDocument(document, "");
       chooser.expect(path);
       prompt.script.expect(Answer::Yes);  // the file is there: replaced
     }
@@ -1470,7 +1477,7 @@ TEST_F(DocumentCommandsTest, JournalGoesOnlyOnceTheSaveHasWritten) {
   ASSERT_EQ(journal.start(journals), JournalStatus::Ok);
   fillList();
   const std::string path = dir.file("a.pbl");
-  document.setDocumentPath(path);
+  nameDocument(document, path);
   std::vector<std::pair<SaveStep, bool>> seen;  // each step, and whether the journal is there
   DocumentConfig config = wordedConfig();
   config.onSaveStep = [&](SaveStep s) {
@@ -1496,7 +1503,7 @@ TEST_F(DocumentCommandsTest, FailedSaveKeepsAJournalOfTheSortedList) {
   ASSERT_EQ(journal.start(journals), JournalStatus::Ok);
   fillList();
   const std::string path = dir.file("missing/a.pbl");
-  document.setDocumentPath(path);
+  nameDocument(document, path);
   prompt.script.expect(Answer::Ok);
 
   commands.save();
@@ -1538,13 +1545,13 @@ TEST_F(DocumentCommandsTest, JournalThatCannotBeWrittenSaysWhyUntilASave) {
             "почаще.")
       return 5;
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    document.setDocumentPath(dir.file("a.pbl"));
+    nameDocument(document, dir.file("a.pbl"));
     commands.save();
     if (journal.status() != JournalStatus::Ok) return 6;
     if (!std::filesystem::is_empty(journals) && std::filesystem::exists(journal.path()))
       return 7;  // the stopped journal's old clips went with the save
     add(clip("009", "v009", 0, 25));
-    document.setModified(true);
+    markModified(document, true);
     if (!std::filesystem::exists(journal.path())) return 8;  // protected again
     return 0;
   });
@@ -1568,7 +1575,7 @@ TEST(JournalFolder, ReadOnlyOrFullDataFolderIsTold) {
       ClipList big;
       if (!big.assign(std::move(clips))) return 2;
       document.apply(Change::listReplaced(std::move(big)));
-      document.setModified(true);
+      markModified(document, true);
       const JournalFailure failure = journal.failure();
       if (failure.status != JournalStatus::CannotWrite || failure.fault != SystemFault::DiskFull)
         return 3;
@@ -1634,8 +1641,8 @@ TEST_P(StoppedReadTest, ChangesNothingAndSaysNothing) {
   const std::string path = clipsFolder() + GetParam().file;
   writeBytes(path, *GetParam().bytes);
   add(clip("001", "old", 0, 100));
-  document.setDocumentPath(home() + "old.pbl");
-  document.setModified(false);
+  nameDocument(document, home() + "old.pbl");
+  markModified(document, false);
   document.setSelectedRow(1);
   store.values["openpach"] = home();
   const std::vector<ClipRecord> before(list.records().begin(), list.records().end());
@@ -1765,7 +1772,7 @@ TEST_F(UndoOfCommands, New) {
   openA();
   prompt.script.expect(Answer::No);  // the unsaved clip need not be kept
   add(clip("001", "v003", 2000, 2100));
-  document.setModified(true);
+  markModified(document, true);
   history.clear();
   checkUndoAndRedo([&] { commands.newList(); });
 }
@@ -1788,7 +1795,7 @@ TEST_F(UndoOfCommands, Import) {
 TEST_F(UndoOfCommands, SaveAndSaveAsKeepTheirFileAndTellWhatIsUnsaved) {
   openA();
   add(clip("001", "v003", 2000, 2100));
-  document.setModified(true);
+  markModified(document, true);
   commands.save();
   ASSERT_FALSE(document.modified());
   ASSERT_TRUE(history.undo());  // the clip added before the save
@@ -1838,7 +1845,8 @@ TEST_F(UndoOfCommands, EditWrittenAsItWasChangesNothing) {
 TEST_F(UndoOfCommands, SortCommitAndDelete) {
   openA();
   checkUndoAndRedo([&] {
-    document.apply(Change::listReordered({1, 0}));  // v002 first
+    // v002 first, as a sort puts it: modified stays as it was.
+    document.apply(Change::listReordered({1, 0}).withModified(document.modified()));
   });
   checkUndoAndRedo([&] { session.sortir(); });
   EntryInput input;

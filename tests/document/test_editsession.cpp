@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "documentstate.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
+
 namespace marnock {
 namespace {
 
@@ -115,7 +120,7 @@ class CommitNewClip : public EditSessionTest, public ::testing::WithParamInterfa
 TEST_P(CommitNewClip, AppendsAndReadiesThePanelForTheNext) {
   flags.autoIncrement = GetParam().autoIncrement;
   document.setSelectedRow(0);
-  document.setModified(false);
+  markModified(document, false);
 
   const CommitResult result = session.commitEntry(typed(GetParam().name));
 
@@ -174,7 +179,7 @@ class RefusedCommit : public EditSessionTest, public ::testing::WithParamInterfa
 TEST_P(RefusedCommit, ChangesNothingAndSaysWhereToGo) {
   for (Answer a : GetParam().answers) prompt.expect(a);
   document.setSelectedRow(1);
-  document.setModified(false);
+  markModified(document, false);
 
   const CommitResult result = session.commitEntry(GetParam().input);
 
@@ -320,7 +325,7 @@ TEST_F(EditSessionTest, RowJustBelow25HoursLoads) {
 
 TEST_F(EditSessionTest, CommittedEditWritesTheRowAndGivesThePanelBack) {
   load(1);
-  document.setModified(false);
+  markModified(document, false);
   takeTones();
 
   EntryInput input = typed("b2", "00:00:40:00", "00:02:00:00");
@@ -348,7 +353,7 @@ TEST_F(EditSessionTest, EditKeepsItsOwnNameAndLosesACommentWithLogCommentOff) {
 
 TEST_F(EditSessionTest, RefusedEditStaysInEditMode) {
   load(1);
-  document.setModified(false);
+  markModified(document, false);
   prompt.expect(Answer::Ok);
   const CommitResult clash = session.commitEntry(typed("a"));  // another clip's name
   EXPECT_EQ(clash.outcome, CommitOutcome::Refused);
@@ -446,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditSessionTest, SortBeepsAndFollowsTheEditedClip) {
   load(1);  // b, on reel 000, sorts first
   takeTones();
-  document.setModified(false);
+  markModified(document, false);
   session.sortir();
   EXPECT_EQ(namesOf(document.list()), (std::vector<std::string>{"b", "c", "a"}));
   EXPECT_EQ(takeTones(), tonesOf({beeps::command}));
@@ -498,7 +503,7 @@ class DeleteClip : public EditSessionTest, public ::testing::WithParamInterface<
 
 TEST_P(DeleteClip, RemovesTheSelectedRow) {
   document.setSelectedRow(static_cast<int16_t>(GetParam().selected));
-  document.setModified(false);
+  markModified(document, false);
 
   EXPECT_EQ(session.deleteClip(), GetParam().deleted);
 

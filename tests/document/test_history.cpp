@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "documentstate.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
+
 namespace marnock {
 namespace {
 
@@ -32,13 +37,13 @@ Action add(const std::string& name) {
   return [name](Document& d) {
     d.apply(Change::rowsAdded(d.list().clipCount(), {clip(name)}));
     d.setSelectedRow(static_cast<int16_t>(d.list().clipCount() - 1));
-    d.setModified(true);
+    markModified(d, true);
   };
 }
 Action update(int row, const std::string& name) {
   return [row, name](Document& d) {
     d.apply(Change::rowReplaced(row, clip(name)));
-    d.setModified(true);
+    markModified(d, true);
   };
 }
 Action remove(int row) {
@@ -47,7 +52,7 @@ Action remove(int row) {
     d.apply(Change::rowsRemoved(row));
     if (d.selectedRow() >= d.list().clipCount())
       d.setSelectedRow(static_cast<int16_t>(d.list().clipCount() - 1));
-    d.setModified(true);
+    markModified(d, true);
   };
 }
 // The Sort button: modified stays as it is.
@@ -55,39 +60,39 @@ Action sortDown() {
   return [](Document& d) {
     std::vector<int> order;
     for (int i = d.list().clipCount() - 1; i >= 0; --i) order.push_back(i);
-    d.apply(Change::listReordered(order));
+    d.apply(Change::listReordered(order).withModified(d.modified()));
   };
 }
 // Save: modified cleared, then the sort before the write.
 Action saveSorted() {
   return [](Document& d) {
-    d.setModified(false);
+    markModified(d, false);
     sortDown()(d);
   };
 }
 Action save() {
-  return [](Document& d) { d.setModified(false); };
+  return [](Document& d) { markModified(d, false); };
 }
 // Open: the path and the list, then modified clear.
 Action open(const std::string& path, const std::vector<std::string>& names) {
   return [path, names](Document& d) {
     d.apply(Change::listReplaced(listOf(names), path));
-    d.setModified(false);
+    markModified(d, false);
   };
 }
 Action newList() {
   return [](Document& d) {
     d.apply(Change::listEmptied());
     d.setSelectedRow(0);
-    d.setDocumentPath("");
-    d.setModified(false);
+    nameDocument(d, "");
+    markModified(d, false);
   };
 }
 // A save whose write failed: modified set again.
 Action failedSave() {
   return [](Document& d) {
-    d.setModified(false);
-    d.setModified(true);
+    markModified(d, false);
+    markModified(d, true);
   };
 }
 

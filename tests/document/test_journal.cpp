@@ -35,6 +35,11 @@
 #include <utility>
 #include <vector>
 
+#include "documentstate.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
+
 namespace marnock {
 namespace {
 
@@ -70,7 +75,7 @@ std::vector<std::string> filesIn(const std::string& folder) {
 void addClip(Document& document, const std::string& name) {
   document.apply(Change::rowsAdded(document.list().clipCount(), {clip(name)}));
   document.setSelectedRow(static_cast<int16_t>(document.list().clipCount() - 1));
-  document.setModified(true);
+  markModified(document, true);
 }
 
 class JournalTest : public testing::Test {
@@ -105,12 +110,13 @@ class JournalTest : public testing::Test {
 TEST_F(JournalTest, ReplayGivesBackListPathAndSelection) {
   Document document;
   document.apply(Change::listReplaced([] {
-    ClipList list;
-    list.append(clip("a"));
-    list.append(clip("b"));
-    return list;
-  }()));
-  document.setDocumentPath("/clips/старые.pbl");
+                   ClipList list;
+                   list.append(clip("a"));
+                   list.append(clip("b"));
+                   return list;
+                 }())
+                     .withModified(false));
+  nameDocument(document, "/clips/старые.pbl");
   Journal journal(document);
   ASSERT_EQ(journal.start(folder), JournalStatus::Ok);
 
@@ -119,7 +125,7 @@ TEST_F(JournalTest, ReplayGivesBackListPathAndSelection) {
   document.apply(Change::rowsAdded(1, {clip("x"), clip("y")}));
   document.apply(Change::rowsRemoved(3));
   document.apply(Change::listReordered({3, 2, 1, 0}));
-  document.setDocumentPath("/clips/новые.pbl");
+  nameDocument(document, "/clips/новые.pbl");
   document.setSelectedRow(2);
 
   const Replayed replayed = replayJournal(crashCopy(journal));
@@ -150,12 +156,12 @@ TEST_F(JournalTest, EachChangeIsFlushedBeforeItReturnsAndASelectionRidesOnTheNex
       {"first clip: the journal begins",
        [&] {
          document.apply(Change::rowsAdded(0, {clip("a")}));
-         document.setModified(true);
+         markModified(document, true);
        },
        true},
       {"a clip added", [&] { document.apply(Change::rowsAdded(1, {clip("b")})); }, true},
       {"a row replaced", [&] { document.apply(Change::rowReplaced(0, clip("A"))); }, true},
-      {"the path", [&] { document.setDocumentPath("/clips/a.pbl"); }, true},
+      {"the path", [&] { nameDocument(document, "/clips/a.pbl"); }, true},
       {"the selection alone", [&] { document.setSelectedRow(1); }, false},
       {"rows removed", [&] { document.apply(Change::rowsRemoved(0)); }, true},
   };
@@ -196,11 +202,11 @@ TEST_F(JournalTest, WrittenOnlyWhileModifiedAndGoneOnSaveAndOnNormalEnd) {
   auto journal = std::make_unique<Journal>(document);
   ASSERT_EQ(journal->start(folder), JournalStatus::Ok);
   const std::string path = journal->path();
-  document.apply(Change::rowsAdded(0, {clip("a")}));
+  document.apply(Change::rowsAdded(0, {clip("a")}).withModified(false));  // as read from a file
   EXPECT_FALSE(fs::exists(path)) << "nothing unsaved yet";
-  document.setModified(true);
+  markModified(document, true);
   EXPECT_TRUE(fs::exists(path));
-  document.setModified(false);  // saved
+  markModified(document, false);  // saved
   EXPECT_FALSE(fs::exists(path));
 
   addClip(document, "b");
@@ -295,7 +301,7 @@ TEST_F(JournalTest, TwoProgramsAtOnceKeepTheirOwnJournals) {
   addClip(first, "first");
   addClip(second, "second");
   EXPECT_FALSE(findLeftoverJournal(folder)) << "both owners are running";
-  second.setModified(false);
+  markModified(second, false);
   EXPECT_TRUE(fs::exists(one.path())) << "a save of one leaves the other's journal";
   const Replayed replayed = replayJournal(one.path());
   ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
@@ -314,7 +320,7 @@ pid_t journalInChild(const std::string& folder, int holdFd, int parentFd = -1) {
   addClip(document, "one");
   addClip(document, "two");
   addClip(document, "three");
-  document.setDocumentPath("/list.pbl");
+  nameDocument(document, "/list.pbl");
   if (holdFd >= 0) {
     char c = 0;
     if (::write(holdFd, "r", 1) != 1) ::_exit(3);
@@ -397,7 +403,7 @@ constexpr char kChildHolds[] = "MARNOCK_JOURNAL_CHILD_HOLDS";
   addClip(document, "one");
   addClip(document, "two");
   addClip(document, "three");
-  document.setDocumentPath("/list.pbl");
+  nameDocument(document, "/list.pbl");
   if (std::getenv(kChildHolds) != nullptr) {
     DWORD n = 0;
     char c = 'r';

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "app/qtext.h"
+#include "documentstate.h"
 #include "form1testcase.h"
 #include "ui/about/form3.h"
 #include "ui/calculator/form2.h"
@@ -22,6 +23,9 @@
 #include "ui/main/shapes.h"
 #include "ui/main/timecodebox.h"
 #include "ui/main/toolbar.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
 
 using namespace marnock;
 using namespace marnock::testing;
@@ -93,7 +97,7 @@ class TestForm1Chrome : public Form1TestCase {
     if (inPlus) fx->click(panel().Label2);
     if (outPlus) fx->click(panel().Label3);
     fx->flags = Flags{uint8_t(flags & 1), uint8_t((flags >> 2) & 1), uint8_t((flags >> 1) & 1)};
-    form().document().setModified(modified);
+    markModified(form().document(), modified);
     // Every picture out of order first: save3 enabled and all highlighted.
     button("save3")->setEnabled(true);
     for (const char* name : kAllButtons) form().toolbar()->highlight(button(name));
@@ -155,7 +159,7 @@ class TestForm1Chrome : public Form1TestCase {
     fx->pointAt(button("premier3"));
     QCOMPARE(button("open3")->picture(), QString("open1"));
     QCOMPARE(button("premier3")->picture(), QString("premier2"));
-    form().document().setModified(true);
+    markModified(form().document(), true);
     form().refreshChrome();
     fx->pointAt(button("save3"));
     QCOMPARE(button("save3")->picture(), QString("save2"));
@@ -391,7 +395,7 @@ class TestForm1Chrome : public Form1TestCase {
     QFETCH(QStringList, tones);
     twoClips();
     const QString file = fx->dir.filePath("list.pbl");
-    form().document().setDocumentPath(fromQt(file));
+    nameDocument(form().document(), fromQt(file));
     form().refreshChrome();
     if (editing) load(0);
     fx->takeTones();
@@ -447,7 +451,7 @@ class TestForm1Chrome : public Form1TestCase {
     fx->show();
 
     focusTarget();
-    form().document().setModified(false);
+    markModified(form().document(), false);
     fx->key(Qt::Key_S, Qt::ControlModifier);  // no path: Save As, cancelled
     QCOMPARE(fx->chooser.calls.size(), size_t(2));
     QVERIFY(!fx->chooser.calls[1].openMode);
@@ -618,7 +622,7 @@ class TestForm1Chrome : public Form1TestCase {
     twoClips();
     const int redraws = form().grid()->redrawCount();
     form().grid()->setSelectedRow(1);
-    form().document().setModified(false);
+    markModified(form().document(), false);
     fx->clickButton("sor3");
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
     QCOMPARE(names(), (QStringList{"a", "b"}));
@@ -652,7 +656,7 @@ class TestForm1Chrome : public Form1TestCase {
   void sortWhileEditingWritesTheLoadedClip() {
     QFETCH(QString, how);
     twoClips();
-    form().document().setDocumentPath(fromQt(fx->dir.filePath("list.pbl")));
+    nameDocument(form().document(), fromQt(fx->dir.filePath("list.pbl")));
     load(0);  // "b", which sorting moves to row 1
     QCOMPARE(panel().name1->text(), QString("b"));
     if (how == "sor3") {
@@ -709,7 +713,7 @@ class TestForm1Chrome : public Form1TestCase {
     QFETCH(QString, item);
     QFETCH(QString, effect);
     twoClips();
-    form().document().setModified(false);
+    markModified(form().document(), false);
     QWidget* surface = form().grid()->surface();
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, 8));
     QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(20, 8));

@@ -14,12 +14,16 @@
 #include <cerrno>
 
 #include "app/qtext.h"
+#include "documentstate.h"
 #include "form1testcase.h"
 #include "interchange/formats.h"
 #include "ui/main/listview.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/timecodebox.h"
 #include "ui/main/toolbar.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
 
 using namespace marnock;
 using namespace marnock::testing;
@@ -87,8 +91,8 @@ class TestForm1Document : public Form1TestCase {
   void editedList(int n, const QString& file = QString()) {
     form().document().apply(Change::listReplaced(makeClips(n)));
     form().refreshGrid();
-    form().document().setDocumentPath(fromQt(file));
-    form().document().setModified(true);
+    nameDocument(form().document(), fromQt(file));
+    markModified(form().document(), true);
     form().refreshChrome();
   }
 
@@ -152,7 +156,7 @@ class TestForm1Document : public Form1TestCase {
     QFETCH(QStringList, tones);
     const QString file = path("list.pbl");
     editedList(3, named ? file : QString());
-    form().document().setModified(modified);
+    markModified(form().document(), modified);
     form().refreshChrome();
     panel().reel1->setText("R7");
     panel().name1->setText("x9");
@@ -222,7 +226,7 @@ class TestForm1Document : public Form1TestCase {
     fx->writeList("a.txt", makeClips(4, "text"));
     fx->writeList("a.txt.pbl", makeClips(1, "t"));
     editedList(3, path("old.pbl"));
-    form().document().setModified(false);
+    markModified(form().document(), false);
     form().refreshChrome();
     if (!typed.isEmpty()) fx->chooser.expect(fromQt(path(typed)));
     if (!missing.isEmpty()) fx->prompt.expect(Answer::Ok);
@@ -338,7 +342,7 @@ class TestForm1Document : public Form1TestCase {
     fx->flags.sortOnSave = sortOnSave ? 1 : 0;
     const QString file = fx->writeFile("list.pbl", "old");
     editedList(3, file);
-    form().document().setModified(modified);
+    markModified(form().document(), modified);
     form().refreshChrome();
     QCOMPARE(button("save3")->isEnabled(), modified);
 
@@ -379,7 +383,7 @@ class TestForm1Document : public Form1TestCase {
   }
   void saveAsOfAnEmptyListOnlyBeeps() {
     QFETCH(QString, how);
-    form().document().setModified(true);
+    markModified(form().document(), true);
     trigger(how);
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::command}));
     QVERIFY(fx->chooser.calls.empty());
@@ -539,7 +543,7 @@ class TestForm1Document : public Form1TestCase {
     for (const char* name : {"d.pbl", "e.pbl", "f.PBL", "d.doc"})
       fx->writeList(name, makeClips(name[0] == 'd' ? 4 : 5, name));
     editedList(2, path("mine.pbl"));
-    form().document().setModified(false);
+    markModified(form().document(), false);
     form().refreshChrome();
 
     auto* data = new QMimeData;
@@ -631,7 +635,7 @@ class TestForm1Document : public Form1TestCase {
                   .toUtf8());
     ale.close();
     editedList(2, path("mine.pbl"));
-    form().document().setModified(false);
+    markModified(form().document(), false);
     form().refreshChrome();
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(path("log.ale"))});
@@ -704,7 +708,7 @@ class TestForm1Document : public Form1TestCase {
     QFETCH(QStringList, tones);
     const QString file = path("list.pbl");
     editedList(2, named ? file : QString());
-    form().document().setModified(modified);
+    markModified(form().document(), modified);
     form().refreshChrome();
     if (answer >= 0) fx->prompt.expect(Answer(answer));
 

@@ -7,10 +7,14 @@
 #include <QTest>
 
 #include "app/qtext.h"
+#include "documentstate.h"
 #include "form1testcase.h"
 #include "ui/main/listview.h"
 #include "ui/main/shapes.h"
 #include "ui/main/timecodebox.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
 
 using namespace marnock;
 using namespace marnock::testing;
@@ -42,7 +46,7 @@ class TestForm1Edit : public Form1TestCase {
     append(clip("001", "a", 250, 500, "с комментарием"));
     append(clip("002", "b", 1000, 1500, ""));
     form().refreshGrid();
-    form().document().setModified(false);
+    markModified(form().document(), false);
     form().refreshChrome();
     fx->takeTones();
   }

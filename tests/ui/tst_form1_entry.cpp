@@ -11,11 +11,15 @@
 #include <QTest>
 
 #include "app/qtext.h"
+#include "documentstate.h"
 #include "form1testcase.h"
 #include "ui/main/listview.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/timecodebox.h"
 #include "ui/main/toolbar.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
 
 using namespace marnock;
 using namespace marnock::testing;
@@ -596,7 +600,7 @@ class TestForm1Entry : public Form1TestCase {
   void fullListRefusesOneMore() {
     fx->fillList(kMaxClips);
     QCOMPARE(form().document().list().clipCount(), kMaxClips);
-    form().document().setModified(false);
+    markModified(form().document(), false);
     panel().name1->setText("new");
     typeInOut("00001000", "00002000");
     fx->takeTones();

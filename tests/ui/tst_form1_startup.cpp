@@ -10,11 +10,15 @@
 
 #include "app/commandline.h"
 #include "app/qtext.h"
+#include "documentstate.h"
 #include "form1fixture.h"
 #include "ui/main/listview.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/timecodebox.h"
 #include "ui/main/toolbar.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
 
 using namespace marnock;
 using namespace marnock::testing;
@@ -274,8 +278,8 @@ class TestForm1Startup : public QObject {
     Form1& form = fx.start();
     fx.fillList(clips);
     const QString file = fx.dir.filePath("list.pbl");
-    if (named) form.document().setDocumentPath(fromQt(file));
-    form.document().setModified(modified);
+    if (named) nameDocument(form.document(), fromQt(file));
+    markModified(form.document(), modified);
     form.grid()->setColumnWidths({61, 72, 88, 88, 88, 120});
     if (answer >= 0) fx.prompt.expect(Answer(answer));
     fx.takeTones();

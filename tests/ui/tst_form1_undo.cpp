@@ -13,6 +13,11 @@
 #include <QTest>
 #include <filesystem>
 
+#include "documentstate.h"
+
+using marnock::support::markModified;
+using marnock::support::nameDocument;
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -85,7 +90,7 @@ class TestForm1Undo : public Form1TestCase {
     QCOMPARE(journal.start(folder), JournalStatus::Ok);
     document.apply(Change::listReplaced(clips, path));
     document.setSelectedRow(static_cast<int16_t>(selected));
-    document.setModified(true);
+    markModified(document, true);
     QFile::copy(toQt(journal.path()), toQt(folder) + "/journal-1-1.mjl");
   }
 

@@ -326,9 +326,9 @@ bool Form1::recoverJournal(std::optional<LeftoverJournal>& leftover) {
     leftover->setAside();
     return false;
   }
-  document_.apply(Change::listReplaced(std::move(replayed.list), replayed.documentPath));
+  document_.apply(
+      Change::listReplaced(std::move(replayed.list), replayed.documentPath).withModified(true));
   document_.setSelectedRow(replayed.selectedRow);
-  document_.setModified(true);
   if (replayed.damaged) {
     prompt_.ask(PromptMessage{"Восстановление",
                               "Журнал восстановления повреждён. Восстановлены клипы до места "

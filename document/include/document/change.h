@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace marnock {
@@ -16,6 +17,7 @@ enum class ChangeKind {
   RowsRemoved,    ///< clips taken out from a row on; the rows after them move up
   ListReplaced,   ///< every clip replaced: New, Open, a drop, the list named on the command line
   ListReordered,  ///< the same clips in another order: a sort
+  FileState,      ///< the list stays; documentPath and modified change: a save, or one that failed
 };
 
 /// A change of the list as a value. Rows are 0-based slots of the list (0 ... 32,766).
@@ -41,6 +43,26 @@ class Change {
   /// The clips in a new order: order is a permutation of 0 ... clipCount - 1, and order[k] is
   /// the row, before the change, of the clip that goes to row k.
   static Change listReordered(std::vector<int> order);
+  /// The list stays as it is; documentPath becomes path and modified becomes modified: a save
+  /// (modified cleared, under a new name for Save As), or a save that failed (the old name and
+  /// modified back). Observers hear of the path and of modified only, never of the list; it is
+  /// no step of the undo history.
+  static Change fileState(std::string path, bool modified);
+
+  /// What modified becomes with this change. Unless a change says otherwise, a change of the
+  /// list leaves the document modified (it is not what the file holds), and fileState gives
+  /// its own. A list read from a file, or one a save sorts, says false.
+  Change&& withModified(bool modified) && {
+    modified_ = modified;
+    return std::move(*this);
+  }
+  /// ListReplaced: documentPath becomes path just before the list (as listReplaced(list, path)).
+  Change&& withPath(std::string path) && {
+    path_ = std::move(path);
+    return std::move(*this);
+  }
+  /// withModified's value, when the change was given one.
+  const std::optional<bool>& modified() const noexcept { return modified_; }
 
   ChangeKind kind() const noexcept { return kind_; }
   /// RowsAdded, RowReplaced, RowsRemoved: the first row concerned; otherwise 0.
@@ -55,7 +77,8 @@ class Change {
   const std::vector<int>& order() const noexcept { return order_; }
   /// True for listEmptied.
   bool emptied() const noexcept { return emptied_; }
-  /// ListReplaced: the documentPath that comes with the list, when it brings one.
+  /// ListReplaced: the documentPath that comes with the list, when it brings one;
+  /// FileState: the new documentPath.
   const std::optional<std::string>& documentPath() const noexcept { return path_; }
 
  private:
@@ -70,6 +93,7 @@ class Change {
   std::vector<int> order_;
   bool emptied_ = false;
   std::optional<std::string> path_;
+  std::optional<bool> modified_;
 };
 
 }  // namespace marnock

@@ -63,17 +63,21 @@ class Document {
   bool apply(Change change);
   /// A change that would leave the document as it is: a reorder that moves no clip, a row
   /// replaced by an equal clip, a list replaced by an equal one under the same path and
-  /// caption. apply does nothing for it (false, nobody told, nothing recorded or journaled);
-  /// a journal written before such changes were left out still replays over it.
+  /// caption, each without a path or a modified other than the document's; a fileState
+  /// that gives the path and modified it has. apply does nothing for it (false, nobody told,
+  /// nothing recorded or journaled); a journal written before such changes were left out still
+  /// replays over it.
   bool changesNothing(const Change& change) const;
 
-  /// documentPath: the file the list belongs to (UTF-8); empty when it has none.
+  /// documentPath: the file the list belongs to (UTF-8); empty when it has none. It changes
+  /// with a list read from a file (Change::listReplaced with a path) or by a save
+  /// (Change::fileState), through apply, and observers hear of it before the list.
   const std::string& documentPath() const noexcept { return documentPath_; }
-  void setDocumentPath(std::string path);
 
-  /// modified: the list has changes that have not been written.
+  /// modified: the list has changes that have not been written. Every change applied sets it
+  /// as the change says (Change::withModified; a change of the list without a word sets it),
+  /// and observers hear of it after the list.
   bool modified() const noexcept { return modified_; }
-  void setModified(bool modified);
 
   /// selectedRow: the highlighted row, 0 at first; -1 after the last clip was deleted,
   /// clipCount after a press below the last row, any value after a list got shorter. Set
@@ -101,6 +105,10 @@ class Document {
   /// The change that undoes change, built before it is applied (it takes the clips that
   /// change will replace or remove). False when change does not fit the list.
   bool checkAndInvert(const Change& change, Change& undo);
+  /// The list would be the same after change (its path and modified aside).
+  bool listStays(const Change& change) const;
+  void setDocumentPath(std::string path);
+  void setModified(bool modified);
   template <typename Call>
   void tell(Call call);
 

@@ -155,7 +155,9 @@ void Form1Fixture::typeTimeCode(int index, const QString& digits) {
 
 void Form1Fixture::append(ClipRecord clip) {
   Document& document = window->document();
-  if (!document.apply(Change::rowsAdded(document.list().clipCount(), {std::move(clip)})))
+  // Set-up, as if the clip had come with the list: modified stays as it is.
+  if (!document.apply(Change::rowsAdded(document.list().clipCount(), {std::move(clip)})
+                          .withModified(document.modified())))
     qFatal("the list took no more clips");
 }
 
