@@ -14,7 +14,7 @@
 
 namespace marnock {
 
-void PrintTo(FrameRate rate, std::ostream* os) { *os << rate.name(); }
+inline void PrintTo(FrameRate rate, std::ostream* os) { *os << rate.name(); }
 
 namespace {
 
