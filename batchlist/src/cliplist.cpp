@@ -54,9 +54,14 @@ struct PointsAt {
   int32_t outPoint = 0;
 };
 std::optional<PointsAt> pointsAt(const ClipRecord& clip, FrameRate rate) {
-  if (clip.inText().empty() || clip.outText().empty()) return std::nullopt;
-  const std::optional<int32_t> in = readTimeCode(clip.inText(), rate);
-  const std::optional<int32_t> out = readTimeCode(clip.outText(), rate);
+  // The label counts, whatever separator the clip's own rate wrote before its frames.
+  const auto labelAt = [rate](const std::string& text) -> std::optional<int32_t> {
+    const std::optional<TimeCodeFields> fields = readTimeCodeFields(text);
+    if (!fields) return std::nullopt;
+    return framesOf(*fields, rate);
+  };
+  const std::optional<int32_t> in = labelAt(clip.inText());
+  const std::optional<int32_t> out = labelAt(clip.outText());
   if (!in || !out) return std::nullopt;
   return PointsAt{*in, *out};
 }
