@@ -256,7 +256,7 @@ void parseTimeCode(TimeCodeState& state, int slot, std::string& text, std::strin
       badField = 9;
     }
     if (ok) {
-      frames = *framesOf(*fields, rate);
+      frames = rate == kPal ? framesOf(*fields) : *framesOf(*fields, rate);
       normalized = std::move(digits);
       state.lastValidText[static_cast<size_t>(slot)] = text;
       state.maskCheckOn = true;
