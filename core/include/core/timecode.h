@@ -50,6 +50,10 @@ constexpr int32_t maxTextFrames(FrameRate rate) noexcept { return 256 * framesPe
 /// box: 2,250,000 at 25, 2,697,300 at 29.97df.
 constexpr int32_t firstOutOfRange(FrameRate rate) noexcept { return 25 * framesPerHour(rate); }
 
+static_assert(framesPerHour(kPal) == kFramesPerHour && maxTextFrames(kPal) == kMaxTextFrames &&
+                  firstOutOfRange(kPal) == kFirstOutOfRange,
+              "the 25 values are the rate's at 25");
+
 /// Text HH:MM:SS:FF of a frame count from 0 to 23,039,999 (frames at 25 per second);
 /// hours of 100 or more are written with all their digits. Outside that range:
 /// no text (std::nullopt).
