@@ -4,6 +4,7 @@
 #include <core/maskedit.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,41 @@ void framesToText(benchmark::State& state) {
   }
 }
 BENCHMARK(framesToText);
+
+// The text of a count and the count of a text at 25 beside 29.97 drop-frame: the argument is
+// the index of the rate in allFrameRates (2 is 25, 4 is 29.97df).
+FrameRate rateOf(const benchmark::State& state) {
+  return allFrameRates()[static_cast<std::size_t>(state.range(0))];
+}
+
+void framesToTextAtRate(benchmark::State& state) {
+  const FrameRate rate = rateOf(state);
+  const int32_t limit = firstOutOfRange(rate);
+  char out[kTimeCodeLength + 1];
+  int32_t frames = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(writeTimeCode(frames, out, rate));
+    benchmark::ClobberMemory();
+    frames = (frames + 7919) % limit;
+  }
+  state.SetLabel(std::string(rate.name()));
+}
+BENCHMARK(framesToTextAtRate)->Arg(2)->Arg(4);
+
+void textToFramesAtRate(benchmark::State& state) {
+  const FrameRate rate = rateOf(state);
+  // Texts spread over the day, made once.
+  std::vector<std::string> texts;
+  for (int32_t frames = 0; frames < firstOutOfRange(rate); frames += 7919)
+    texts.push_back(*framesToTimeCode(frames, rate));
+  std::size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(readTimeCode(texts[next], rate));
+    next = next + 1 == texts.size() ? 0 : next + 1;
+  }
+  state.SetLabel(std::string(rate.name()));
+}
+BENCHMARK(textToFramesAtRate)->Arg(2)->Arg(4);
 
 }  // namespace
 

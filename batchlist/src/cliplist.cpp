@@ -28,9 +28,9 @@ bool keyLess(const ClipRecord& a, const ClipRecord& b) {
 
 /// The time code text of a count, empty where it has none, made straight into the
 /// member it initialises (reading a long list builds three per clip).
-std::string timeCodeOrEmpty(int32_t frames) {
+std::string timeCodeOrEmpty(int32_t frames, FrameRate rate) {
   char text[kTimeCodeLength + 1];
-  return std::string(text, writeTimeCode(frames, text));
+  return std::string(text, writeTimeCode(frames, text, rate));
 }
 
 /// OUT - IN, held at the ends of the 32-bit range where it would leave it (no list's
@@ -42,7 +42,29 @@ int32_t durationOf(int32_t inPoint, int32_t outPoint) {
 }
 
 constexpr const char* kTotalCaption = "Общее время: ";
-constexpr int64_t kLargestShownTotal = 8899999;
+
+/// The first total the caption leaves out: 98:53:20:00 at the rate (8,900,000 at 25).
+int64_t firstTotalNotShown(FrameRate rate) {
+  return *framesOf(TimeCodeFields{98, 53, 20, 0, FrameSeparator::Colon}, rate);
+}
+
+/// The counts of a clip's IN and OUT texts read at rate; nothing when either has none.
+struct PointsAt {
+  int32_t inPoint = 0;
+  int32_t outPoint = 0;
+};
+std::optional<PointsAt> pointsAt(const ClipRecord& clip, FrameRate rate) {
+  // The label counts, whatever separator the clip's own rate wrote before its frames.
+  const auto labelAt = [rate](const std::string& text) -> std::optional<int32_t> {
+    const std::optional<TimeCodeFields> fields = readTimeCodeFields(text);
+    if (!fields) return std::nullopt;
+    return framesOf(*fields, rate);
+  };
+  const std::optional<int32_t> in = labelAt(clip.inText());
+  const std::optional<int32_t> out = labelAt(clip.outText());
+  if (!in || !out) return std::nullopt;
+  return PointsAt{*in, *out};
+}
 
 }  // namespace
 
@@ -57,16 +79,17 @@ int findNameClash(const ClipList& list, std::string_view name, int exceptRow) {
 }
 
 ClipRecord::ClipRecord(std::string reel, std::string name, int32_t inPoint, int32_t outPoint,
-                       std::string comment)
+                       std::string comment, FrameRate rate)
     : reel_(std::move(reel)),
       name_(std::move(name)),
       inPoint_(inPoint),
       outPoint_(outPoint),
       duration_(durationOf(inPoint, outPoint)),
       comment_(std::move(comment)),
-      inText_(timeCodeOrEmpty(inPoint_)),
-      outText_(timeCodeOrEmpty(outPoint_)),
-      durationText_(timeCodeOrEmpty(duration_)) {}
+      inText_(timeCodeOrEmpty(inPoint_, rate)),
+      outText_(timeCodeOrEmpty(outPoint_, rate)),
+      durationText_(timeCodeOrEmpty(duration_, rate)),
+      rate_(rate) {}
 
 const ClipList::Slot& ClipList::blank() {
   static const Slot record = std::make_shared<const ClipRecord>();
@@ -74,6 +97,7 @@ const ClipList::Slot& ClipList::blank() {
 }
 
 bool operator==(const ClipList& a, const ClipList& b) {
+  if (a.rate_ != b.rate_) return false;
   return std::equal(a.slots_.begin(), a.slots_.end(), b.slots_.begin(), b.slots_.end(),
                     [](const ClipList::Slot& x, const ClipList::Slot& y) { return *x == *y; });
 }
@@ -90,8 +114,17 @@ void appendShared(std::vector<ClipRecord> clips, std::vector<Slot>& slots) {
 
 }  // namespace
 
+namespace {
+
+bool allAt(const std::vector<ClipRecord>& clips, FrameRate rate) {
+  return std::all_of(clips.begin(), clips.end(),
+                     [rate](const ClipRecord& clip) { return clip.rate() == rate; });
+}
+
+}  // namespace
+
 bool ClipList::assign(std::vector<ClipRecord> clips) {
-  if (clips.size() > static_cast<size_t>(kMaxClips)) return false;
+  if (clips.size() > static_cast<size_t>(kMaxClips) || !allAt(clips, rate_)) return false;
   std::vector<Slot> slots;
   slots.reserve(clips.size() + 1);
   appendShared(std::move(clips), slots);
@@ -101,7 +134,8 @@ bool ClipList::assign(std::vector<ClipRecord> clips) {
 }
 
 bool ClipList::insert(int i, std::vector<ClipRecord> clips) {
-  if (clips.size() > static_cast<size_t>(kMaxClips - clipCount())) return false;
+  if (clips.size() > static_cast<size_t>(kMaxClips - clipCount()) || !allAt(clips, rate_))
+    return false;
   std::vector<Slot> added;
   added.reserve(clips.size());
   if (clips.size() == 1) {
@@ -146,18 +180,41 @@ std::string clipCountCaption(int clipCount) {
 std::string totalTimeCaption(const ClipList& list) {
   int64_t sum = 0;
   for (int i = 0; i < list.clipCount(); ++i) sum += list[i].duration();
-  return totalTimeCaption(list.clipCount(), sum);
+  return totalTimeCaption(list.clipCount(), sum, list.rate());
 }
 
-std::string totalTimeCaption(int clipCount, int64_t totalFrames) {
+std::string totalTimeCaption(int clipCount, int64_t totalFrames, FrameRate rate) {
   std::string caption = kTotalCaption;
   if (clipCount <= 0) return caption;
-  if (totalFrames <= kLargestShownTotal) {
-    if (auto text = framesToTimeCode(static_cast<int32_t>(std::max<int64_t>(totalFrames, -1)))) {
+  if (totalFrames < firstTotalNotShown(rate)) {
+    if (auto text =
+            framesToTimeCode(static_cast<int32_t>(std::max<int64_t>(totalFrames, -1)), rate)) {
       caption += *text;
     }
   }
   return caption;
+}
+
+std::vector<int> clipsAbsentAt(const ClipList& list, FrameRate rate) {
+  std::vector<int> absent;
+  for (int i = 0; i < list.clipCount(); ++i) {
+    if (!pointsAt(list[i], rate)) absent.push_back(i);
+  }
+  return absent;
+}
+
+ClipList atRate(const ClipList& list, FrameRate rate) {
+  std::vector<ClipRecord> clips;
+  clips.reserve(static_cast<size_t>(list.clipCount()));
+  for (int i = 0; i < list.clipCount(); ++i) {
+    const ClipRecord& clip = list[i];
+    const std::optional<PointsAt> points = pointsAt(clip, rate);
+    clips.emplace_back(clip.reel(), clip.name(), points ? points->inPoint : clip.inPoint(),
+                       points ? points->outPoint : clip.outPoint(), clip.comment(), rate);
+  }
+  ClipList result(rate);
+  result.assign(std::move(clips));
+  return result;
 }
 
 void sortirSelection(ClipList& list) {

@@ -27,7 +27,8 @@ int digitOfKey(int keyCode) {
   return -1;
 }
 
-void editText(int keyCode, std::string& text, int& k, int selectionLength, const Beeper& beeper) {
+void editText(int keyCode, std::string& text, int& k, int selectionLength, const Beeper& beeper,
+              FrameRate rate) {
   if (k >= kTimeCodeLength) return;
   if (keyCode == kKeyEnter) return;
   const int digit = digitOfKey(keyCode);
@@ -35,7 +36,7 @@ void editText(int keyCode, std::string& text, int& k, int selectionLength, const
 
   // Only the fallback to a slot that never held a valid text leaves a box with another
   // length; an editing key starts such a box over from the empty mask.
-  if (text.size() != static_cast<size_t>(kTimeCodeLength)) text = kEmptyMask;
+  if (text.size() != static_cast<size_t>(kTimeCodeLength)) text = emptyMask(rate);
 
   clearSelection(text, k, selectionLength);
 
@@ -54,22 +55,28 @@ void editText(int keyCode, std::string& text, int& k, int selectionLength, const
     return;
   }
 
+  // The largest hours (24) and frames (the timebase - 1) as their tens and units digits.
+  const int lastFrame = rate.timebase() - 1;
+  const bool framesField = k >= 8;
+  const int tensLimit = framesField ? lastFrame / 10 : 2;
+  const int unitsLimit = framesField ? lastFrame % 10 : 4;
+
   if (k == 2 || k == 5 || k == 8) ++k;
   if (k == 0 || k == 9) {
-    if (digit > 2) {
+    if (digit > tensLimit) {
       beeper.playBeepPattern(beeps::refusedDigit);
       return;
     }
-    // A units digit that could not follow the new tens digit is dropped.
+    // A units digit that could not follow the largest tens digit is dropped.
     const char units = at(text, k + 2);
-    if (units >= '5' && units <= '9') at(text, k + 2) = '*';
+    if (units > '0' + unitsLimit && units <= '9') at(text, k + 2) = '*';
   } else if (k == 3 || k == 6) {
     if (digit > 5) {
       beeper.playBeepPattern(beeps::refusedDigit);
       return;
     }
   } else if (k == 1 || k == 10) {
-    if (at(text, k) == '2' && digit >= 5) {
+    if (at(text, k) == '0' + tensLimit && digit > unitsLimit) {
       beeper.playBeepPattern(beeps::refusedDigit);
       return;
     }
@@ -81,10 +88,10 @@ void editText(int keyCode, std::string& text, int& k, int selectionLength, const
 }  // namespace
 
 void editMaskKey(int keyCode, std::string& text, int& caret, int selectionLength,
-                 TimeCodeState& state, const Beeper& beeper) {
+                 TimeCodeState& state, const Beeper& beeper, FrameRate rate) {
   state.maskCheckOn = false;
   int k = std::clamp(caret, 0, kTimeCodeLength);
-  editText(keyCode, text, k, std::max(selectionLength, 0), beeper);
+  editText(keyCode, text, k, std::max(selectionLength, 0), beeper, rate);
   caret = k;
   state.maskCheckOn = true;
 }

@@ -29,6 +29,11 @@ EntryInput entry(const char* in, const char* out) {
   return e;
 }
 
+EntryInput at(const char* rate, EntryInput e) {
+  e.rate = *frameRateByName(rate);
+  return e;
+}
+
 EntryInput withInOffset(EntryInput e, const char* offset, bool plus) {
   e.inOffsetOn = true;
   e.inPlusText = offset;
@@ -101,9 +106,11 @@ TEST_P(ValidateClipTest, checksInOrder) {
     EXPECT_EQ(result.record.inPoint(), c.inPoint);
     EXPECT_EQ(result.record.outPoint(), c.outPoint);
     EXPECT_EQ(result.record.duration(), c.outPoint - c.inPoint);
-    EXPECT_EQ(result.record.inText(), *framesToTimeCode(c.inPoint));
-    EXPECT_EQ(result.record.outText(), *framesToTimeCode(c.outPoint));
-    EXPECT_EQ(result.record.durationText(), *framesToTimeCode(c.outPoint - c.inPoint));
+    const FrameRate rate = c.input.rate;
+    EXPECT_EQ(result.record.rate(), rate);
+    EXPECT_EQ(result.record.inText(), *framesToTimeCode(c.inPoint, rate));
+    EXPECT_EQ(result.record.outText(), *framesToTimeCode(c.outPoint, rate));
+    EXPECT_EQ(result.record.durationText(), *framesToTimeCode(c.outPoint - c.inPoint, rate));
   }
 }
 
@@ -188,7 +195,39 @@ INSTANTIATE_TEST_SUITE_P(
              false, F::InBox},
         Case{"unreadableOutOffsetRefusedAsBadOut",
              withOutOffset(entry("00:00:10:00", "00:00:20:00"), "00:00:99:00", true), {A::Ok},
-             {kBadOut}, false, F::OutBox}),
+             {kBadOut}, false, F::OutBox},
+        // At other rates: the boxes' texts, the record and the limits follow the entry's rate.
+        Case{"dropFrameClip", at("29.97df", entry("00:01:00;02", "00:10:00;00")), {}, {}, true,
+             F::None, 1800, 17982},
+        Case{"dropFrameSkippedLabelRefusedAsBadIn",
+             at("29.97df", entry("00:01:00;01", "00:10:00;00")), {A::Ok}, {kBadIn}, false,
+             F::InBox},
+        Case{"dropFrameColonTextRefusedAsBadOut",
+             at("29.97df", entry("00:01:00;02", "00:10:00:00")), {A::Ok}, {kBadOut}, false,
+             F::OutBox},
+        Case{"frames29AtThirty", at("30", entry("00:00:00:29", "00:00:10:29")), {}, {}, true,
+             F::None, 29, 329},
+        Case{"palTextOfFrames29RefusedAsBadIn", entry("00:00:00:29", "00:00:10:00"), {A::Ok},
+             {kBadIn}, false, F::InBox},
+        Case{"twoSecondsAtThirtyAsksNothing", at("29.97", entry("00:00:00:00", "00:00:02:00")), {},
+             {}, true, F::None, 0, 60},
+        Case{"underTwoSecondsAtThirtyAsks", at("29.97", entry("00:00:00:00", "00:00:01:29")),
+             {A::Yes}, {kShort}, true, F::None, 0, 59},
+        Case{"oneDropFrameHourAsksNothing", at("29.97df", entry("00:00:00;00", "01:00:00;00")), {},
+             {}, true, F::None, 0, 107892},
+        Case{"overOneDropFrameHourAsks", at("29.97df", entry("00:00:00;00", "01:00:00;01")),
+             {A::Yes}, {kLong}, true, F::None, 0, 107893},
+        Case{"oneHourAtSixtyAsksNothing", at("60", entry("00:00:00:00", "01:00:00:00")), {}, {},
+             true, F::None, 0, 216000},
+        Case{"offsetUpToTwentyFiveHoursAtDropFrame",
+             withInOffset(at("29.97df", entry("24:59:59;29", "**:**:**;**")), "00:00:00;01", true),
+             {A::Ok}, {kBadLength}, false, F::InBox},
+        Case{"offsetBeyondTwentyFiveHoursAtDropFrame",
+             withInOffset(at("29.97df", entry("24:59:59;29", "**:**:**;**")), "00:00:00;02", true),
+             {A::Ok}, {kBadIn}, false, F::InBox},
+        Case{"outOffsetReachesTwentyFiveHoursAtSixty",
+             withOutOffset(at("60", entry("24:00:00:00", "24:59:59:59")), "00:00:00:01", true), {},
+             {}, true, F::None, 5184000, 5400000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ValidateClip : public ::testing::Test {

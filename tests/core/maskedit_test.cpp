@@ -6,6 +6,9 @@
 #include <vector>
 
 namespace marnock {
+
+inline void PrintTo(FrameRate rate, std::ostream* os) { *os << rate.name(); }
+
 namespace {
 
 constexpr int kLeft = 37;
@@ -19,7 +22,7 @@ class MaskEditFixture {
  protected:
   /// One key as the box delivers it.
   void key(int code, int selection = 0) {
-    editMaskKey(code, text, caret, selection, state, beeper);
+    editMaskKey(code, text, caret, selection, state, beeper, rate);
   }
   /// Focus arrives (everything selected), then the keys go down one by one.
   void focusAndType(const std::string& digits) {
@@ -38,6 +41,7 @@ class MaskEditFixture {
 
   std::string text = kEmptyMask;
   int caret = 0;
+  FrameRate rate = kPal;
   TimeCodeState state;
   Flags flags;
   ToneRecorder recorder;
@@ -249,6 +253,151 @@ TEST_F(MaskEdit, typedTextAlwaysParses) {
     }
   }
 }
+
+// At other rates: the separator before the frames and the frames field's digits.
+struct RateKeyCase {
+  const char* name;
+  const char* rate;
+  const char* before;
+  int caret;
+  int selection;
+  int key;
+  const char* after;
+  int caretAfter;
+  bool refused;
+};
+
+void PrintTo(const RateKeyCase& c, std::ostream* os) { *os << c.rate << ' ' << c.name; }
+
+class MaskEditAtRateTest : public MaskEditFixture, public ::testing::TestWithParam<RateKeyCase> {};
+
+TEST_P(MaskEditAtRateTest, rewritesTextAndCaret) {
+  const RateKeyCase& c = GetParam();
+  rate = *frameRateByName(c.rate);
+  text = c.before;
+  caret = c.caret;
+  key(c.key, c.selection);
+  EXPECT_EQ(text, c.after);
+  EXPECT_EQ(caret, c.caretAfter);
+  EXPECT_EQ(refusals(), c.refused ? 1 : 0);
+  EXPECT_EQ(recorder.played.size(), c.refused ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MaskEditAtRateTest,
+                         ::testing::Values(
+                             // Drop-frame: ";" is skipped and kept as ":" is.
+                             RateKeyCase{"digitSkipsSemicolon", "29.97df", "**:**:**;**", 8, 0, '1',
+                                         "**:**:**;1*", 10, false},
+                             RateKeyCase{"backspaceSkipsSemicolon", "29.97df", "12:34:56;18", 9, 0,
+                                         kKeyBackspace, "12:34:5*;18", 7, false},
+                             RateKeyCase{"deleteSkipsSemicolon", "29.97df", "12:34:56;18", 8, 0,
+                                         kKeyDelete, "12:34:56;*8", 10, false},
+                             RateKeyCase{"selectionClearKeepsSemicolon", "29.97df", "12:34:56;18",
+                                         0, 11, kKeyBackspace, "**:**:**;**", 0, false},
+                             RateKeyCase{"emptyTextStartsFromDropFrameMask", "29.97df", "", 0, 0,
+                                         '1', "1*:**:**;**", 1, false},
+                             RateKeyCase{"framesTwentyNineAtDropFrame", "29.97df", "**:**:**;2*",
+                                         10, 0, '9', "**:**:**;29", 11, false},
+                             RateKeyCase{"skippedLabelIsTypedAndLeftToTheCheck", "29.97df",
+                                         "00:01:00;0*", 10, 0, '1', "00:01:00;01", 11, false},
+                             RateKeyCase{"framesTensFiveAt5994", "59.94df", "**:**:**;**", 9, 0,
+                                         '5', "**:**:**;5*", 10, false},
+                             // The frames field follows the timebase.
+                             RateKeyCase{"framesTensThreeAtThirtyRefused", "30", "**:**:**:**", 9,
+                                         0, '3', "**:**:**:**", 9, true},
+                             RateKeyCase{"framesTensKeepsUnitsNineAtThirty", "30", "**:**:**:*9", 9,
+                                         0, '2', "**:**:**:29", 10, false},
+                             RateKeyCase{"framesUnitsFourAfterTwoAt24Refused", "24", "**:**:**:2*",
+                                         10, 0, '4', "**:**:**:2*", 10, true},
+                             RateKeyCase{"framesUnitsThreeAfterTwoAt24", "23.976", "**:**:**:2*",
+                                         10, 0, '3', "**:**:**:23", 11, false},
+                             RateKeyCase{"framesTensDropsUnitsFourAt24", "24", "**:**:**:*4", 9, 0,
+                                         '1', "**:**:**:1*", 10, false},
+                             RateKeyCase{"framesTensFourAtFifty", "50", "**:**:**:*9", 9, 0, '4',
+                                         "**:**:**:49", 10, false},
+                             RateKeyCase{"framesTensFiveAtFiftyRefused", "50", "**:**:**:**", 9, 0,
+                                         '5', "**:**:**:**", 9, true},
+                             RateKeyCase{"framesTensSixAtSixtyRefused", "60", "**:**:**:**", 9, 0,
+                                         '6', "**:**:**:**", 9, true},
+                             // The hours stay 0 to 24 at every rate.
+                             RateKeyCase{"hoursTensThreeAtSixtyRefused", "60", "**:**:**:**", 0, 0,
+                                         '3', "**:**:**:**", 0, true},
+                             RateKeyCase{"hoursUnitsFiveAfterTwoAtSixtyRefused", "60",
+                                         "2*:**:**:**", 1, 0, '5', "2*:**:**:**", 1, true},
+                             RateKeyCase{"hoursTensDropsUnitsFiveAtThirty", "30", "*5:**:**:**", 0,
+                                         0, '1', "1*:**:**:**", 1, false}),
+                         [](const auto& info) {
+                           std::string name = std::string(info.param.rate) + "_" + info.param.name;
+                           for (char& c : name) c = c == '.' ? '_' : c;
+                           return name;
+                         });
+
+class MaskEditEveryRate : public MaskEditFixture, public ::testing::TestWithParam<FrameRate> {
+ protected:
+  MaskEditEveryRate() {
+    rate = GetParam();
+    text = emptyMask(rate);
+  }
+};
+
+// The frames field takes exactly the frames the rate has, 00 to the timebase - 1.
+TEST_P(MaskEditEveryRate, framesFieldTakesExactlyTheRatesFrames) {
+  for (int tens = 0; tens <= 9; ++tens) {
+    for (int units = 0; units <= 9; ++units) {
+      text = emptyMask(rate);
+      caret = 9;
+      recorder.played.clear();
+      key('0' + tens);
+      key('0' + units);
+      const bool exists = tens * 10 + units < rate.timebase();
+      EXPECT_EQ(refusals() == 0, exists) << tens << units << ' ' << text;
+      if (!exists) continue;
+      std::string copy = text;
+      std::string normalized;
+      bool ok = false;
+      int bad = 0;
+      int32_t frames = -1;
+      parseTimeCode(state, 0, copy, normalized, ok, bad, frames, rate);
+      EXPECT_TRUE(ok) << text;
+      EXPECT_EQ(frames, tens * 10 + units);
+    }
+  }
+}
+
+TEST_P(MaskEditEveryRate, typedTextAlwaysParses) {
+  const std::string digits = "0123456789";
+  for (char a : digits) {
+    for (char b : digits) {
+      for (int start : {0, 3, 6, 9}) {
+        text = emptyMask(rate);
+        caret = start;
+        key(a);
+        key(b);
+        EXPECT_EQ(text[8], frameSeparator(rate));
+        int32_t frames = -1;
+        std::string normalized;
+        bool ok = false;
+        int bad = 0;
+        std::string copy = text;
+        parseTimeCode(state, 0, copy, normalized, ok, bad, frames, rate);
+        // At drop-frame the minutes alone can make a label the rate skips (00:01:00;00);
+        // the check, not the mask, refuses it, at the frames field.
+        const auto digit = [&](std::size_t i) { return text[i] == '*' ? 0 : text[i] - '0'; };
+        const int minutes = digit(3) * 10 + digit(4);
+        const bool skipped = rate.dropFrame() && minutes % 10 != 0;
+        ASSERT_EQ(ok, !skipped) << text;
+        EXPECT_EQ(bad, skipped ? 9 : 0) << text;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, MaskEditEveryRate, ::testing::ValuesIn(allFrameRates()),
+                         [](const auto& info) {
+                           std::string name = "fps" + std::string(info.param.name());
+                           for (char& c : name) c = c == '.' ? '_' : c;
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace marnock

@@ -1,6 +1,8 @@
 #pragma once
 // The clip list: the document the main window edits.
 
+#include <core/framerate.h>
+
 #include <algorithm>
 #include <compare>
 #include <cstddef>
@@ -16,15 +18,16 @@ namespace marnock {
 
 /// One clip, a value that keeps itself consistent: it is made from its reel, name,
 /// IN, OUT and comment; the duration and the three time code texts follow from
-/// them. Counts are frames at 25 per second; a text is the framesToTimeCode form
-/// of its count (empty where that count has none). Texts are UTF-8. The default
-/// value is the blank record: empty texts and zero counts.
+/// them. Counts are frames at the record's rate (25 unless told); a text is the
+/// framesToTimeCode form of its count at that rate (empty where that count has none;
+/// HH:MM:SS;FF at drop-frame). Texts are UTF-8. The default value is the blank record:
+/// empty texts and zero counts, at 25.
 class ClipRecord {
  public:
   ClipRecord() = default;
-  /// inPoint and outPoint in frames; the duration is outPoint - inPoint.
+  /// inPoint and outPoint in frames at rate; the duration is outPoint - inPoint.
   ClipRecord(std::string reel, std::string name, int32_t inPoint, int32_t outPoint,
-             std::string comment);
+             std::string comment, FrameRate rate = kPal);
 
   const std::string& reel() const noexcept { return reel_; }
   const std::string& name() const noexcept { return name_; }
@@ -35,6 +38,8 @@ class ClipRecord {
   const std::string& inText() const noexcept { return inText_; }
   const std::string& outText() const noexcept { return outText_; }
   const std::string& durationText() const noexcept { return durationText_; }
+  /// The rate of the counts and texts.
+  FrameRate rate() const noexcept { return rate_; }
 
   friend bool operator==(const ClipRecord&, const ClipRecord&) = default;
 
@@ -48,32 +53,52 @@ class ClipRecord {
   std::string inText_;
   std::string outText_;
   std::string durationText_;
+  FrameRate rate_{};
 };
 
 inline constexpr int16_t kMaxClips = 32767;
 
 /// The clips in list order (slots 0 .. clipCount-1) followed by one trailing blank
-/// record, so the storage always has clipCount + 1 slots.
+/// record, so the storage always has clipCount + 1 slots. The list has a rate (25 unless
+/// set) and every clip is at it: a clip at another rate is refused by append, insert,
+/// assign and replace. The trailing blank record is the same at every rate.
 class ClipList {
  public:
   ClipList() : slots_(1, blank()) {}
+  /// An empty list at rate.
+  explicit ClipList(FrameRate rate) : slots_(1, blank()), rate_(rate) {}
+
+  /// The rate of every clip of the list.
+  FrameRate rate() const noexcept { return rate_; }
+  /// Sets the rate of an empty list; false, and nothing changed, when the list holds
+  /// clips (atRate re-makes them at another rate).
+  bool setRate(FrameRate rate) noexcept {
+    if (!empty()) return false;
+    rate_ = rate;
+    return true;
+  }
 
   int16_t clipCount() const noexcept { return static_cast<int16_t>(slots_.size() - 1); }
   bool empty() const noexcept { return slots_.size() == 1; }
 
   /// Slot i, 0 <= i <= clipCount (clipCount is the trailing blank record).
   const ClipRecord& operator[](int i) const { return *slots_[static_cast<size_t>(i)]; }
-  /// Puts clip in place of clip i (isClip(i)).
-  void replace(int i, ClipRecord clip) { slots_[static_cast<size_t>(i)] = make(std::move(clip)); }
+  /// Puts clip in place of clip i (isClip(i)); false, and nothing changed, when the clip is
+  /// at another rate than the list.
+  bool replace(int i, ClipRecord clip) {
+    if (clip.rate() != rate_) return false;
+    slots_[static_cast<size_t>(i)] = make(std::move(clip));
+    return true;
+  }
   /// True when i names a clip (0 <= i < clipCount).
   bool isClip(int i) const noexcept { return i >= 0 && i < clipCount(); }
 
-  /// Empties the list: one blank slot.
+  /// Empties the list: one blank slot; the rate stays.
   void reset() { slots_.assign(1, blank()); }
   /// Appends a clip before the trailing blank record; false, and nothing
-  /// changed, when the list already holds kMaxClips clips.
+  /// changed, when the list already holds kMaxClips clips or the clip is at another rate.
   bool append(ClipRecord clip) {
-    if (full()) return false;
+    if (full() || clip.rate() != rate_) return false;
     slots_.insert(slots_.end() - 1, make(std::move(clip)));
     return true;
   }
@@ -88,7 +113,7 @@ class ClipList {
   }
   /// Puts clips in before slot i (0 <= i <= clipCount; clipCount appends); the following
   /// slots move down. False, and nothing changed, when the list would then hold more than
-  /// kMaxClips clips.
+  /// kMaxClips clips or a clip is at another rate.
   bool insert(int i, std::vector<ClipRecord> clips);
 
   using Slot = std::shared_ptr<const ClipRecord>;
@@ -161,14 +186,14 @@ class ClipList {
 
   /// All slots, the trailing blank record last.
   Records records() const { return Records(slots_); }
-  /// Replaces every clip with clips (at most kMaxClips; false, and nothing
-  /// changed, beyond that). The trailing blank record is added here.
+  /// Replaces every clip with clips (at most kMaxClips, each at the list's rate; false,
+  /// and nothing changed, otherwise). The trailing blank record is added here.
   bool assign(std::vector<ClipRecord> clips);
   /// Puts the clips in the order given by order, a permutation of 0 .. clipCount-1
   /// (order[k] is the index of the clip that goes to slot k).
   void reorder(const std::vector<int>& order);
 
-  /// The same clips in the same order.
+  /// The same rate and the same clips in the same order.
   friend bool operator==(const ClipList& a, const ClipList& b);
 
  private:
@@ -179,7 +204,19 @@ class ClipList {
   static const Slot& blank();
 
   std::vector<Slot> slots_;
+  FrameRate rate_{};
 };
+
+/// The indexes (in list order) of the clips whose IN or OUT text does not exist at rate:
+/// frames at or above its timebase, a label its drop-frame skips, or a count without a
+/// text. Empty when every clip can keep its texts at rate.
+std::vector<int> clipsAbsentAt(const ClipList& list, FrameRate rate);
+
+/// The list at rate: every clip re-made so its IN and OUT texts stay as written (the counts
+/// read from them at rate; reel, name and comment unchanged), in the same order. The
+/// caller refuses the change when clipsAbsentAt(list, rate) is not empty; a clip absent at
+/// rate would keep its counts, its texts written anew.
+ClipList atRate(const ClipList& list, FrameRate rate);
 
 /// The rule of what counts as the same clip name, for every check of a name: the same
 /// bytes exactly (case, spaces and all). A table of names hashes their bytes for it.
@@ -215,14 +252,15 @@ enum class UpdateOutcome { Updated, NameExists, NoSuchRow };
 /// Changes nothing.
 UpdateOutcome checkUpdateClip(const ClipList& list, int row, std::string_view candidateName);
 
-/// Caption of the total-time label: "Общее время: " followed by the time code of
-/// the sum of all durations (summed in 64 bits) when that sum is below 8,900,000
-/// frames, else nothing after the blank; an empty list gives "Общее время: ".
+/// Caption of the total-time label: "Общее время: " followed by the time code at the
+/// list's rate of the sum of all durations (summed in 64 bits) when that sum is below
+/// 98:53:20:00 at the rate (8,900,000 frames at 25), else nothing after the blank; an
+/// empty list gives "Общее время: ". At drop-frame the time code has ";" before the frames.
 std::string totalTimeCaption(const ClipList& list);
 
 /// The same caption for a list of clipCount clips (0 ... 32,767) whose durations add up
-/// to totalFrames frames, for a caller that keeps the sum as the list changes.
-std::string totalTimeCaption(int clipCount, int64_t totalFrames);
+/// to totalFrames frames at rate, for a caller that keeps the sum as the list changes.
+std::string totalTimeCaption(int clipCount, int64_t totalFrames, FrameRate rate = kPal);
 
 /// The total-time caption after the list was emptied by New or by a file that held
 /// no clips: "Общее время:", without the blank that follows it otherwise.

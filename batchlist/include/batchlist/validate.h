@@ -24,6 +24,7 @@ struct EntryInput {
   bool outOffsetPlus = false;  ///< true: OUT+ added, false: subtracted
   bool logComment = false;     ///< Check4
   std::string comment;         ///< Text1
+  FrameRate rate{};            ///< the rate of the boxes' texts and of the record made
 };
 
 /// Where the focus goes after a refusal.
@@ -55,7 +56,9 @@ class ClipCheckWords {
 /// OUT with offset, negative length, under 2 seconds asks, over 1 hour asks),
 /// plays beeps::warning before each message, shows it through prompt and, when
 /// the clip passes, returns the complete record (comment only when logComment).
-/// Time code texts are converted with parseTimeCode on slot 0. A text that is not a
+/// Time code texts are converted with parseTimeCode on slot 0 at input.rate, and the
+/// record is made at that rate; the limits are time codes at the rate (points up to
+/// 25:00:00:00, a short clip under 00:00:02:00, a long one over 01:00:00:00). A text that is not a
 /// time code (the boxes normally admit only valid ones) is refused like a point out of
 /// range: words.badInText() for the IN or IN+ box, badOutText() for OUT or OUT+.
 /// Only the answer Yes lets a short or long clip through. On failure record is empty.
