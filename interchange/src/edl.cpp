@@ -4,13 +4,13 @@
 // comment lines.
 
 #include <array>
-#include <cstdio>
-#include <map>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common.h"
+#include "textwriter.h"
 
 namespace marnock::interchange {
 namespace {
@@ -91,8 +91,8 @@ class ReelFields {
   }
 
  private:
-  std::set<std::string> taken_;
-  std::map<std::string, std::string> shortForms_;
+  std::unordered_set<std::string> taken_;
+  std::unordered_map<std::string, std::string> shortForms_;
 };
 
 /// The words of a line that an event is read from: the first eight and the last four, which
@@ -182,49 +182,55 @@ class CmxEdl final : public ClipFormat {
   ExportResult exportList(const ClipList& list, std::string_view title) const override {
     Warnings warnings;
     ExportResult result;
-    std::string& out = result.bytes;
-    out.reserve(64 + static_cast<std::size_t>(list.clipCount()) * 180);
-    out += "TITLE: ";
-    out += oneLine(title, warnings);
-    out += "\r\nFCM: NON-DROP FRAME\r\n\r\n";
+    const int n = list.clipCount();
+    std::size_t texts = 0;
+    for (int i = 0; i < n; ++i)
+      texts += 2 * list[i].reel().size() + list[i].name().size() + list[i].comment().size();
+    // The event line (some 80 bytes) and the keys of the comment lines besides the texts.
+    TextWriter w(result.bytes, 64 + title.size() + static_cast<std::size_t>(n) * 136 + texts);
+    w.room(64 + title.size());
+    w.put("TITLE: ");
+    w.putOneLine(title, warnings);
+    w.put("\r\nFCM: NON-DROP FRAME\r\n\r\n");
     std::int64_t record = kRecordStart;
     ReelFields reels(list);
-    for (int i = 0; i < list.clipCount(); ++i) {
+    for (int i = 0; i < n; ++i) {
       const ClipRecord& c = list[i];
-      char number[16];
-      std::snprintf(number, sizeof number, "%03d", i + 1);
-      out += number;
-      out += "  ";
       const std::string& reel = reels.fieldOf(c.reel(), result.reelMappings);
       if (&reel != &c.reel()) warnings.add(ExportWarning::ReelShortened);
-      out += reel;
-      out.append(reel.size() < 8 ? 8 - reel.size() : 0, ' ');
-      out += " AA/V  C        ";
-      appendTimeCode(out, c.inPoint());
-      out += ' ';
-      appendTimeCode(out, c.outPoint());
-      out += ' ';
-      appendTimeCode(out, record);
-      out += ' ';
+      w.room(reel.size() + 2 * c.reel().size() + c.name().size() + c.comment().size() +
+             4 * kMaxAnyTimeCodeLength + 128);
+      w.number3(i + 1);
+      w.put("  ");
+      w.put(reel);
+      for (std::size_t k = reel.size(); k < 8; ++k) w.put(' ');
+      w.put(" AA/V  C        ");
+      w.timeCode(c.inPoint());
+      w.put(' ');
+      w.timeCode(c.outPoint());
+      w.put(' ');
+      w.timeCode(record);
+      w.put(' ');
       const std::int64_t recordOut = record + c.duration();
-      appendTimeCode(out, recordOut);
-      out += "\r\n* FROM CLIP NAME: ";
-      out += oneLine(c.name(), warnings);
-      out += "\r\n* REEL: ";
-      out += oneLine(c.reel(), warnings);
-      out += "\r\n";
+      w.timeCode(recordOut);
+      w.put("\r\n* FROM CLIP NAME: ");
+      w.putOneLine(c.name(), warnings);
+      w.put("\r\n* REEL: ");
+      w.putOneLine(c.reel(), warnings);
+      w.put("\r\n");
       if (!c.comment().empty()) {
-        out += "* COMMENT: ";
-        out += oneLine(c.comment(), warnings);
-        out += "\r\n";
+        w.put("* COMMENT: ");
+        w.putOneLine(c.comment(), warnings);
+        w.put("\r\n");
       }
-      out += "\r\n";
+      w.put("\r\n");
       warnings.checkDay(c.inPoint());
       warnings.checkDay(c.outPoint());
       warnings.checkDay(recordOut);
       record = recordOut;
     }
-    if (list.clipCount() > 999) warnings.add(ExportWarning::EventNumbersBeyond999);
+    w.finish();
+    if (n > 999) warnings.add(ExportWarning::EventNumbersBeyond999);
     result.warnings = warnings.take();
     return result;
   }
