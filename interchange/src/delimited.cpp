@@ -33,9 +33,13 @@ std::size_t fieldRoom(std::string_view field) { return 2 * field.size() + 2; }
 void putField(TextWriter& w, std::string_view field, char delimiter) {
   if (!needsQuotes(field, delimiter)) return w.put(field);
   w.put('"');
-  for (char c : field) {
-    if (c == '"') w.put('"');
-    w.put(c);
+  // The runs between quotes as they are, each quote doubled.
+  for (std::size_t at = 0;;) {
+    const std::size_t quote = scan::findAny<'"'>(field.data(), at, field.size());
+    w.put(field.substr(at, quote - at));
+    if (quote == field.size()) break;
+    w.put("\"\"");
+    at = quote + 1;
   }
   w.put('"');
 }
