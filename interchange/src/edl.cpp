@@ -159,19 +159,27 @@ bool ofOtherRate(std::string_view word) {
   return parseTimeCode(probe).has_value();
 }
 
-/// The text after a "* KEY:" comment line's key, or nothing when line is not one.
-std::optional<std::string_view> commentValue(std::string_view line, std::string_view key) {
-  // Blanks at the end belong to the text, so only the start is trimmed.
+/// What follows the "*" of a comment line and the blanks after it; nothing when line is no
+/// comment line.
+std::optional<std::string_view> commentOf(std::string_view line) {
   std::string_view t = line;
   while (!t.empty() && (t[0] == ' ' || t[0] == '\t')) t.remove_prefix(1);
   if (t.empty() || t[0] != '*') return std::nullopt;
   t.remove_prefix(1);
   while (!t.empty() && (t[0] == ' ' || t[0] == '\t')) t.remove_prefix(1);
-  if (t.size() < key.size() || !equalsNoCase(t.substr(0, key.size()), key)) return std::nullopt;
-  t.remove_prefix(key.size());
-  // One blank after the colon belongs to the layout; the rest is the text.
-  if (!t.empty() && t[0] == ' ') t.remove_prefix(1);
   return t;
+}
+
+/// The text after key in comment (commentOf's part of a "* KEY:" line), or nothing when the
+/// comment has another key.
+std::optional<std::string_view> commentValue(std::string_view comment, std::string_view key) {
+  // Blanks at the end belong to the text, so only the start is trimmed.
+  if (comment.size() < key.size() || !equalsNoCase(comment.substr(0, key.size()), key))
+    return std::nullopt;
+  comment.remove_prefix(key.size());
+  // One blank after the colon belongs to the layout; the rest is the text.
+  if (!comment.empty() && comment[0] == ' ') comment.remove_prefix(1);
+  return comment;
 }
 
 class CmxEdl final : public ClipFormat {
@@ -272,13 +280,14 @@ class CmxEdl final : public ClipFormat {
       if (t.empty()) continue;
       if (t[0] == '*') {
         if (!event) continue;
-        if (auto v = commentValue(line, kClipName)) {
+        const std::string_view comment = commentOf(line).value_or(std::string_view());
+        if (auto v = commentValue(comment, kClipName)) {
           event->name = std::string(*v);
-        } else if (auto to = commentValue(line, kToClipName)) {
+        } else if (auto to = commentValue(comment, kToClipName)) {
           event->toName = std::string(*to);
-        } else if (auto r = commentValue(line, kReel)) {
+        } else if (auto r = commentValue(comment, kReel)) {
           event->reel = std::string(*r);
-        } else if (auto m = commentValue(line, kComment)) {
+        } else if (auto m = commentValue(comment, kComment)) {
           event->comment = std::string(*m);
         }
         continue;
