@@ -103,16 +103,6 @@ void Warnings::add(ExportWarning w) {
   list_.push_back(w);
 }
 
-std::string oneLine(std::string_view text, Warnings& warnings) {
-  std::string s(text);
-  for (char& c : s)
-    if (c == '\t' || c == '\r' || c == '\n') {
-      c = ' ';
-      warnings.add(ExportWarning::CharacterReplaced);
-    }
-  return s;
-}
-
 namespace {
 
 // The fewest bytes of text a clip takes in any format: two time codes of 10 characters

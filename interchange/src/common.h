@@ -104,9 +104,6 @@ class Warnings {
   unsigned seen_ = 0;
 };
 
-/// text with every tab, CR and LF written as a space; warns CharacterReplaced when one was.
-std::string oneLine(std::string_view text, Warnings& warnings);
-
 /// Builds the list of an import apart, clip by clip, with the checks of a typed clip. Keeps
 /// the first kMaxImportProblems refusals and counts the rest.
 class ClipAdmission {

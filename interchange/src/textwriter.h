@@ -60,8 +60,8 @@ class TextWriter {
     std::memcpy(p_, first, 20);
     p_ += length;
   }
-  /// text with every tab, CR and LF written as a space, as oneLine gives it (warns
-  /// CharacterReplaced when one was); the room for text must be there.
+  /// text with every tab, CR and LF written as a space, for a format of one line a clip
+  /// (warns CharacterReplaced when one was); the room for text must be there.
   void putOneLine(std::string_view text, Warnings& warnings) {
     std::size_t at = scan::findAny<'\t', '\r', '\n'>(text.data(), 0, text.size());
     char* const start = p_;
