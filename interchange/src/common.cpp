@@ -108,15 +108,6 @@ namespace {
 // The fewest bytes of text a clip takes in any format: two time codes of 10 characters
 // ("0:00:00:00") and what stands between them; the room for a text's clips is sized by it.
 constexpr std::size_t kLeastClipBytes = 20;
-constexpr std::size_t kFewestNameSlots = 16;
-
-std::uint32_t nameHash(std::string_view name) {
-  // Over the bytes, as sameClipName compares them. FNV-1a: names are short, and a simple hash over
-  // them is as good as any.
-  std::uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
-}
 
 }  // namespace
 
@@ -124,52 +115,16 @@ ClipAdmission::ClipAdmission(std::size_t textBytes) {
   const std::size_t clips =
       std::min(textBytes / kLeastClipBytes + 1, static_cast<std::size_t>(kMaxClips));
   clips_.reserve(clips);
-  // At least twice the clips: probes stay short however full the list.
-  std::size_t slots = kFewestNameSlots;
-  while (slots < 2 * clips) slots *= 2;
-  names_.assign(slots, 0);
-  mask_ = slots - 1;
-}
-
-void ClipAdmission::growNames() {
-  std::vector<std::uint64_t> old(names_.size() * 2, 0);
-  old.swap(names_);
-  mask_ = names_.size() - 1;
-  for (const std::uint64_t entry : old) {
-    if (entry == 0) continue;
-    std::size_t slot = static_cast<std::uint32_t>(entry >> 32) & mask_;
-    while (names_[slot] != 0) slot = (slot + 1) & mask_;
-    names_[slot] = entry;
-  }
-}
-
-std::size_t ClipAdmission::slotOf(std::string_view name, std::uint32_t hash) const {
-  for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
-    const std::uint64_t entry = names_[slot];
-    if (entry == 0) return slot;
-    if (static_cast<std::uint32_t>(entry >> 32) == hash &&
-        sameClipName(clips_[static_cast<std::uint32_t>(entry) - 1].name(), name))
-      return slot;
-  }
-}
-
-void ClipAdmission::expect(std::string_view name) const {
-#if defined(__GNUC__)
-  __builtin_prefetch(&names_[nameHash(name) & mask_]);
-#else
-  (void)name;
-#endif
+  names_.reserve(clips);
 }
 
 std::optional<ImportFault> ClipAdmission::check(std::string_view name, std::int32_t inPoint,
                                                 std::int32_t outPoint) {
   if (outPoint < inPoint) return ImportFault::InAfterOut;
   if (inPoint < 0 || outPoint > kFirstOutOfRange) return ImportFault::OutOfRange;
-  if (2 * (clips_.size() + 1) > names_.size()) growNames();
-  hash_ = nameHash(name);
-  slot_ = slotOf(name, hash_);
   // The typed clip's name check.
-  if (blankRecordClashes(name, clips_.size()) || names_[slot_] != 0) return ImportFault::NameExists;
+  if (blankRecordClashes(name, clips_.size()) || names_.contains(name))
+    return ImportFault::NameExists;
   if (clips_.size() >= static_cast<std::size_t>(kMaxClips)) return ImportFault::ListFull;
   return std::nullopt;
 }
@@ -192,12 +147,8 @@ std::string ClipAdmission::freeName(const std::string& name) {
   for (;; ++next) {
     std::string candidate = name.empty() ? std::string("(") : name + " (";
     candidate.append(std::to_string(next)).append(")");
-    const std::uint32_t hash = nameHash(candidate);
-    const std::size_t slot = slotOf(candidate, hash);
-    if (names_[slot] == 0) {
+    if (!names_.contains(candidate)) {
       ++next;
-      hash_ = hash;
-      slot_ = slot;
       return candidate;
     }
   }
@@ -213,8 +164,8 @@ void ClipAdmission::noteRenamed(int line, std::string from, const std::string& t
 
 void ClipAdmission::add(std::string reel, std::string name, std::int32_t inPoint,
                         std::int32_t outPoint, std::string comment) {
+  names_.insert(name);
   clips_.emplace_back(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
-  names_[slot_] = (std::uint64_t{hash_} << 32) | clips_.size();
 }
 
 void ClipAdmission::refuse(int line, ImportFault fault, std::string detail) {

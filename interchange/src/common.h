@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace marnock::interchange {
@@ -138,9 +139,6 @@ class ClipAdmission {
     add(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
   }
   void refuse(int line, ImportFault fault, std::string detail = {});
-  /// Says that a clip of this name is about to be offered: the place its name is checked
-  /// in is fetched meanwhile, so the check finds it in the cache.
-  void expect(std::string_view name) const;
   /// Whether a problem refused the whole file.
   bool hasClips() const { return !clips_.empty(); }
   std::size_t clipCount() const { return clips_.size(); }
@@ -149,29 +147,25 @@ class ClipAdmission {
  private:
   /// text with each CR LF, CR and LF as one space, told in the result.
   void oneLineText(std::string& text);
-  /// The first of "name (2)", "name (3)", ... that no clip has yet; its slot is kept for add.
+  /// The first of "name (2)", "name (3)", ... that no clip has yet.
   std::string freeName(const std::string& name);
   void noteRenamed(int line, std::string from, const std::string& to);
-  /// Why a clip of these cannot join the list; nothing when it can (its name's slot is
-  /// then kept for add).
+  /// Why a clip of these cannot join the list; nothing when it can.
   std::optional<ImportFault> check(std::string_view name, std::int32_t inPoint,
                                    std::int32_t outPoint);
   void add(std::string reel, std::string name, std::int32_t inPoint, std::int32_t outPoint,
            std::string comment);
-  /// The slot of name in names_: where it is, or the empty slot where it would go.
-  std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
-  /// names_ twice as large, its entries placed anew.
-  void growNames();
+  /// Looks a name up in names_ as a view, without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
 
   std::vector<ClipRecord> clips_;
-  // The names of clips_ in an open-addressed table at least twice as large as the list (a
-  // power of two): each slot holds a name's hash in its upper half and 1 + its clip's index
-  // in its lower half (0: empty), so most looks end in the table, which stays in the cache,
-  // without touching a clip.
-  std::vector<std::uint64_t> names_;
-  std::size_t mask_ = 0;
-  std::size_t slot_ = 0;
-  std::uint32_t hash_ = 0;
+  /// The names of clips_, byte for byte as sameClipName compares them.
+  std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
   std::vector<ImportProblem> problems_;
   std::size_t moreProblems_ = 0;
   std::vector<ImportRenaming> renamed_;

@@ -596,7 +596,6 @@ class FinalCutXml final : public ClipFormat {
     if (const std::optional<Unreadable> bad = unreadable(text, clip, storage))
       return admission.refuse(line(bad->at), ImportFault::UnreadableLine, excerpt(bad->reference));
     std::string name = clip.name.given() ? std::string(view(clip.name)) : std::string();
-    admission.expect(name);
     if (!at25(text, clip.rate, storage))
       return admission.refuse(line(clip.at), ImportFault::OtherFrameRate,
                               std::string(rateText(text, clip.rate, storage)));

@@ -126,13 +126,8 @@ inline std::size_t skipAsciiAndTwoByte(const unsigned char* p, std::size_t i, st
   }
   return i - carry;
 #else
-  // Eight bytes at a time while they are all ASCII.
-  while (i + 8 <= n) {
-    std::uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    if (word & 0x8080808080808080ULL) break;
-    i += 8;
-  }
+  // A byte at a time while they are ASCII.
+  while (i < n && p[i] < 0x80) ++i;
   return i;
 #endif
 }

@@ -35,12 +35,11 @@ TEST_P(LineSplitterTest, givesEachLineWithItsNumber) {
   EXPECT_FALSE(splitter.next(line, number));
 }
 
-// Both ways of finding a line end, whichever one this processor uses, find every end.
-TEST_P(LineSplitterTest, bothFindersStopAtTheSameEnds) {
+// The line-end finder stops at every end from every start, as a plain reading does.
+TEST_P(LineSplitterTest, theFinderStopsAtEveryEnd) {
   const std::string& t = GetParam().text;
   for (std::size_t from = 0; from <= t.size(); ++from) {
     const std::size_t wide = findLineEndWide(t.data(), from, t.size());
-    EXPECT_EQ(wide, findLineEndByWords(t.data(), from, t.size())) << from;
     EXPECT_EQ(wide, std::min(t.find_first_of("\r\n", from), t.size())) << from;
   }
 }

@@ -3,8 +3,6 @@
 
 #include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -13,7 +11,7 @@
 
 namespace marnock {
 
-/// The first CR or LF in p[i, n), or n: sixteen bytes a step.
+/// The first CR or LF in p[i, n), or n: sixteen bytes a step with SSE2, else a byte at a time.
 inline std::size_t findLineEndWide(const char* p, std::size_t i, std::size_t n) noexcept {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
@@ -30,33 +28,6 @@ inline std::size_t findLineEndWide(const char* p, std::size_t i, std::size_t n) 
   return i;
 }
 
-/// The same as findLineEndWide, eight bytes a step in a plain word, for processors
-/// without SSE2.
-inline std::size_t findLineEndByWords(const char* p, std::size_t i, std::size_t n) noexcept {
-  if constexpr (std::endian::native == std::endian::little) {
-    // Looking for a byte below 0x0E, where CR and LF lie: the lowest flag of
-    // (x - 0x0E..) & ~x & 0x80.. marks the first such byte exactly (higher ones may be
-    // false). Most often it is the line end; a tab or another control character is
-    // passed by.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    while (i + 8 <= n) {
-      std::uint64_t x = 0;
-      std::memcpy(&x, p + i, 8);
-      const std::uint64_t low = (x - kOnes * 0x0E) & ~x & kHigh;
-      if (low == 0) {
-        i += 8;
-        continue;
-      }
-      i += static_cast<std::size_t>(std::countr_zero(low) >> 3);
-      if (p[i] == '\r' || p[i] == '\n') return i;
-      ++i;
-    }
-  }
-  while (i < n && p[i] != '\r' && p[i] != '\n') ++i;
-  return i;
-}
-
 /// Splits a text into lines at CR LF, a lone LF and a lone CR; a last line without an
 /// end is still a line, and nothing after the last end is.
 class LineSplitter {
@@ -68,11 +39,7 @@ class LineSplitter {
     const std::size_t size = text_.size();
     if (pos_ >= size) return false;
     const char* p = text_.data();
-#if defined(__SSE2__)
     const std::size_t i = findLineEndWide(p, pos_, size);
-#else
-    const std::size_t i = findLineEndByWords(p, pos_, size);
-#endif
     line = text_.substr(pos_, i - pos_);
     std::size_t after = i;
     if (after < size) {
