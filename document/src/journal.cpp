@@ -727,7 +727,8 @@ namespace {
 
 bool typeFits(char type, bool first) {
   const auto t = static_cast<uint8_t>(type);
-  return first ? t == kSnapshot : t == kChange || t == kPath || t == kSelected;
+  return first ? t == kSnapshot || t == kSnapshotAtRate
+               : t == kChange || t == kListAtRate || t == kPath || t == kSelected;
 }
 
 /// The journal's bytes read in order through its descriptor, never more than limit of them
@@ -826,7 +827,9 @@ Replayed replayFrom(int fd) {
       result.damaged = true;
       break;
     }
-    if (!first && static_cast<uint8_t>(payload[0]) == kChange) ++result.changes;
+    if (!first && (static_cast<uint8_t>(payload[0]) == kChange ||
+                   static_cast<uint8_t>(payload[0]) == kListAtRate))
+      ++result.changes;
     first = false;
   }
   if (first) {
