@@ -138,7 +138,7 @@ bool Document::apply(Change change) {
       ClipList before = std::move(list_);
       list_ = change.list_ ? std::move(*change.list_) : ClipList{};
       totalFrames_ = durationOf(list_, 0, list_.clipCount());
-      undo = emptied_ && before.empty() ? Change::listEmptied()
+      undo = emptied_ && before.empty() ? Change::listEmptied(before.rate())
                                         : Change::listReplaced(std::move(before));
       undo.path_ = std::move(pathBefore);
       break;
@@ -192,7 +192,7 @@ void Document::endSave(bool written) {
 std::string Document::totalTimeCaption() const {
   // New and an empty file leave the caption without its trailing blank.
   if (emptied_ && list_.empty()) return kEmptiedTotalCaption;
-  return marnock::totalTimeCaption(list_.clipCount(), totalFrames_);
+  return marnock::totalTimeCaption(list_.clipCount(), totalFrames_, list_.rate());
 }
 
 void Document::addObserver(DocumentObserver& observer) { observers_.push_back(&observer); }

@@ -560,5 +560,75 @@ INSTANTIATE_TEST_SUITE_P(
         DurationCase{"sumPast25HoursLeavesOut", "24:59:59:00", "00:00:02:00", std::nullopt}),
     [](const auto& info) { return std::string(info.param.meaning); });
 
+// ---- the list's rate -----------------------------------------------------------------
+
+struct RateEntryCase {
+  const char* meaning;
+  const char* rate;
+  const char* in;
+  const char* duration;
+  std::optional<std::string> out;  ///< IN + DUR at the rate; nothing past 25:00:00:00
+};
+
+class EditSessionAtARate : public EditSessionTest,
+                           public ::testing::WithParamInterface<RateEntryCase> {
+ protected:
+  FrameRate rate() const { return frameRateByName(GetParam().rate).value_or(kPal); }
+  void SetUp() override { ASSERT_TRUE(document.apply(Change::listEmptied(rate()))); }
+};
+
+TEST_P(EditSessionAtARate, InPlusDurIsCountedAtTheListsRate) {
+  EXPECT_EQ(session.outFromDuration(GetParam().in, GetParam().duration), GetParam().out);
+}
+
+TEST_P(EditSessionAtARate, ACommitMakesTheClipAtTheListsRate) {
+  if (!GetParam().out) return;  // IN + DUR gave no OUT: nothing to commit
+  // Under two seconds at the rate the clip check asks first.
+  const int32_t frames = readTimeCode(*GetParam().out, rate()).value_or(0) -
+                         readTimeCode(GetParam().in, rate()).value_or(0);
+  if (frames < 2 * rate().timebase()) prompt.expect(Answer::Yes);
+  const CommitResult result = session.commitEntry(typed("r", GetParam().in, *GetParam().out));
+  ASSERT_EQ(result.outcome, CommitOutcome::Added);
+  ASSERT_EQ(document.list().clipCount(), 1);
+  const ClipRecord& made = document.list()[0];
+  EXPECT_EQ(made.rate(), rate());
+  EXPECT_EQ(made.inText(), GetParam().in);
+  EXPECT_EQ(made.outText(), *GetParam().out);
+  EXPECT_EQ(result.next.in, *GetParam().out);
+  EXPECT_EQ(result.next.out, emptyMask(rate()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, EditSessionAtARate,
+    ::testing::Values(RateEntryCase{"At25AsAlways", "25", "00:00:10:00", "00:00:05:00",
+                                    "00:00:15:00"},
+                      RateEntryCase{"At24TheSecondHas24Frames", "24", "00:00:10:20", "00:00:00:04",
+                                    "00:00:11:00"},
+                      RateEntryCase{"At2997DfTheMinuteSkipsTwoLabels", "29.97df", "00:00:59;29",
+                                    "00:00:00;01", "00:01:00;02"},
+                      RateEntryCase{"At5994DfTheHourIsItsCount", "59.94df", "00:59:59;59",
+                                    "00:00:00;01", "01:00:00;00"},
+                      RateEntryCase{"At60The25HourLimitIsItsOwn", "60", "24:59:59:00",
+                                    "00:00:00:59", "24:59:59:59"},
+                      RateEntryCase{"At60Reaching25HoursLeavesOut", "60", "24:59:59:00",
+                                    "00:00:01:00", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+// A clip past 25:00:00:00 at the list's rate cannot be loaded; at 60 that is 5,400,000
+// frames, which at 25 would be 60 hours.
+TEST_F(EditSessionTest, LoadingForEditStopsAt25HoursAtTheListsRate) {
+  const FrameRate sixty = FrameRate(FrameRate::Id::Fps60);
+  ClipList list(sixty);
+  list.append(ClipRecord("001", "long", 2250000, 2250100, "", sixty));  // 10:25:00:00 at 60
+  list.append(ClipRecord("001", "past", 5400000, 5400100, "", sixty));  // 25:00:00:00 at 60
+  ASSERT_TRUE(document.apply(Change::listReplaced(list)));
+  document.setSelectedRow(0);
+  EXPECT_EQ(session.loadRowForEdit(kPanel).outcome, LoadOutcome::Loaded);
+  session.cancelEdit();
+  document.setSelectedRow(1);
+  prompt.expect(Answer::Ok);
+  EXPECT_EQ(session.loadRowForEdit(kPanel).outcome, LoadOutcome::TimeOutOfRange);
+}
+
 }  // namespace
 }  // namespace marnock

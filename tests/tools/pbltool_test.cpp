@@ -636,5 +636,100 @@ TEST_F(Pbltool, HelpGoesToStandardOutput) {
   EXPECT_EQ(r.err, "");
 }
 
+// ---------------------------------------------------------------- --rate
+
+// The batch list holds counts: --rate says what they are. 1800 and 17982 are 00:01:12:00
+// and 00:11:59:07 at 25, drop-frame labels at 29.97df.
+const std::string kDropFrameCounts =
+    head() + cmnt("") + brec("1800", "17982", "001", "v001") + tail();
+
+TEST_F(Pbltool, ListWritesTheTimeCodesAtTheRateGiven) {
+  const std::string input = file("df.pbl", kDropFrameCounts);
+  Outcome r = run({"list", input, "--rate", "29.97df"});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "001\tv001\t00:01:00;02\t00:10:00;00\t00:08:59;28\t\nВсего: 1\n"
+            "Общее время: 00:08:59;28\n");
+  r = run({"list", input, "--rate", "25"});
+  EXPECT_EQ(r.out, run({"list", input}).out) << "25 is the rate without the option";
+  EXPECT_EQ(r.out,
+            "001\tv001\t00:01:12:00\t00:11:59:07\t00:10:47:07\t\nВсего: 1\n"
+            "Общее время: 00:10:47:07\n");
+}
+
+// Export reads the list at the rate given: 22,118,400 frames is 245:45:36:00 at 25, one
+// frame past the last time code at 24 (255:59:59:23), so the file is no list at 24.
+TEST_F(Pbltool, ExportReadsTheListAtTheRateGiven) {
+  const std::string input =
+      file("long.pbl", head() + cmnt("") + brec("0", "22118400", "001", "v001") + tail());
+  EXPECT_EQ(run({"export", "csv", input, dir.file("out.csv")}).exit, 0);
+  std::filesystem::remove(dir.file("out.csv"));
+  const Outcome r = run({"export", "csv", input, dir.file("out.csv"), "--rate", "24"});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.err, kDamaged + "\n" + kNotPbl + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.csv")));
+  EXPECT_EQ(run({"list", input, "--rate", "24"}).exit, 1);
+}
+
+TEST_F(Pbltool, ImportPrintsTheRateItReadAt) {
+  const std::string csv = file("log.csv", "A,00:00:01:00,00:00:01:24,a\r\n");
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{}, std::vector<std::string>{"--rate", "25"}}) {
+    std::vector<std::string> args{"import", csv, dir.file("out.pbl")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Outcome r = run(args);
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.out, "Частота кадров: 25\n");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+struct RateUsage {
+  const char* label;
+  std::vector<std::string> args;  // "FILE" stands for a readable batch list
+  std::string problem;
+};
+
+void PrintTo(const RateUsage& c, std::ostream* os) { *os << c.label; }
+
+class PbltoolRateUsage : public Pbltool, public ::testing::WithParamInterface<RateUsage> {};
+
+TEST_P(PbltoolRateUsage, IsRefusedAsWrongUsage) {
+  std::vector<std::string> args = GetParam().args;
+  const std::string input = file("two.pbl", kExample);
+  for (std::string& a : args)
+    if (a == "FILE") a = input;
+  const Outcome r = run(args);
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.substr(0, r.err.find("Использование:\n")),
+            "pbltool: " + GetParam().problem + "\n");
+  EXPECT_NE(r.err.find("--rate"), std::string::npos) << "the usage tells of --rate";
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.csv")));
+}
+
+const std::string kKnownRates =
+    " (известны 23.976, 24, 25, 29.97, 29.97df, 30, 50, 59.94, 59.94df, 60)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, PbltoolRateUsage,
+    ::testing::Values(
+        RateUsage{"ListAtACommaRate",
+                  {"list", "FILE", "--rate", "29,97"},
+                  "неизвестная частота кадров 29,97" + kKnownRates},
+        RateUsage{"ExportAtARateOfNoName",
+                  {"export", "csv", "FILE", "out.csv", "--rate", "26"},
+                  "неизвестная частота кадров 26" + kKnownRates},
+        RateUsage{"ImportAtADropFrameNotWrittenAsItsName",
+                  {"import", "FILE", "out.pbl", "--format", "csv", "--rate", "29.97DF"},
+                  "неизвестная частота кадров 29.97DF" + kKnownRates},
+        RateUsage{"RateWithoutAValue", {"list", "FILE", "--rate"}, "--rate ждёт частоту кадров"},
+        RateUsage{"RewriteTakesNoRate",
+                  {"rewrite", "FILE", "out.pbl", "--rate", "24"},
+                  "неизвестный ключ --rate"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace marnock
