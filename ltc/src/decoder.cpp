@@ -16,6 +16,9 @@ constexpr int kQueueSize = 64;
 constexpr int kLargestLtcFrame = 39;
 // The last frame of a second is at least this on any tape LTC carries (24 a second).
 constexpr int kSmallestLastFrame = 23;
+// The longest word heard, in words of the rate at normal speed: one of 24 a second at
+// half speed heard at 30 is 2.5.
+constexpr double kLongestWordNominal = 3.0;
 
 int32_t wrapDay(int64_t frames, FrameRate rate) {
   const int64_t day = framesPerDay(rate);
@@ -77,6 +80,8 @@ struct Decoder::Impl {
   bool previousSent = false;
   // The tape was heard at another rate (see lastOther_ for when).
   bool otherRate = false;
+  // Words that ended before this position were heard before the rate was set.
+  int64_t rateFrom = 0;
 };
 
 Decoder::Decoder(int sampleRate, FrameRate rate)
@@ -95,6 +100,7 @@ void Decoder::setRate(FrameRate rate) {
   impl_->previous.reset();
   impl_->previousSent = false;
   impl_->otherRate = false;
+  impl_->rateFrom = position_;
   last_.reset();
   lastOther_.reset();
 }
@@ -125,10 +131,14 @@ void Decoder::write(size_t count) {
 void Decoder::collect() {
   const double nominal = nominalLength(sampleRate_, rate_);
   const auto quiet = static_cast<int64_t>(kNoTimeCodeSeconds * sampleRate_);
+  // Longer than a word of any tape at the slowest play followed. libltc ends the last
+  // word before a silence where the silence ends; it is taken to end this far on.
+  const auto longestWord = static_cast<int64_t>(kLongestWordNominal * nominal);
   LTCFrameExt ext;
   while (ltc_decoder_read(impl_->decoder, &ext) > 0) {
     SMPTETimecode time;
     ltc_frame_to_time(&time, &ext.ltc, 0);
+    if (ext.off_end < impl_->rateFrom) continue;
     if (time.hours > 23 || time.mins > 59 || time.secs > 59 || time.frame > kLargestLtcFrame) {
       impl_->previous.reset();
       continue;
@@ -152,11 +162,11 @@ void Decoder::collect() {
     const std::optional<Word>& previous = impl_->previous;
     // Words follow each other without a gap; a little slack covers libltc's
     // estimate of where a reversed word began.
-    const bool sameRun = previous && previous->reverse == word.reverse &&
-                         previous->dropFlag == word.dropFlag &&
-                         std::llabs(word.startSample - previous->endSample) <
-                             std::max<int64_t>(static_cast<int64_t>(nominal),
-                                               previous->endSample - previous->startSample + 1);
+    const bool sameRun =
+        previous && previous->reverse == word.reverse && previous->dropFlag == word.dropFlag &&
+        std::llabs(word.startSample - previous->endSample) <
+            std::max(static_cast<int64_t>(nominal),
+                     std::min(previous->endSample - previous->startSample + 1, longestWord));
     const bool confirmed =
         sameRun && previous->frames && word.frames &&
         *word.frames ==
@@ -177,7 +187,9 @@ void Decoder::collect() {
       impl_->otherRate = true;
     }
     if (impl_->otherRate) {
-      if (neighbours) lastOther_ = OtherRateWord{word.label, word.endSample};
+      if (neighbours)
+        lastOther_ =
+            OtherRateWord{word.label, std::min(word.endSample, word.startSample + longestWord)};
       impl_->previousSent = false;
     } else {
       if (confirmed) {

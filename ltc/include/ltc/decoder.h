@@ -66,8 +66,9 @@ class Decoder {
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
 
-  /// Decodes at another rate from here on: the words waiting, the last word and what
-  /// was heard of another rate are forgotten; the samples' positions go on.
+  /// Decodes at another rate from here on: the words waiting, those of the samples fed
+  /// so far, the last word and what was heard of another rate are forgotten; the
+  /// samples' positions go on.
   void setRate(FrameRate rate);
   FrameRate rate() const { return rate_; }
 
