@@ -20,15 +20,18 @@ std::optional<int32_t> frameAt(const FrameAnchor& anchor, Clock::time_point now)
   if (elapsed > kNoTimeCodeSeconds) return std::nullopt;
   // A key pressed a moment before the word's end was timed (clocks of the read
   // and of the key differ by a little) still means the frame that follows it.
-  const double frames = std::max(0.0, elapsed) * kFramesPerSecond * anchor.frame.speed;
+  const FrameRate rate = anchor.frame.rate;
+  const double perSecond = static_cast<double>(rate.numerator()) / rate.denominator();
+  const double frames = std::max(0.0, elapsed) * perSecond * anchor.frame.speed;
   const auto advance = static_cast<int64_t>(std::floor(frames));
   // The word of frame F is heard while F is shown: when it ends, F + 1 begins,
   // or F - 1 while the tape runs backwards.
   const int64_t shown = anchor.frame.reverse
                             ? static_cast<int64_t>(anchor.frame.frames) - 1 - advance
                             : static_cast<int64_t>(anchor.frame.frames) + 1 + advance;
-  const int64_t wrapped = shown % kFramesPerDay;
-  return static_cast<int32_t>(wrapped < 0 ? wrapped + kFramesPerDay : wrapped);
+  const int64_t day = framesPerDay(rate);
+  const int64_t wrapped = shown % day;
+  return static_cast<int32_t>(wrapped < 0 ? wrapped + day : wrapped);
 }
 
 }  // namespace marnock::ltc

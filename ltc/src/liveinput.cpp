@@ -56,6 +56,8 @@ StartError LiveInput::start(const CaptureOptions& options) {
   {
     const std::lock_guard lock(mutex_);
     anchor_.reset();
+    other_.reset();
+    rate_ = options.rate;
   }
   try {
     thread_ = std::thread([this, rate, fragmentSamples] { run(rate, fragmentSamples); });
@@ -78,18 +80,50 @@ void LiveInput::stop() {
   level_ = 0.0F;
   const std::lock_guard lock(mutex_);
   anchor_.reset();
+  other_.reset();
 }
 
 std::optional<int32_t> LiveInput::frameNow() const {
+  const TimeReading reading = readingNow();
+  if (reading.kind != TimeReading::Kind::Frame) return std::nullopt;
+  return reading.frames;
+}
+
+TimeReading LiveInput::readingNow() const {
   const Clock::time_point now = Clock::now();
   const std::lock_guard lock(mutex_);
-  if (!anchor_) return std::nullopt;
-  return frameAt(*anchor_, now);
+  TimeReading reading;
+  if (anchor_ && anchor_->frame.rate == rate_) {
+    if (const std::optional<int32_t> frame = frameAt(*anchor_, now)) {
+      reading.kind = TimeReading::Kind::Frame;
+      reading.frames = *frame;
+      return reading;
+    }
+  }
+  if (other_ && other_->judgedAt == rate_ &&
+      std::chrono::duration<double>(now - other_->endedAt).count() <= kNoTimeCodeSeconds) {
+    reading.kind = TimeReading::Kind::OtherRate;
+    reading.label = other_->label;
+  }
+  return reading;
+}
+
+void LiveInput::setRate(FrameRate rate) {
+  const std::lock_guard lock(mutex_);
+  if (rate == rate_) return;
+  rate_ = rate;
+  anchor_.reset();
+  other_.reset();
+}
+
+FrameRate LiveInput::rate() const {
+  const std::lock_guard lock(mutex_);
+  return rate_;
 }
 
 void LiveInput::run(int sampleRate, size_t fragmentSamples) {
 #ifdef MARNOCK_HAVE_PULSE
-  Decoder decoder(sampleRate);
+  Decoder decoder(sampleRate, rate());
   std::vector<int16_t> buffer(fragmentSamples);
   // The level is the peak over about a tenth of a second of fragments.
   const size_t levelWindow =
@@ -113,15 +147,26 @@ void LiveInput::run(int sampleRate, size_t fragmentSamples) {
     peakIndex = (peakIndex + 1) % peaks.size();
     level_ = static_cast<float>(*std::max_element(peaks.begin(), peaks.end())) / 32768.0F;
 
+    // A rate set since the last fragment holds from this one on.
+    if (const FrameRate wanted = rate(); wanted != decoder.rate()) decoder.setRate(wanted);
     decoder.feed(buffer.data(), buffer.size());
     std::optional<DecodedFrame> newest;
     while (std::optional<DecodedFrame> frame = decoder.read()) newest = frame;
-    if (newest) {
-      const FrameAnchor anchor =
-          anchorFrame(*newest, decoder.position(), sampleRate, readAt,
-                      std::chrono::microseconds(static_cast<int64_t>(latency)));
-      const std::lock_guard lock(mutex_);
-      anchor_ = anchor;
+    const std::chrono::microseconds behind(static_cast<int64_t>(latency));
+    const std::lock_guard lock(mutex_);
+    // What the decoder gave counts only at the rate still asked for.
+    if (decoder.rate() != rate_) continue;
+    if (decoder.otherRate()) {
+      anchor_.reset();
+      const OtherRateWord& word = *decoder.lastOtherRate();
+      DecodedFrame ended;
+      ended.endSample = word.endSample;
+      other_ = OtherRateHeard{
+          word.label, anchorFrame(ended, decoder.position(), sampleRate, readAt, behind).endedAt,
+          decoder.rate()};
+    } else if (newest) {
+      other_.reset();
+      anchor_ = anchorFrame(*newest, decoder.position(), sampleRate, readAt, behind);
     }
   }
 #else

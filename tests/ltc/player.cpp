@@ -56,10 +56,16 @@ void Player::play() {
 }
 
 std::vector<int16_t> ltcSamples(int32_t first, double seconds, int rate) {
+  return ltcSamples(first, seconds, rate, kPal);
+}
+
+std::vector<int16_t> ltcSamples(int32_t first, double seconds, int rate, FrameRate frameRate) {
   SignalOptions options;
   options.sampleRate = rate;
+  options.rate = frameRate;
   Signal signal;
-  appendLtc(signal, first, static_cast<int>(seconds * 25), options);
+  const double perSecond = static_cast<double>(frameRate.numerator()) / frameRate.denominator();
+  appendLtc(signal, first, static_cast<int>(seconds * perSecond), options);
   std::vector<int16_t> pcm;
   pcm.reserve(signal.samples.size());
   for (const float s : signal.samples) pcm.push_back(static_cast<int16_t>(s * 32767.0F));

@@ -3,6 +3,7 @@
 // knows which of them is being heard at any moment from the playback latency the
 // server reports.
 
+#include <core/framerate.h>
 #include <pulse/simple.h>
 
 #include <atomic>
@@ -48,5 +49,7 @@ class Player {
 
 /// Mono 16-bit LTC at 25 fps and rate, seconds long, from frame first.
 std::vector<int16_t> ltcSamples(int32_t first, double seconds, int rate);
+/// The same with time code at frameRate (first counted at it).
+std::vector<int16_t> ltcSamples(int32_t first, double seconds, int rate, FrameRate frameRate);
 
 }  // namespace marnock::ltc::testing

@@ -3,6 +3,10 @@
 // monitor, and F5, F6 and Enter pressed in the main window while it plays. The clip
 // holds the frames that were being heard at the presses, within one frame.
 
+#include <batchlist/cliplist.h>
+#include <core/framerate.h>
+#include <core/timecode.h>
+#include <document/change.h>
 #include <ltc/liveinput.h>
 
 #include <QTest>
@@ -122,6 +126,69 @@ class TestLiveTimeCodePulse : public Form1TestCase {
     Form1Fixture::focusOn(panel().edbox1[EntryPanel::kIn]);
     Form1Fixture::key(Qt::Key_F5);
     QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::noTimeCode}));
+  }
+
+  // The document at 29.97df: the capture decodes drop-frame LTC from 10:00:00;00, and F5
+  // and F6 take the frames heard at the presses, written with their drop-frame labels.
+  void dropFrameDocumentTakesTheFramesPlaying() {
+    const FrameRate drop = *frameRateByName("29.97df");
+    ClipList atDrop;
+    atDrop.setRate(drop);
+    form().document().apply(Change::listReplaced(atDrop));
+    QCOMPARE(form().liveTimeCode().rate(), drop);
+    QCOMPARE(liveInput->rate(), drop);
+
+    const int32_t first = 10 * framesPerHour(drop);
+    ltc::testing::Player player(server_->server(), kSink, kRate,
+                                ltc::testing::ltcSamples(first, 10.0, kRate, drop));
+    QVERIFY(player.ok());
+    QVERIFY(waitFor([] { return liveInput->frameNow().has_value(); }));
+    QVERIFY(waitFor([] { return liveInput->latencyUs() < 30000; }));
+    QVERIFY(waitFor([&] { return player.heardNow() >= 3.0 * kRate; }));
+    QVERIFY(form().findChild<QLabel*>("ltc1")->text().startsWith("10:00:0"));
+    QVERIFY(form().findChild<QLabel*>("ltc1")->text().contains(';'));
+
+    // The frame heard now at 30000/1001 frames a second.
+    const auto heard = [&] {
+      return first + static_cast<int32_t>(std::floor(player.heardNow() * 30000.0 / 1001.0 / kRate));
+    };
+    auto& boxes = panel().edbox1;
+    Form1Fixture::focusOn(boxes[EntryPanel::kIn]);
+    const int32_t atF5 = heard();
+    const std::optional<std::string> taken = form().liveTimeCode().timeCodeNow();
+    Form1Fixture::key(Qt::Key_F5);
+    QVERIFY(taken.has_value());
+    const std::optional<int32_t> takenFrames = readTimeCode(*taken, drop);
+    QVERIFY(takenFrames.has_value());
+    qInfo("F5 took %s, %d frames from the one heard; IN shows %s", taken->c_str(),
+          *takenFrames - atF5, qPrintable(boxes[EntryPanel::kIn]->text()));
+    QVERIFY(std::abs(*takenFrames - atF5) <= 1);
+    QCOMPARE(Form1Fixture::focus(), boxes[EntryPanel::kOut]);
+    QCOMPARE(fx->takeTones(), QStringList());
+  }
+
+  // A 25 tape heard by a 29.97df document: shown as another rate, F5 beeps and takes nothing.
+  void anotherRateIsShownAndNeverTaken() {
+    const FrameRate drop = *frameRateByName("29.97df");
+    ClipList atDrop;
+    atDrop.setRate(drop);
+    form().document().apply(Change::listReplaced(atDrop));
+    ltc::testing::Player player(server_->server(), kSink, kRate,
+                                ltc::testing::ltcSamples(kTen, 6.0, kRate));
+    QVERIFY(player.ok());
+    QVERIFY(
+        waitFor([] { return liveInput->readingNow().kind == ltc::TimeReading::Kind::OtherRate; }));
+    QTRY_VERIFY(form().findChild<QLabel*>("ltc1")->text().endsWith(QString("\nдругая частота")));
+    QVERIFY(form().findChild<QLabel*>("ltc1")->text().startsWith("10:00:0"));
+    auto& boxes = panel().edbox1;
+    Form1Fixture::focusOn(boxes[EntryPanel::kIn]);
+    const QString in = boxes[EntryPanel::kIn]->text();
+    fx->takeTones();
+    Form1Fixture::key(Qt::Key_F5);
+    QCOMPARE(boxes[EntryPanel::kIn]->text(), in);
+    QCOMPARE(Form1Fixture::focus(), boxes[EntryPanel::kIn]);
+    QCOMPARE(fx->takeTones(), Form1Fixture::tonesOf({beeps::noTimeCode}));
+    QVERIFY(!liveInput->frameNow().has_value());
   }
 };
 

@@ -75,6 +75,8 @@ class Form1::DocumentWatcher final : public DocumentView, public DocumentObserve
 
   void listChanged(const ListChanged&) override {
     form_.Label5->setText(toQt(form_.document_.totalTimeCaption()));
+    // The live time code counts at the document's rate.
+    form_.liveTimeCode_->setRate(form_.document_.list().rate());
     form_.showJournalState();
   }
   void documentPathChanged() override {
@@ -132,6 +134,7 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
   QWidget::setTabOrder(panel_->tabOrder().constLast(), Pic1);
   liveTimeCode_ = new LiveTimeCode(*this, settings_, *panel_->edbox1[EntryPanel::kIn],
                                    *panel_->edbox1[EntryPanel::kOut]);
+  liveTimeCode_->setRate(document_.list().rate());
   connectPanel();
   connectCommands();
 

@@ -142,8 +142,8 @@ bool Form1::liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key) {
       return false;
   }
   // Read first: the time is that of the key press.
-  const std::optional<int32_t> frame = liveTimeCode_->frameNow();
-  const std::optional<std::string> text = frame ? framesToTimeCode(*frame) : std::nullopt;
+  // Time code at another rate than the document's is never taken: as with none.
+  const std::optional<std::string> text = liveTimeCode_->timeCodeNow();
   if (!text) {
     beeper_.playBeepPattern(beeps::noTimeCode);
     return true;

@@ -1,6 +1,7 @@
 #include "ui/main/livetimecode.h"
 
 #include <core/timecode.h>
+#include <messages/failuretexts.h>
 
 #include <QLabel>
 #include <QTimer>
@@ -26,6 +27,9 @@ constexpr int kDisplayWidth = 84;
 constexpr int kDisplayHeight = 20;
 // A display refresh each frame at 25 frames per second.
 constexpr int kRefreshMs = 40;
+// The display's font, and the smaller one of its two lines for time code at another rate.
+constexpr double kDisplayPoints = 9.75;
+constexpr double kTwoLinePoints = 6.0;
 
 const char* const kNoTimeCode = "нет ТС";
 const char* const kInKeys = " (F5, Insert: время с ленты)";
@@ -60,7 +64,7 @@ LiveTimeCode::LiveTimeCode(QWidget& window, Preferences& preferences, TimeCodeBo
   display_->setObjectName(QStringLiteral("ltc1"));
   display_->setTextFormat(Qt::PlainText);
   display_->setGeometry(kDisplayX, kDisplayY, kDisplayWidth, kDisplayHeight);
-  display_->setFont(msSansSerif(9.75, true));
+  display_->setFont(msSansSerif(kDisplayPoints, true));
   display_->setAlignment(Qt::AlignCenter);
   QPalette colours = display_->palette();
   colours.setColor(QPalette::WindowText, Qt::white);
@@ -93,6 +97,7 @@ void LiveTimeCode::apply(bool on, const std::string& device) {
   on_ = on;
   device_ = device;
   if (on_) source_ = sourceFactory()(device_);
+  if (source_) source_->setRate(rate_);
   display_->setVisible(on_);
   if (on_) {
     timer_->start();
@@ -105,14 +110,46 @@ void LiveTimeCode::apply(bool on, const std::string& device) {
   emit applied();
 }
 
+void LiveTimeCode::setRate(FrameRate rate) {
+  if (rate == rate_) return;
+  rate_ = rate;
+  if (source_) source_->setRate(rate_);
+  refreshDisplay();
+}
+
+ltc::TimeReading LiveTimeCode::reading() const {
+  if (source_ == nullptr) return {};
+  return source_->readingNow();
+}
+
 std::optional<int32_t> LiveTimeCode::frameNow() const {
-  if (source_ == nullptr) return std::nullopt;
-  return source_->frameNow();
+  const ltc::TimeReading now = reading();
+  if (now.kind != ltc::TimeReading::Kind::Frame) return std::nullopt;
+  return now.frames;
+}
+
+std::optional<std::string> LiveTimeCode::timeCodeNow() const {
+  const std::optional<int32_t> frame = frameNow();
+  if (!frame) return std::nullopt;
+  return framesToTimeCode(*frame, rate_);
 }
 
 QString LiveTimeCode::caption() const {
-  if (const std::optional<int32_t> frame = frameNow())
-    if (const std::optional<std::string> text = framesToTimeCode(*frame)) return toQt(*text);
+  const ltc::TimeReading now = reading();
+  if (now.kind == ltc::TimeReading::Kind::Frame) {
+    if (const std::optional<std::string> text = framesToTimeCode(now.frames, rate_))
+      return toQt(*text);
+  } else if (now.kind == ltc::TimeReading::Kind::OtherRate) {
+    const TimeCodeFields& label = now.label;
+    const QChar separator = label.separator == FrameSeparator::Semicolon ? u';' : u':';
+    return QStringLiteral("%1:%2:%3%4%5\n%6")
+        .arg(label.hours, 2, 10, QChar(u'0'))
+        .arg(label.minutes, 2, 10, QChar(u'0'))
+        .arg(label.seconds, 2, 10, QChar(u'0'))
+        .arg(separator)
+        .arg(label.frames, 2, 10, QChar(u'0'))
+        .arg(toQt(otherRateSign()));
+  }
   return QString::fromUtf8(kNoTimeCode);
 }
 
@@ -121,6 +158,12 @@ float LiveTimeCode::level() const { return source_ != nullptr ? source_->level()
 void LiveTimeCode::refreshDisplay() {
   if (!on_) return;
   const QString text = caption();
+  // Time code at another rate takes two lines in a smaller font.
+  const bool otherRate = text.contains(u'\n');
+  if (otherRate != otherRateShown_) {
+    otherRateShown_ = otherRate;
+    display_->setFont(msSansSerif(otherRate ? kTwoLinePoints : kDisplayPoints, true));
+  }
   if (display_->text() != text) display_->setText(text);
 }
 

@@ -181,6 +181,8 @@ std::string journalFailureText(const JournalFailure& failure) {
 
 std::string journalFailureSign() { return "Без журнала"; }
 
+std::string otherRateSign() { return "другая частота"; }
+
 std::string damagedFileText() { return "Указанный файл поврежден или имеет неправильный формат."; }
 
 std::string unreadableJournalText(const std::string& path, bool setAside) {

@@ -24,10 +24,11 @@ struct FrameAnchor {
 FrameAnchor anchorFrame(const DecodedFrame& frame, int64_t readEnd, int sampleRate,
                         Clock::time_point readAt, std::chrono::microseconds latency);
 
-/// The frame on the tape at now, in frames since 00:00:00:00 at 25 per second:
+/// The frame on the tape at now, in frames since 00:00:00:00 at the word's rate:
 /// the frame after the anchor's word (before it, while reversed) advanced by
-/// the time since its end at its play speed. Nothing when the word ended more
-/// than kNoTimeCodeSeconds before now. Wraps within one day.
+/// the time since its end at the rate's frames a second (30000/1001 at 29.97df) and
+/// its play speed. A drop-frame count runs on through the labels it skips. Nothing
+/// when the word ended more than kNoTimeCodeSeconds before now. Wraps within one day.
 std::optional<int32_t> frameAt(const FrameAnchor& anchor, Clock::time_point now);
 
 }  // namespace marnock::ltc

@@ -20,6 +20,8 @@ struct CaptureOptions {
   int sampleRate = 48000;
   /// How much is read at a time, in milliseconds (1 to 100); also the longest a stop waits.
   int fragmentMs = 10;
+  /// The rate the time code is decoded at (setRate changes it while running).
+  FrameRate rate{};
 };
 
 enum class StartError {
@@ -48,6 +50,11 @@ class LiveInput final : public TimeSource {
   bool failed() const { return failed_.load(); }
 
   std::optional<int32_t> frameNow() const override;
+  TimeReading readingNow() const override;
+  /// The capture decodes at rate from its next fragment on; until then, and at once,
+  /// nothing heard at the old rate is given.
+  void setRate(FrameRate rate) override;
+  FrameRate rate() const;
   float level() const override { return level_.load(); }
   /// The input's latency at the last read, in microseconds.
   int64_t latencyUs() const { return latencyUs_.load(); }
@@ -63,7 +70,16 @@ class LiveInput final : public TimeSource {
   std::atomic<float> level_{0.0F};
   std::atomic<int64_t> latencyUs_{0};
   mutable std::mutex mutex_;
+  // Guarded by mutex_: the rate asked for, the last word at it, and the last label of
+  // another rate with the moment it reached the input.
+  FrameRate rate_{};
   std::optional<FrameAnchor> anchor_;
+  struct OtherRateHeard {
+    TimeCodeFields label;
+    Clock::time_point endedAt;
+    FrameRate judgedAt;
+  };
+  std::optional<OtherRateHeard> other_;
 };
 
 }  // namespace marnock::ltc

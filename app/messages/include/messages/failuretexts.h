@@ -41,6 +41,10 @@ std::string journalFailureText(const JournalFailure& failure);
 /// The short sign shown in the main window while the journal does not protect.
 std::string journalFailureSign();
 
+/// The short word shown after the live time code when the tape's time code is at another
+/// rate than the document's: "другая частота".
+std::string otherRateSign();
+
 /// The message for a crash journal found at start-up that gives nothing back (its mark or
 /// its first record damaged, a read failed, or larger than any journal): it was set aside
 /// as path with ".aside", or, when setAside is false, it is still at path.

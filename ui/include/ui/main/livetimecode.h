@@ -4,6 +4,7 @@
 // the keys that take it in the tooltips of the IN and OUT boxes. With the input off
 // there is no capture, no thread and nothing shown.
 
+#include <core/framerate.h>
 #include <core/preferences.h>
 #include <ltc/timesource.h>
 
@@ -55,10 +56,20 @@ class LiveTimeCode : public QObject {
   const std::string& device() const { return device_; }
   Preferences& preferences() const { return preferences_; }
 
-  /// The frame on the tape now, frames at 25 per second; nothing while the input
-  /// is off or no time code arrives.
+  /// The rate the input decodes at: the document's. The input follows at once; what
+  /// was heard at the old rate no longer counts.
+  void setRate(FrameRate rate);
+  FrameRate rate() const { return rate_; }
+
+  /// What the input hears now (nothing while it is off).
+  ltc::TimeReading reading() const;
+  /// The frame on the tape now, frames at rate(); nothing while the input is off, no
+  /// time code arrives or the time code is at another rate.
   std::optional<int32_t> frameNow() const;
-  /// frameNow as HH:MM:SS:FF, or "нет ТС".
+  /// frameNow as time code at rate() (HH:MM:SS;FF at drop-frame), for a box.
+  std::optional<std::string> timeCodeNow() const;
+  /// What the display shows: timeCodeNow, "нет ТС", or for time code at another rate
+  /// its label as the tape writes it and, on a second line, "другая частота".
   QString caption() const;
   /// The signal's peak level, 0 to 1; 0 while the input is off.
   float level() const;
@@ -80,6 +91,8 @@ class LiveTimeCode : public QObject {
   QLabel* display_ = nullptr;
   QTimer* timer_ = nullptr;
   std::unique_ptr<ltc::TimeSource> source_;
+  FrameRate rate_{};
+  bool otherRateShown_ = false;
   bool on_ = false;
   std::string device_;
 };
