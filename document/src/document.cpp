@@ -192,7 +192,7 @@ void Document::endSave(bool written) {
 std::string Document::totalTimeCaption() const {
   // New and an empty file leave the caption without its trailing blank.
   if (emptied_ && list_.empty()) return kEmptiedTotalCaption;
-  return marnock::totalTimeCaption(list_.clipCount(), totalFrames_);
+  return marnock::totalTimeCaption(list_.clipCount(), totalFrames_, list_.rate());
 }
 
 void Document::addObserver(DocumentObserver& observer) { observers_.push_back(&observer); }

@@ -181,6 +181,12 @@ std::string journalFailureText(const JournalFailure& failure) {
 
 std::string journalFailureSign() { return "Без журнала"; }
 
+std::string rateSignTooltip() { return "Частота кадров списка"; }
+
+std::string rateDialogTitle() { return "Частота кадров"; }
+
+std::string rateDialogPrompt() { return "Частота кадров списка:"; }
+
 std::string damagedFileText() { return "Указанный файл поврежден или имеет неправильный формат."; }
 
 std::string unreadableJournalText(const std::string& path, bool setAside) {
