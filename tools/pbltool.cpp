@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,9 +51,10 @@ int usage(std::string_view problem) {
 /// Reads path; on failure writes the program's damaged-file message to stderr, its first
 /// line as it always was (so scripts can match it exactly) and why on a second line; a file
 /// that is not there is told as not read, with why.
-bool readOrComplain(const std::string& path, ReadResult& result) {
+bool readOrComplain(const std::string& path, ReadResult& result,
+                    marnock::FrameRate rate = marnock::kPal) {
   // The input may be a pipe (/dev/stdin, a named pipe): a tool waits for its writer.
-  result = marnock::readBatchList(path, marnock::ReadOptions{.acceptPipes = true});
+  result = marnock::readBatchList(path, marnock::ReadOptions{.acceptPipes = true, .rate = rate});
   if (result.status != ReadStatus::Damaged) return true;
   // A file that is not there is no damaged list.
   if (result.fault == marnock::ReadFault::NotFound)
@@ -63,9 +65,9 @@ bool readOrComplain(const std::string& path, ReadResult& result) {
   return false;
 }
 
-int list(const std::string& path) {
+int list(const std::string& path, marnock::FrameRate rate) {
   ReadResult r;
-  if (!readOrComplain(path, r)) return kExitFailed;
+  if (!readOrComplain(path, r, rate)) return kExitFailed;
   std::string out;
   out.reserve(static_cast<std::size_t>(r.list.clipCount()) * 96 + 64);
   for (int i = 0; i < r.list.clipCount(); ++i) {
@@ -105,11 +107,12 @@ void putLine(std::string_view text) {
   put(stderr, "\n");
 }
 
-int exportList(const std::string& formatId, const std::string& in, const std::string& out) {
+int exportList(const std::string& formatId, const std::string& in, const std::string& out,
+               marnock::FrameRate rate) {
   const marnock::ClipFormat* format = marnock::clipFormatById(formatId);
   if (!format) return usage(marnock::pbltoolUnknownFormatText(formatId));
   ReadResult r;
-  if (!readOrComplain(in, r)) return kExitFailed;
+  if (!readOrComplain(in, r, rate)) return kExitFailed;
   const marnock::ExportFileResult e = format->exportFile(r.list, marnock::titleOfPath(in), out);
   const marnock::WriteResult& w = e.write;
   if (w.status != marnock::WriteStatus::Written) {
@@ -125,7 +128,16 @@ int exportList(const std::string& formatId, const std::string& in, const std::st
   return kExitOk;
 }
 
-int importList(const std::string& in, const std::string& out, const std::string& formatId) {
+/// The clips of a file in format; the list is at the rate the file states. rate is for a
+/// file that states none; the formats read such a file at 25 until they take one.
+marnock::ImportResult importAt(const marnock::ClipFormat& format, std::string_view bytes,
+                               marnock::FrameRate rate) {
+  (void)rate;
+  return format.importBytes(bytes);
+}
+
+int importList(const std::string& in, const std::string& out, const std::string& formatId,
+               marnock::FrameRate rate) {
   const marnock::ClipFormat* format =
       formatId.empty() ? marnock::clipFormatForPath(in) : marnock::clipFormatById(formatId);
   if (!format)
@@ -138,14 +150,14 @@ int importList(const std::string& in, const std::string& out, const std::string&
     putLine(marnock::readFaultText(fault));
     return kExitFailed;
   }
-  marnock::ImportResult result = format->importBytes(bytes.view());
+  marnock::ImportResult result = importAt(*format, bytes.view(), rate);
   bytes = marnock::FileBytes();
   // A clip the batch list cannot hold (a character Windows-1251 lacks) is left out alone.
   std::string leftOut;
   if (!result.list.empty() && !marnock::formatBatchList(result.list)) {
     std::vector<marnock::ClipRecord> kept;
     for (int i = 0; i < result.list.clipCount(); ++i) {
-      marnock::ClipList one;
+      marnock::ClipList one(result.list.rate());
       one.assign({result.list[i]});
       marnock::EncodeFault fault;
       if (marnock::formatBatchList(one, &fault)) {
@@ -177,6 +189,8 @@ int importList(const std::string& in, const std::string& out, const std::string&
     putLine(marnock::importNothingReadText());
     return kExitFailed;
   }
+  put(stdout, marnock::pbltoolRateText(result.list.rate()) + "\n");
+  std::fflush(stdout);
   const marnock::WriteResult w = marnock::writeBatchList(out, result.list);
   if (w.status == marnock::WriteStatus::Written) return kExitOk;
   putLine(marnock::writeFailureText(w.failure));
@@ -193,12 +207,19 @@ int run(const std::vector<std::string>& args) {
   std::vector<std::string> operands;
   bool sort = false;
   std::string formatId;
+  marnock::FrameRate rate = marnock::kPal;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--sort" && command == "rewrite")
       sort = true;
     else if (args[i] == "--format" && command == "import") {
       if (i + 1 >= args.size()) return usage(marnock::pbltoolFormatWantedText());
       formatId = args[++i];
+    } else if (args[i] == "--rate" &&
+               (command == "list" || command == "export" || command == "import")) {
+      if (i + 1 >= args.size()) return usage(marnock::pbltoolRateWantedText());
+      const std::optional<marnock::FrameRate> named = marnock::frameRateByName(args[++i]);
+      if (!named) return usage(marnock::pbltoolUnknownRateText(args[i]));
+      rate = *named;
     } else if (args[i].size() > 1 && args[i][0] == '-' && args[i] != "-")
       return usage(marnock::pbltoolUnknownOptionText(args[i]));
     else
@@ -206,7 +227,7 @@ int run(const std::vector<std::string>& args) {
   }
   if (command == "list") {
     if (operands.size() != 1) return usage(marnock::pbltoolOperandsText(command));
-    return list(operands[0]);
+    return list(operands[0], rate);
   }
   if (command == "rewrite") {
     if (operands.size() != 2) return usage(marnock::pbltoolOperandsText(command));
@@ -214,11 +235,11 @@ int run(const std::vector<std::string>& args) {
   }
   if (command == "export") {
     if (operands.size() != 3) return usage(marnock::pbltoolOperandsText(command));
-    return exportList(operands[0], operands[1], operands[2]);
+    return exportList(operands[0], operands[1], operands[2], rate);
   }
   if (command == "import") {
     if (operands.size() != 2) return usage(marnock::pbltoolOperandsText(command));
-    return importList(operands[0], operands[1], formatId);
+    return importList(operands[0], operands[1], formatId, rate);
   }
   return usage(marnock::pbltoolUnknownCommandText(command));
 }

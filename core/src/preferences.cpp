@@ -50,6 +50,10 @@ void Preferences::setText(const SettingKey& key, const std::string& value) {
   store_->writeSetting(key.name, value);
 }
 
+FrameRate Preferences::rate() const {
+  return frameRateByName(text(settingkeys::rate)).value_or(kPal);
+}
+
 uint8_t Preferences::flag(const SettingKey& key) const { return readFlagText(text(key), key); }
 
 void Preferences::setFlag(const SettingKey& key, uint8_t value) {

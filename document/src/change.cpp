@@ -39,15 +39,15 @@ Change Change::listReplaced(ClipList list, std::string path) {
   return change;
 }
 
-Change Change::listEmptied(std::string path) {
-  Change change = listEmptied();
+Change Change::listEmptied(std::string path, FrameRate rate) {
+  Change change = listEmptied(rate);
   change.path_ = std::move(path);
   return change;
 }
 
-Change Change::listEmptied() {
+Change Change::listEmptied(FrameRate rate) {
   Change change(ChangeKind::ListReplaced);
-  change.list_.emplace();
+  change.list_.emplace(rate);
   change.emptied_ = true;
   return change;
 }

@@ -138,7 +138,7 @@ bool Document::apply(Change change) {
       ClipList before = std::move(list_);
       list_ = change.list_ ? std::move(*change.list_) : ClipList{};
       totalFrames_ = durationOf(list_, 0, list_.clipCount());
-      undo = emptied_ && before.empty() ? Change::listEmptied()
+      undo = emptied_ && before.empty() ? Change::listEmptied(before.rate())
                                         : Change::listReplaced(std::move(before));
       undo.path_ = std::move(pathBefore);
       break;

@@ -95,7 +95,7 @@ bool DocumentCommands::askUnsavedData() {
 }
 
 void DocumentCommands::emptyDocument(const std::string& path) {
-  document_.apply(Change::listEmptied(path).withModified(false));
+  document_.apply(Change::listEmptied(path, settings_.rate()).withModified(false));
   view_.resetEntryNames();
 }
 
@@ -105,7 +105,7 @@ void DocumentCommands::newList() {
     view_.refreshChrome();
     return;
   }
-  document_.apply(Change::listEmptied().withModified(false));
+  document_.apply(Change::listEmptied(settings_.rate()).withModified(false));
   // After the list, so the bar is placed on the empty grid, where it stays as it was.
   document_.setSelectedRow(0);
   document_.apply(Change::fileState("", false));
@@ -228,6 +228,29 @@ bool DocumentCommands::writeTo(const std::string& path, const std::string& previ
   return false;
 }
 
+bool DocumentCommands::changeRate(FrameRate rate) {
+  const ClipList& list = document_.list();
+  if (list.rate() == rate) return true;
+  const std::vector<int> absent = clipsAbsentAt(list, rate);
+  if (!absent.empty()) {
+    prompt_.error(words().rateRefusedHeading(rate) + absentClipLines(list, absent));
+    view_.refreshChrome();
+    return false;
+  }
+  settings_.setRate(rate);
+  if (list.empty()) {
+    // No clip to lose: an empty list stays as saved as it was, and so does its caption.
+    const bool modified = document_.modified();
+    document_.apply(document_.emptied()
+                        ? Change::listEmptied(rate).withModified(modified)
+                        : Change::listReplaced(ClipList(rate)).withModified(modified));
+  } else {
+    document_.apply(Change::listReplaced(atRate(list, rate)));
+  }
+  view_.refreshChrome();
+  return true;
+}
+
 void DocumentCommands::handOff() {
   beeper_.playBeepPattern(beeps::command);
   if (document_.modified()) {
@@ -266,9 +289,11 @@ bool DocumentCommands::runRead(const std::string& path,
 
 void DocumentCommands::openPath(const std::string& path) {
   ReadResult result;
-  const bool ran = runRead(path, [&path, &result](ReadProgress& progress) {
+  const FrameRate rate = settings_.rate();
+  const bool ran = runRead(path, [&path, &result, rate](ReadProgress& progress) {
     ReadOptions options;
     options.progress = &progress;
+    options.rate = rate;
     result = readBatchList(path, options);
   });
   // Stopped: the document, its path, modified and "openpach" stay as they were.

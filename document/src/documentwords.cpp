@@ -33,6 +33,8 @@ class NoWords final : public DocumentWords {
   std::string importRenamingText(const ImportRenaming&) const override { return {}; }
   std::string exportWarningText(ExportWarning) const override { return {}; }
   std::string reelMappingText(const ReelMapping&) const override { return {}; }
+  std::string rateRefusedHeading(FrameRate) const override { return {}; }
+  std::string rateAbsentClipText(const ClipRecord&) const override { return {}; }
 };
 
 }  // namespace

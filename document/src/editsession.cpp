@@ -37,7 +37,8 @@ RowLoad EditSession::loadRowForEdit(const PanelTexts& panel) {
   if (!list.isClip(row)) return RowLoad{LoadOutcome::NoClip, {}};
   const ClipRecord& clip = list[row];
   // The box would show its last valid text instead, and the commit would write that back.
-  if (clip.inPoint() >= kFirstOutOfRange || clip.outPoint() >= kFirstOutOfRange) {
+  const int32_t outOfRange = firstOutOfRange(list.rate());
+  if (clip.inPoint() >= outOfRange || clip.outPoint() >= outOfRange) {
     refuse(words_.timeOutOfRangeText());
     return RowLoad{LoadOutcome::TimeOutOfRange, {}};
   }
@@ -61,6 +62,8 @@ std::optional<PanelTexts> EditSession::cancelEdit() {
 CommitResult EditSession::commitEntry(EntryInput input) {
   input.inOffsetPlus = inOffsetPlus_;
   input.outOffsetPlus = outOffsetPlus_;
+  // The boxes hold time codes at the list's rate, and the clip is made at it.
+  input.rate = document_.list().rate();
   return editing_ ? writeEditedRow(std::move(input)) : addNewClip(std::move(input));
 }
 
@@ -88,7 +91,7 @@ CommitResult EditSession::addNewClip(EntryInput input) {
   result.next.name = flags_.autoIncrement != 0 ? nextClipName(input.name) : input.name;
   // The next clip goes on where this one ended.
   result.next.in = std::move(input.outText);
-  result.next.out = kEmptyMask;
+  result.next.out = emptyMask(list.rate());
   return result;
 }
 
@@ -133,10 +136,11 @@ FocusTarget EditSession::focusAfterEntry() const noexcept {
 
 std::optional<std::string> EditSession::outFromDuration(const std::string& inText,
                                                         const std::string& durationText) {
-  const int64_t sum = int64_t{timeCodeFrames(timeCodes_, kDurationSlot, inText)} +
-                      timeCodeFrames(timeCodes_, kDurationSlot, durationText);
-  if (sum >= kFirstOutOfRange) return std::nullopt;
-  return framesToTimeCode(static_cast<int32_t>(sum));
+  const FrameRate rate = document_.list().rate();
+  const int64_t sum = int64_t{timeCodeFrames(timeCodes_, kDurationSlot, inText, rate)} +
+                      timeCodeFrames(timeCodes_, kDurationSlot, durationText, rate);
+  if (sum >= firstOutOfRange(rate)) return std::nullopt;
+  return framesToTimeCode(static_cast<int32_t>(sum), rate);
 }
 
 bool EditSession::deleteClip() {

@@ -45,6 +45,16 @@ std::string DocumentCommands::renamedLines(const ImportResult& result) const {
   return text;
 }
 
+std::string DocumentCommands::absentClipLines(const ClipList& list,
+                                              const std::vector<int>& indexes) const {
+  std::string text;
+  for (std::size_t i = 0; i < indexes.size() && i < kListedProblems; ++i)
+    text.append("\n").append(words().rateAbsentClipText(list[indexes[i]]));
+  if (indexes.size() > kListedProblems)
+    text.append("\n").append(moreLine(indexes.size() - kListedProblems));
+  return text;
+}
+
 void DocumentCommands::importPath(const std::string& path, const ClipFormat& format) {
   FileReadStatus read = FileReadStatus::CannotOpen;
   ReadFault fault = ReadFault::None;

@@ -42,7 +42,17 @@ constexpr const char* kPrefix = "journal-";
 constexpr const char* kJournalExtension = ".mjl";
 constexpr const char* kLockExtension = ".lock";
 
-enum RecordType : uint8_t { kSnapshot = 1, kChange = 2, kPath = 3, kSelected = 4 };
+// A list at 25 is written as it always was (kSnapshot, a whole list as kChange); a list at
+// another rate as kSnapshotAtRate and kListAtRate, the rate's name first, then the same
+// fields. A change of rows holds no rate: its clips are at the list's.
+enum RecordType : uint8_t {
+  kSnapshot = 1,
+  kChange = 2,
+  kPath = 3,
+  kSelected = 4,
+  kSnapshotAtRate = 5,
+  kListAtRate = 6,
+};
 
 // Eight tables for the CRC-32 taken eight bytes a step ("slicing by 8"): the same value
 // as the byte-at-a-time loop, several times as fast over a large record.
@@ -95,11 +105,19 @@ void putClip(std::string& out, const ClipRecord& clip) {
   putText(out, clip.comment());
 }
 
+/// A payload of type, or of typeAtRate with the rate's name when rate is not 25.
+std::string payloadStart(RecordType type, RecordType typeAtRate, FrameRate rate) {
+  if (rate == kPal) return std::string(1, static_cast<char>(type));
+  std::string out(1, static_cast<char>(typeAtRate));
+  putText(out, std::string(rate.name()));
+  return out;
+}
+
 std::string snapshotPayload(const Document& document) {
-  std::string out(1, static_cast<char>(kSnapshot));
+  const ClipList& list = document.list();
+  std::string out = payloadStart(kSnapshot, kSnapshotAtRate, list.rate());
   putText(out, document.documentPath());
   putI32(out, document.selectedRow());
-  const ClipList& list = document.list();
   putU32(out, static_cast<uint32_t>(list.clipCount()));
   for (int i = 0; i < list.clipCount(); ++i) putClip(out, list[i]);
   return out;
@@ -107,7 +125,9 @@ std::string snapshotPayload(const Document& document) {
 
 // The change as it was made, read back from the document it was made to.
 std::string changePayload(const ListChanged& changed, const ClipList& list) {
-  std::string out(1, static_cast<char>(kChange));
+  std::string out = changed.kind == ChangeKind::ListReplaced
+                        ? payloadStart(kChange, kListAtRate, list.rate())
+                        : std::string(1, static_cast<char>(kChange));
   out.push_back(static_cast<char>(changed.kind));
   putI32(out, changed.row);
   putI32(out, changed.count);
@@ -174,21 +194,30 @@ class Reader {
     pos_ += n;
     return true;
   }
-  bool clip(ClipRecord& v) {
+  bool clip(ClipRecord& v, FrameRate rate) {
     std::string reel, name, comment;
     int32_t in = 0, out = 0;
     if (!text(reel) || !text(name) || !i32(in) || !i32(out) || !text(comment)) return false;
     // Only what a batch list can hold: no list of the program's has any other clip.
-    if (in < 0 || out < in || out > kMaxTextFrames) return false;
-    v = ClipRecord(std::move(reel), std::move(name), in, out, std::move(comment));
+    if (in < 0 || out < in || out > maxTextFrames(rate)) return false;
+    v = ClipRecord(std::move(reel), std::move(name), in, out, std::move(comment), rate);
     return true;
   }
-  bool clips(std::vector<ClipRecord>& v) {
+  bool clips(std::vector<ClipRecord>& v, FrameRate rate) {
     uint32_t n = 0;
     if (!u32(n) || n > uint32_t{kMaxClips}) return false;
     v.resize(n);
     for (ClipRecord& c : v)
-      if (!clip(c)) return false;
+      if (!clip(c, rate)) return false;
+    return true;
+  }
+  /// A rate's name; false for a name of no rate.
+  bool rate(FrameRate& v) {
+    std::string name;
+    if (!text(name)) return false;
+    const std::optional<FrameRate> named = frameRateByName(name);
+    if (!named) return false;
+    v = *named;
     return true;
   }
   bool done() const { return pos_ == size_; }
@@ -199,24 +228,26 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-std::optional<Change> readChange(Reader& in) {
+/// A change of the list: the clips of a change of rows at rowsRate (the list's before it),
+/// a whole list at listRate (25 in a kChange record, the rate a kListAtRate names).
+std::optional<Change> readChange(Reader& in, FrameRate rowsRate, FrameRate listRate) {
   uint8_t kind = 0, emptied = 0;
   int32_t row = 0, count = 0;
   if (!in.u8(kind) || !in.i32(row) || !in.i32(count) || !in.u8(emptied)) return std::nullopt;
   std::vector<ClipRecord> clips;
   switch (static_cast<ChangeKind>(kind)) {
     case ChangeKind::RowsAdded:
-      if (!in.clips(clips)) return std::nullopt;
+      if (!in.clips(clips, rowsRate)) return std::nullopt;
       return Change::rowsAdded(row, std::move(clips));
     case ChangeKind::RowReplaced:
-      if (!in.clips(clips) || clips.size() != 1) return std::nullopt;
+      if (!in.clips(clips, rowsRate) || clips.size() != 1) return std::nullopt;
       return Change::rowReplaced(row, std::move(clips.front()));
     case ChangeKind::RowsRemoved:
       return Change::rowsRemoved(row, count);
     case ChangeKind::ListReplaced: {
-      if (!in.clips(clips)) return std::nullopt;
-      if (emptied != 0 && clips.empty()) return Change::listEmptied();
-      ClipList list;
+      if (!in.clips(clips, listRate)) return std::nullopt;
+      if (emptied != 0 && clips.empty()) return Change::listEmptied(listRate);
+      ClipList list(listRate);
       if (!list.assign(std::move(clips))) return std::nullopt;
       return Change::listReplaced(std::move(list));
     }
@@ -245,23 +276,33 @@ bool replayRecord(Document& document, const char* data, std::size_t size, bool f
   Reader in(data, size);
   uint8_t type = 0;
   if (!in.u8(type)) return false;
-  if (first != (type == kSnapshot)) return false;
+  if (first != (type == kSnapshot || type == kSnapshotAtRate)) return false;
   switch (type) {
-    case kSnapshot: {
+    case kSnapshot:
+    case kSnapshotAtRate: {
+      // A journal written before lists had a rate holds kSnapshot alone: its list is at 25.
+      FrameRate rate = kPal;
+      if (type == kSnapshotAtRate && !in.rate(rate)) return false;
       std::string path;
       int32_t selected = 0;
       std::vector<ClipRecord> clips;
-      if (!in.text(path) || !in.i32(selected) || !selectedFits(selected) || !in.clips(clips) ||
-          !in.done())
+      if (!in.text(path) || !in.i32(selected) || !selectedFits(selected) ||
+          !in.clips(clips, rate) || !in.done())
         return false;
-      ClipList list;
+      ClipList list(rate);
       if (!list.assign(std::move(clips))) return false;
       document.apply(Change::listReplaced(std::move(list), std::move(path)));
       document.setSelectedRow(static_cast<int16_t>(selected));
       return true;
     }
-    case kChange: {
-      std::optional<Change> change = readChange(in);
+    case kChange:
+    case kListAtRate: {
+      // A whole list in a kChange record is at 25, as every list was before lists had a rate.
+      FrameRate listRate = kPal;
+      if (type == kListAtRate && !in.rate(listRate)) return false;
+      std::optional<Change> change = readChange(in, document.list().rate(), listRate);
+      // The rate's name comes with a whole list only.
+      if (type == kListAtRate && change && change->kind() != ChangeKind::ListReplaced) return false;
       // A change that changed nothing was journaled once; it is passed over, not damage.
       return change && in.done() &&
              (document.changesNothing(*change) || document.apply(std::move(*change)));
@@ -686,7 +727,8 @@ namespace {
 
 bool typeFits(char type, bool first) {
   const auto t = static_cast<uint8_t>(type);
-  return first ? t == kSnapshot : t == kChange || t == kPath || t == kSelected;
+  return first ? t == kSnapshot || t == kSnapshotAtRate
+               : t == kChange || t == kListAtRate || t == kPath || t == kSelected;
 }
 
 /// The journal's bytes read in order through its descriptor, never more than limit of them
@@ -785,7 +827,9 @@ Replayed replayFrom(int fd) {
       result.damaged = true;
       break;
     }
-    if (!first && static_cast<uint8_t>(payload[0]) == kChange) ++result.changes;
+    if (!first && (static_cast<uint8_t>(payload[0]) == kChange ||
+                   static_cast<uint8_t>(payload[0]) == kListAtRate))
+      ++result.changes;
     first = false;
   }
   if (first) {

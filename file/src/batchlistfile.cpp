@@ -56,7 +56,7 @@ std::string_view trimSpaces(std::string_view s) {
 }
 
 /// A frame count line: lenient decimal, half to even, 0 to 23,039,999.
-std::optional<int32_t> frameCountLine(std::string_view line) {
+std::optional<int32_t> frameCountLine(std::string_view line, int32_t maxFrames) {
   // The writer's own lines are plain digits; up to 9 of them are the whole number,
   // exactly what the lenient reading gives for them.
   if (!line.empty() && line.size() <= 9) {
@@ -67,10 +67,9 @@ std::optional<int32_t> frameCountLine(std::string_view line) {
       if (digit > 9) break;
       value = value * 10 + static_cast<int32_t>(digit);
     }
-    if (i == line.size())
-      return value <= kMaxTextFrames ? std::optional<int32_t>(value) : std::nullopt;
+    if (i == line.size()) return value <= maxFrames ? std::optional<int32_t>(value) : std::nullopt;
   }
-  return roundToRange(readLeadingNumber(line), 0, kMaxTextFrames);
+  return roundToRange(readLeadingNumber(line), 0, maxFrames);
 }
 
 enum class Load { Ok, CannotOpen, ReadFailed, Cancelled };
@@ -240,7 +239,8 @@ Loaded loadOrTell(const std::string& path, FileBytes& bytes, const ReadOptions& 
 }
 
 /// Parses the bytes of a batch list. On Damaged and Cancelled the list is left untouched.
-ReadStatus parseBatchList(std::string_view bytes, ClipList& list, ReadProgress* progress) {
+ReadStatus parseBatchList(std::string_view bytes, ClipList& list, ReadProgress* progress,
+                          FrameRate rate) {
   // The comment sections are only passed over at first, and decoded with their records; the
   // second pass is the longer one, and its share of the work is the bytes of both it covers.
   constexpr int kRecordsFrom = ReadProgress::kParseFrom + 100;
@@ -275,6 +275,7 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list, ReadProgress* 
       comments.empty() ? recordsFrom : static_cast<std::size_t>(comments[0].data() - bytes.data());
   ProgressLook records(progress, kRecordsFrom, ReadProgress::kWhole, bytes.size() - commentsFrom);
   std::array<std::string_view, kFieldLines> field{};
+  const int32_t maxFrames = maxTextFrames(rate);
   std::vector<ClipRecord> clips;
   // One more for the blank record the list adds, so it never moves the clips.
   clips.reserve(comments.size() + 1);
@@ -284,15 +285,17 @@ ReadStatus parseBatchList(std::string_view bytes, ClipList& list, ReadProgress* 
       return ReadStatus::Cancelled;
     for (std::string_view& f : field)
       if (!lines.next(f)) return ReadStatus::Damaged;
-    const std::optional<int32_t> in = frameCountLine(field[1]);
-    const std::optional<int32_t> out = frameCountLine(field[4]);
+    const std::optional<int32_t> in = frameCountLine(field[1], maxFrames);
+    const std::optional<int32_t> out = frameCountLine(field[4], maxFrames);
     if (!in || !out || *out < *in) return ReadStatus::Damaged;
     clips.emplace_back(decodeCp1251(trimSpaces(field[8])), decodeCp1251(trimSpaces(field[10])), *in,
-                       *out, decodeCp1251(comment));
+                       *out, decodeCp1251(comment), rate);
     // The line after the record: the next "[BREC]" or the trailer's "[WSTA]".
     if (!lines.next(line)) return ReadStatus::Damaged;
   }
   if (records.end()) return ReadStatus::Cancelled;
+  list.reset();
+  list.setRate(rate);
   list.assign(std::move(clips));
   return ReadStatus::Read;
 }
@@ -307,7 +310,7 @@ bool hasLineBreak(std::string_view s) {
 }
 
 bool pointsFit(const ClipRecord& c) {
-  return c.inPoint() >= 0 && c.outPoint() >= c.inPoint() && c.outPoint() <= kMaxTextFrames;
+  return c.inPoint() >= 0 && c.outPoint() >= c.inPoint() && c.outPoint() <= maxTextFrames(c.rate());
 }
 
 /// Why text cannot go into its line, or nothing when it can.
@@ -437,10 +440,10 @@ ReadResult outOfMemory() {
 }
 
 /// The bytes of a batch list read, progress (when given) told and looked at.
-ReadResult parseBytes(std::string_view bytes, ReadProgress* progress) {
+ReadResult parseBytes(std::string_view bytes, ReadProgress* progress, FrameRate rate) {
   try {
     ReadResult result;
-    result.status = parseBatchList(bytes, result.list, progress);
+    result.status = parseBatchList(bytes, result.list, progress, rate);
     if (result.status == ReadStatus::Damaged) result.fault = ReadFault::NotThisFormat;
     if (result.status != ReadStatus::Read) result.list.reset();
     return result;
@@ -464,7 +467,7 @@ ReadResult readBatchList(const std::string& path, const ReadOptions& options) {
     }
     result.openFolder = folderOfPath(path);
     if (loaded.load == Load::ReadFailed) return result;
-    ReadResult parsed = parseBytes(bytes.view(), options.progress);
+    ReadResult parsed = parseBytes(bytes.view(), options.progress, options.rate);
     result.status = parsed.status;
     result.fault = parsed.fault;
     result.list = std::move(parsed.list);
@@ -476,7 +479,9 @@ ReadResult readBatchList(const std::string& path, const ReadOptions& options) {
   }
 }
 
-ReadResult readBatchListBytes(std::string_view bytes) { return parseBytes(bytes, nullptr); }
+ReadResult readBatchListBytes(std::string_view bytes, FrameRate rate) {
+  return parseBytes(bytes, nullptr, rate);
+}
 
 namespace {
 

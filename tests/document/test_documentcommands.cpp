@@ -1,3 +1,4 @@
+#include <core/timecode.h>
 #include <document/documentcommands.h>
 #include <document/editsession.h>
 #include <document/history.h>
@@ -1856,6 +1857,260 @@ TEST_F(UndoOfCommands, SortCommitAndDelete) {
   input.outText = "00:01:10:00";
   checkUndoAndRedo([&] { ASSERT_EQ(session.commitEntry(input).outcome, CommitOutcome::Added); });
   checkUndoAndRedo([&] { ASSERT_TRUE(session.deleteClip()); });
+}
+
+// ------------------------------------------------------------------ the rate
+
+FrameRate rateNamed(std::string_view name) {
+  const std::optional<FrameRate> rate = frameRateByName(name);
+  EXPECT_TRUE(rate) << name;
+  return rate.value_or(kPal);
+}
+
+/// A clip at rate from its IN and OUT texts as written there.
+ClipRecord clipAt(FrameRate rate, const std::string& name, std::string_view in,
+                  std::string_view out) {
+  const std::optional<int32_t> inPoint = readTimeCode(in, rate);
+  const std::optional<int32_t> outPoint = readTimeCode(out, rate);
+  EXPECT_TRUE(inPoint && outPoint) << in << " " << out << " at " << rate.name();
+  return ClipRecord("001", name, inPoint.value_or(0), outPoint.value_or(0), "", rate);
+}
+
+/// text with the separator before its frames that rate writes.
+std::string withSeparator(std::string text, FrameRate rate) {
+  text[text.size() - 3] = frameSeparator(rate);
+  return text;
+}
+
+struct RateClip {
+  const char* name;
+  const char* in;
+  const char* out;
+};
+
+struct RateChangeRow {
+  const char* meaning;
+  const char* from;
+  std::vector<RateClip> clips;  ///< texts at from
+  const char* to;
+  /// The message when the change is refused (the clips it names); empty: changed, every
+  /// clip keeping its texts.
+  std::string refusal;
+};
+
+class ChangeRateTable : public DocumentCommandsTest,
+                        public ::testing::WithParamInterface<RateChangeRow> {};
+
+TEST_P(ChangeRateTable, KeepsTheTextsOrRefusesNamingTheClips) {
+  const RateChangeRow& row = GetParam();
+  const FrameRate from = rateNamed(row.from);
+  const FrameRate to = rateNamed(row.to);
+  ClipList start(from);
+  for (const RateClip& c : row.clips) ASSERT_TRUE(start.append(clipAt(from, c.name, c.in, c.out)));
+  // An empty list at 25 is where the document starts.
+  if (!(start.empty() && from == kPal)) {
+    ASSERT_TRUE(document.apply(Change::listReplaced(start).withModified(false)));
+  }
+  settings.setRate(from);
+  clearRecords();
+  if (!row.refusal.empty()) prompt.script.expect(Answer::Ok);
+
+  const bool changed = commands.changeRate(to);
+
+  if (row.refusal.empty()) {
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(list.rate(), to);
+    ASSERT_EQ(list.clipCount(), static_cast<int>(row.clips.size()));
+    for (int i = 0; i < list.clipCount(); ++i) {
+      EXPECT_EQ(list[i].rate(), to);
+      EXPECT_EQ(list[i].inText(), withSeparator(row.clips[static_cast<size_t>(i)].in, to));
+      EXPECT_EQ(list[i].outText(), withSeparator(row.clips[static_cast<size_t>(i)].out, to));
+    }
+    EXPECT_EQ(settings.rate(), to);
+    EXPECT_EQ(store.values["rate"], std::string(row.to));
+    EXPECT_EQ(document.modified(), !row.clips.empty());
+  } else {
+    EXPECT_FALSE(changed);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, row.refusal);
+    EXPECT_EQ(shown()[0].icon, PromptIcon::Error);
+    EXPECT_EQ(list, start) << "the list stays at its rate";
+    EXPECT_EQ(settings.rate(), from) << "a refused change stores no rate";
+    EXPECT_FALSE(document.modified());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, ChangeRateTable,
+    ::testing::Values(RateChangeRow{"From25To24KeepsTheTimeCodesAsWritten",
+                                    "25",
+                                    {{"v001", "00:00:10:00", "00:00:19:23"},
+                                     {"v002", "00:01:00:00", "01:00:00:00"}},
+                                    "24",
+                                    ""},
+                      RateChangeRow{"From25To2997DfKeepsALabelOfATenthMinute",
+                                    "25",
+                                    {{"v001", "00:10:00:00", "00:10:00:01"},
+                                     {"v002", "01:00:00:00", "01:00:05:00"}},
+                                    "29.97df",
+                                    ""},
+                      RateChangeRow{"From2997DfTo25WritesTheSameLabelsWithAColon",
+                                    "29.97df",
+                                    {{"v001", "00:01:00;02", "00:10:00;00"}},
+                                    "25",
+                                    ""},
+                      RateChangeRow{
+                          "From25To2997DfRefusesTheFirstFrameOfMinuteOne",
+                          "25",
+                          {{"v001", "00:00:10:00", "00:00:20:00"},
+                           {"v002", "00:01:00:00", "00:01:10:00"}},
+                          "29.97df",
+                          "Частота кадров не изменена: при частоте 29.97df нет таких времён:\n"
+                          "v002: 00:01:00:00 \u2013 00:01:10:00"},
+                      RateChangeRow{"From30To24RefusesFramesFrom24OnNamingEachClip",
+                                    "30",
+                                    {{"a", "00:00:01:24", "00:00:02:00"},
+                                     {"b", "00:00:01:10", "00:00:02:23"},
+                                     {"c", "00:00:03:00", "00:00:04:29"}},
+                                    "24",
+                                    "Частота кадров не изменена: при частоте 24 нет таких времён:\n"
+                                    "a: 00:00:01:24 \u2013 00:00:02:00\n"
+                                    "c: 00:00:03:00 \u2013 00:00:04:29"},
+                      RateChangeRow{"EmptyListChangesAtOnce", "25", {}, "59.94df", ""}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+TEST_F(DocumentCommandsTest, ChangeRateToTheSameRateDoesNothing) {
+  add(clip("001", "v001", 250, 500));
+  clearRecords();
+  EXPECT_TRUE(commands.changeRate(kPal));
+  EXPECT_TRUE(log.empty()) << log.front();
+  EXPECT_EQ(store.values.count("rate"), 0u) << "nothing stored";
+  EXPECT_FALSE(document.modified());
+}
+
+TEST_F(DocumentCommandsTest, ChangeRateIsOneChangeOfTheWholeListWithItsCaptionAtTheNewRate) {
+  add(clip("001", "v001", 0, 250));  // 00:00:10:00 long
+  clearRecords();
+  ASSERT_TRUE(commands.changeRate(rateNamed("30")));
+  // One whole list, told once; its total counted at 30 (300 frames, still ten seconds).
+  EXPECT_EQ(log, (EventLog{"set rate=30", "grid", "chrome"})) << "the caption stays";
+  EXPECT_EQ(document.totalTimeCaption(), "Общее время: 00:00:10:00");
+  EXPECT_EQ(list[0].duration(), 300);
+  EXPECT_EQ(document.totalFrames(), 300);
+  EXPECT_TRUE(document.modified());
+}
+
+TEST_F(DocumentCommandsTest, ChangeRateOfAnEmptiedListKeepsItsCaptionAndItsSavedState) {
+  commands.newList();
+  ASSERT_EQ(view.label5, "Общее время:");
+  clearRecords();
+  ASSERT_TRUE(commands.changeRate(rateNamed("29.97df")));
+  EXPECT_EQ(list.rate(), rateNamed("29.97df"));
+  EXPECT_EQ(document.totalTimeCaption(), "Общее время:");
+  EXPECT_FALSE(document.modified()) << "no clip to lose";
+}
+
+TEST_F(DocumentCommandsTest, ChangeRateRefusalNamesTheFirstClipsAndCountsTheRest) {
+  const FrameRate thirty = rateNamed("30");
+  ClipList start(thirty);
+  for (int i = 0; i < 25; ++i)
+    ASSERT_TRUE(
+        start.append(clipAt(thirty, "v" + std::to_string(i), "00:00:00:29", "00:00:01:00")));
+  ASSERT_TRUE(document.apply(Change::listReplaced(start)));
+  clearRecords();
+  prompt.script.expect(Answer::Ok);
+  EXPECT_FALSE(commands.changeRate(rateNamed("24")));
+  ASSERT_EQ(shown().size(), 1u);
+  const std::string& text = shown()[0].text;
+  EXPECT_NE(text.find("\nv19: 00:00:00:29 \u2013 00:00:01:00\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("v20:"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.rfind('\n') + 1), "\u2026 и ещё 5 строк");
+}
+
+TEST_F(DocumentCommandsTest, NewAndOpenTakeTheRateOfTheSetting) {
+  store.values["rate"] = "29.97df";
+  commands.newList();
+  EXPECT_EQ(list.rate(), rateNamed("29.97df"));
+
+  // The file's counts, read at 29.97df: 1800 is a drop-frame label, not 00:01:12:00.
+  const std::string bytes = crlfLines({"[HEAD]",
+                                       "signature=Rand",
+                                       "Version=5",
+                                       "dirOffset=16",
+                                       "platform=PWIN",
+                                       "[CMNT]",
+                                       "",
+                                       "[BREC]",
+                                       "3",
+                                       "1800",
+                                       "0",
+                                       "0",
+                                       "17982",
+                                       "0",
+                                       "0",
+                                       "0",
+                                       "001",
+                                       "0",
+                                       "v001",
+                                       "[WSTA]",
+                                       "left=33",
+                                       "top=37",
+                                       "width=630",
+                                       "height=123",
+                                       "visible=1",
+                                       "filler=-103"});
+  writeBytes(clipsFolder() + "df.pbl", bytes);
+  commands.openPath(clipsFolder() + "df.pbl");
+  ASSERT_EQ(list.clipCount(), 1);
+  EXPECT_EQ(list.rate(), rateNamed("29.97df"));
+  EXPECT_EQ(list[0].inText(), "00:01:00;02");
+  EXPECT_EQ(list[0].outText(), "00:10:00;00");
+  EXPECT_EQ(list[0].durationText(), "00:08:59;28");
+
+  // Saved again, the same counts: the same bytes.
+  flags.sortOnSave = 0;
+  markModified(document, true);
+  commands.save();
+  EXPECT_FALSE(document.modified());
+  EXPECT_EQ(readBytes(clipsFolder() + "df.pbl"), bytes);
+
+  // A file without clips, and a drop, are at the setting's rate too.
+  store.values["rate"] = "24";
+  writeBytes(clipsFolder() + "none.pbl", kNoClips);
+  commands.openPath(clipsFolder() + "none.pbl");
+  EXPECT_EQ(list.rate(), rateNamed("24"));
+  store.values["rate"] = "50";
+  commands.drop({clipsFolder() + "df.pbl"}, true);
+  EXPECT_EQ(list.rate(), rateNamed("50"));
+  EXPECT_EQ(list[0].inText(), "00:00:36:00");
+}
+
+TEST_F(DocumentCommandsTest, ARateSettingThatNamesNoRateReadsAs25) {
+  for (const char* text : {"", "29,97", "29.97 DF", "25.0", " 25", "df"}) {
+    store.values["rate"] = text;
+    EXPECT_EQ(settings.rate(), kPal) << text;
+    commands.newList();
+    EXPECT_EQ(list.rate(), kPal) << text;
+  }
+}
+
+// A change of rate is one step: undo gives the list back at its old rate with the old
+// counts, redo the re-made list; the selection and modified follow as for any whole list.
+TEST_F(UndoOfCommands, ChangeRate) {
+  openA();
+  const ClipList before = list;
+  checkUndoAndRedo([&] { ASSERT_TRUE(commands.changeRate(rateNamed("24"))); });
+  EXPECT_EQ(list.rate(), rateNamed("24"));
+  EXPECT_EQ(list[0].inText(), "00:00:10:00");
+  ASSERT_TRUE(history.undo());
+  EXPECT_EQ(list, before) << "the old counts at the old rate";
+  EXPECT_EQ(document.selectedRow(), 1);
+  EXPECT_FALSE(document.modified());
+  ASSERT_TRUE(history.redo());
+  EXPECT_EQ(list.rate(), rateNamed("24"));
+  EXPECT_EQ(list[0].inPoint(), 240);
+  EXPECT_TRUE(document.modified());
 }
 
 }  // namespace

@@ -881,5 +881,143 @@ TEST_F(JournalTest, FolderIsCreatedWhenMissing) {
   EXPECT_TRUE(fs::exists(journal.path()));
 }
 
+// ---- The rate of the list ------------------------------------------------------------
+
+FrameRate rateNamed(std::string_view name) { return frameRateByName(name).value_or(kPal); }
+
+std::vector<std::string> inTextsOf(const ClipList& list) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < list.clipCount(); ++i) texts.push_back(list[i].inText());
+  return texts;
+}
+
+// A list at another rate comes back at it, through its first record, the changes of rows
+// (counted at the list's rate) and a change of rate either way.
+TEST_F(JournalTest, TheRateOfTheListSurvivesTheCrash) {
+  const FrameRate df = rateNamed("29.97df");
+  Document document;
+  ClipList start(df);
+  start.append(ClipRecord("001", "a", 1800, 17982, "", df));  // 00:01:00;02 to 00:10:00;00
+  document.apply(Change::listReplaced(start).withModified(true));
+  Journal journal(document);
+  ASSERT_EQ(journal.start(folder), JournalStatus::Ok);  // its first record: the list at 29.97df
+
+  Replayed replayed = replayJournal(crashCopy(journal));
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_EQ(replayed.list, document.list());
+  EXPECT_EQ(replayed.list[0].inText(), "00:01:00;02");
+
+  document.apply(Change::rowsAdded(1, {ClipRecord("001", "b", 107892, 107900, "", df)}));
+  replayed = replayJournal(crashCopy(journal));
+  ASSERT_FALSE(replayed.damaged);
+  EXPECT_EQ(replayed.list, document.list());
+  EXPECT_EQ(inTextsOf(replayed.list), (std::vector<std::string>{"00:01:00;02", "01:00:00;00"}));
+
+  // To 60 and back to 25: each whole list with its rate, the rows after it at that rate.
+  document.apply(Change::listReplaced(atRate(document.list(), rateNamed("60"))));
+  replayed = replayJournal(crashCopy(journal));
+  EXPECT_EQ(replayed.list.rate(), rateNamed("60"));
+  EXPECT_EQ(replayed.list, document.list());
+  document.apply(Change::listReplaced(atRate(document.list(), kPal)));
+  document.apply(Change::rowsAdded(0, {clip("c", 250)}));
+  replayed = replayJournal(crashCopy(journal));
+  ASSERT_FALSE(replayed.damaged);
+  EXPECT_EQ(replayed.list.rate(), kPal);
+  EXPECT_EQ(replayed.list, document.list());
+  EXPECT_EQ(replayed.changes, 4);
+
+  // An empty list at a rate, as New at the setting's rate leaves it.
+  document.apply(Change::listEmptied(rateNamed("23.976")));
+  replayed = replayJournal(crashCopy(journal));
+  EXPECT_EQ(replayed.list.clipCount(), 0);
+  EXPECT_EQ(replayed.list.rate(), rateNamed("23.976"));
+}
+
+// A journal written before lists had a rate: its snapshot and its whole lists are at 25,
+// exactly as they replayed then.
+TEST_F(JournalTest, AJournalOfTheOldFormReplaysAt25) {
+  const std::string path = folder + "/old.bin";
+  writeBytes(path, kMarkBytes + snapshot({{250, 500}}) + change(kAdded, 1, 1, {{1500, 1637}}) +
+                       change(3, 0, 0, {{90000, 90250}, {0, 24}}) + selection(1));
+  const Replayed replayed = replayJournal(path);
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_FALSE(replayed.damaged);
+  EXPECT_EQ(replayed.changes, 2);
+  EXPECT_EQ(replayed.list.rate(), kPal);
+  EXPECT_EQ(inTextsOf(replayed.list), (std::vector<std::string>{"01:00:00:00", "00:00:00:00"}));
+  EXPECT_EQ(replayed.list[1].outText(), "00:00:00:24");
+  EXPECT_EQ(replayed.selectedRow, 1);
+}
+
+/// A first record at the rate named: clips r0, r1, ... at the points given.
+std::string snapshotAtRate(const std::string& rate, const std::vector<Points>& clips) {
+  std::string p(1, '\x05');
+  putText(p, rate);
+  putText(p, "");
+  put32(p, 0);
+  put32(p, static_cast<int64_t>(clips.size()));
+  for (std::size_t i = 0; i < clips.size(); ++i) putClip(p, "r" + std::to_string(i), clips[i]);
+  return framed(p);
+}
+
+/// A whole list at the rate named (kind 3, ListReplaced, unless told).
+std::string listAtRate(const std::string& rate, const std::vector<Points>& clips, char kind = 3) {
+  std::string p(1, '\x06');
+  putText(p, rate);
+  p.push_back(kind);
+  put32(p, 0);
+  put32(p, static_cast<int64_t>(clips.size()));
+  p.push_back(0);
+  put32(p, static_cast<int64_t>(clips.size()));
+  for (const Points& c : clips) putClip(p, "n", c);
+  return framed(p);
+}
+
+TEST_F(JournalTest, RecordsAtARateReplayAtItAndAnOldWholeListAfterThemAt25) {
+  const std::string path = folder + "/rated.bin";
+  // 24: 00:00:00:23 is the last frame of a second, 24 frames the next one.
+  writeBytes(path, kMarkBytes + snapshotAtRate("24", {{23, 24}}) +
+                       change(kAdded, 1, 1, {{48, 72}}) + listAtRate("59.94df", {{3600, 3601}}) +
+                       change(3, 0, 0, {{25, 50}}));
+  Replayed replayed = replayJournal(path);
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_FALSE(replayed.damaged);
+  EXPECT_EQ(replayed.list.rate(), kPal);
+  EXPECT_EQ(inTextsOf(replayed.list), (std::vector<std::string>{"00:00:01:00"}));
+
+  writeBytes(path, kMarkBytes + snapshotAtRate("24", {{23, 24}}) +
+                       change(kAdded, 1, 1, {{48, 72}}) + listAtRate("59.94df", {{3600, 3601}}));
+  replayed = replayJournal(path);
+  EXPECT_EQ(replayed.list.rate(), rateNamed("59.94df"));
+  EXPECT_EQ(inTextsOf(replayed.list), (std::vector<std::string>{"00:01:00;04"}));
+
+  writeBytes(path,
+             kMarkBytes + snapshotAtRate("24", {{23, 24}}) + change(kAdded, 1, 1, {{48, 72}}));
+  replayed = replayJournal(path);
+  EXPECT_EQ(replayed.list.rate(), rateNamed("24"));
+  EXPECT_EQ(inTextsOf(replayed.list), (std::vector<std::string>{"00:00:00:23", "00:00:02:00"}));
+}
+
+TEST_F(JournalTest, AFirstRecordAtARateNoProgramKnowsGivesNothing) {
+  const std::string path = folder + "/first.bin";
+  for (const char* rate : {"", "29.97 DF", "26", "25.00"}) {
+    writeBytes(path, kMarkBytes + snapshotAtRate(rate, {{0, 50}}));
+    EXPECT_EQ(replayJournal(path).outcome, ReplayOutcome::FirstDamaged) << rate;
+  }
+  writeBytes(path, kMarkBytes + snapshotAtRate("24", {{0, maxTextFrames(rateNamed("24")) + 1}}));
+  EXPECT_EQ(replayJournal(path).outcome, ReplayOutcome::FirstDamaged)
+      << "a count past 255:59:59:23 at 24";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RatedRecords, HostileRecordTest,
+    testing::Values(
+        HostileRecord{"WholeListAtANameOfNoRate", listAtRate("29,97", {{0, 50}})},
+        HostileRecord{"WholeListAtARatePastItsLastText",
+                      listAtRate("24", {{0, maxTextFrames(FrameRate(FrameRate::Id::Fps24)) + 1}})},
+        HostileRecord{"RowsAddedWithARate", listAtRate("24", {{0, 50}}, kAdded)},
+        HostileRecord{"SecondSnapshotAtARate", snapshotAtRate("24", {{0, 50}})}),
+    [](const testing::TestParamInfo<HostileRecord>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace marnock

@@ -370,7 +370,11 @@ std::string pbltoolUsageText() {
          "                                     edl (CMX 3600), xml (Final Cut Pro 7)\n"
          "  pbltool import ВХОД ВЫХОД.pbl [--format ФОРМАТ]\n"
          "                                     прочитать список другого формата (по\n"
-         "                                     расширению ВХОДА или --format) и записать .pbl\n";
+         "                                     расширению ВХОДА или --format) и записать .pbl\n"
+         "  --rate ЧАСТОТА                     для list, export и import: частота кадров\n"
+         "                                     (23.976, 24, 25, 29.97, 29.97df, 30, 50,\n"
+         "                                     59.94, 59.94df, 60; без ключа 25), при которой\n"
+         "                                     читаются кадры списка и файлы без своей частоты\n";
 }
 
 std::string pbltoolUnknownFormatText(const std::string& formatId) {
@@ -382,6 +386,8 @@ std::string pbltoolNoFormatForText(const std::string& path) {
 }
 
 std::string pbltoolFormatWantedText() { return "--format ждёт формат"; }
+
+std::string pbltoolRateWantedText() { return "--rate ждёт частоту кадров"; }
 
 std::string pbltoolUnknownOptionText(const std::string& option) {
   return "неизвестный ключ " + option;
@@ -398,6 +404,24 @@ std::string pbltoolUnknownCommandText(const std::string& command) {
 }
 
 std::string pbltoolNotPrintedText() { return "не удалось вывести список"; }
+
+std::string rateRefusedHeading(FrameRate rate) {
+  return "Частота кадров не изменена: при частоте " + std::string(rate.name()) +
+         " нет таких времён:";
+}
+
+std::string rateAbsentClipText(const ClipRecord& clip) {
+  return clip.name() + ": " + clip.inText() + " \u2013 " + clip.outText();
+}
+
+std::string pbltoolUnknownRateText(const std::string& rate) {
+  return "неизвестная частота кадров " + rate +
+         " (известны 23.976, 24, 25, 29.97, 29.97df, 30, 50, 59.94, 59.94df, 60)";
+}
+
+std::string pbltoolRateText(FrameRate rate) {
+  return "Частота кадров: " + std::string(rate.name());
+}
 
 std::string badInText() { return "Не правельно введена точка IN"; }
 
@@ -462,6 +486,12 @@ class TableWords final : public DocumentWords {
   std::string questionTitle() const override { return marnock::questionTitle(); }
   std::string shortClipQuestion() const override { return marnock::shortClipQuestion(); }
   std::string longClipQuestion() const override { return marnock::longClipQuestion(); }
+  std::string rateRefusedHeading(FrameRate rate) const override {
+    return marnock::rateRefusedHeading(rate);
+  }
+  std::string rateAbsentClipText(const ClipRecord& clip) const override {
+    return marnock::rateAbsentClipText(clip);
+  }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 // of the program uses. All under application "Marnock", section "propertis".
 
 #include <core/flags.h>
+#include <core/framerate.h>
 #include <core/settingstore.h>
 
 #include <array>
@@ -57,6 +58,9 @@ inline constexpr SettingKey savepach{"savepach", ""};
 // and the name of the sound input to record from (empty: the default input).
 inline constexpr SettingKey ltc{"ltc", "0"};
 inline constexpr SettingKey ltcdev{"ltcdev", ""};
+// The rate of the documents made, opened and dropped: a rate's name (FrameRate::name);
+// any other text reads as 25.
+inline constexpr SettingKey rate{"rate", "25"};
 }  // namespace settingkeys
 
 /// A setting text read as a flag byte: 0 off, 1 on. A text that is not a number
@@ -108,6 +112,11 @@ class Preferences {
   /// "ltcdev": the sound input's name (UTF-8), empty for the default input.
   std::string liveTimeCodeDevice() const { return text(settingkeys::ltcdev); }
   void setLiveTimeCodeDevice(const std::string& device) { setText(settingkeys::ltcdev, device); }
+
+  /// "rate": the rate New, Open and a drop give the list; a text that names no rate reads
+  /// as 25. Stored as the rate's name ("29.97df").
+  FrameRate rate() const;
+  void setRate(FrameRate rate) { setText(settingkeys::rate, std::string(rate.name())); }
 
   /// The store of texts behind the typed access.
   SettingStore& settingStore() const { return *store_; }

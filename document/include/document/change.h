@@ -37,9 +37,10 @@ class Change {
   /// The whole list emptied by New, or by a file that held no clips or proved damaged: an
   /// empty listReplaced whose total caption is "Общее время:", without the trailing blank
   /// an emptied list otherwise shows.
-  static Change listEmptied();
+  /// The empty list is at rate.
+  static Change listEmptied(FrameRate rate = kPal);
   /// listEmptied, documentPath becoming path just before it.
-  static Change listEmptied(std::string path);
+  static Change listEmptied(std::string path, FrameRate rate = kPal);
   /// The clips in a new order: order is a permutation of 0 ... clipCount - 1, and order[k] is
   /// the row, before the change, of the clip that goes to row k.
   static Change listReordered(std::vector<int> order);

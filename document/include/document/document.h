@@ -91,10 +91,15 @@ class Document {
   void beginSave();
   void endSave(bool written);
 
+  /// The list was emptied by New or by a file without clips (Change::listEmptied), and no
+  /// change of the list has come since but a sort.
+  bool emptied() const noexcept { return emptied_; }
+
   /// Sum of the clips' durations in frames, kept as the list changes.
   int64_t totalFrames() const noexcept { return totalFrames_; }
   /// The caption of the total-time label: "Общее время: " and the total's time code (see
-  /// totalTimeCaption in batchlist), or "Общее время:" alone after listEmptied. O(1).
+  /// totalTimeCaption in batchlist, at the list's rate), or "Общее время:" alone after listEmptied.
+  /// O(1).
   std::string totalTimeCaption() const;
 
   /// Observers are told in the order they were added; each must be removed before it goes.

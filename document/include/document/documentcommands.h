@@ -152,6 +152,14 @@ class DocumentCommands {
   /// copy in the chosen format; documentPath and modified stay as they were. Warnings of
   /// the format are told in one message. An empty list is not exported.
   void exportCopy();
+  /// The list's rate becomes rate (the "Частота кадров…" dialog): every clip keeps its IN
+  /// and OUT as written, counted anew at rate (atRate), in one change of the document, so
+  /// one undo brings the list back at its old rate; a list with clips becomes modified, an
+  /// empty one keeps modified as it was. The setting "rate" becomes rate, for the lists
+  /// made and opened next. The same rate changes nothing. When a clip's IN or OUT is a
+  /// label rate does not have (clipsAbsentAt) nothing changes, the setting included, and
+  /// the message names those clips. True when the list is at rate afterwards.
+  bool changeRate(FrameRate rate);
   /// Hand-off (premier3): offers to save, then asks the desktop to open the file.
   void handOff();
   /// A drop on the main window: paths are the dropped local files in order
@@ -218,6 +226,8 @@ class DocumentCommands {
   std::string problemLines(const ImportResult& result) const;
   /// The renamed clips of an import for its message, one a line, the same cap.
   std::string renamedLines(const ImportResult& result) const;
+  /// The clips of list at indexes for the refused change of rate, the same cap.
+  std::string absentClipLines(const ClipList& list, const std::vector<int>& indexes) const;
   /// The line counting the refused lines or renamed clips beyond those named.
   std::string moreLine(std::size_t count) const;
   /// Config::words, or words that are all empty when it is unset.

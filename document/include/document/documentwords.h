@@ -59,6 +59,12 @@ class DocumentWords : public ClipCheckWords {
   virtual std::string editedRowGoneText() const = 0;
   /// A clip loaded for editing whose time no box can show.
   virtual std::string timeOutOfRangeText() const = 0;
+
+  /// The line before the clips that keep a change of the list's rate from happening (their
+  /// IN or OUT is a label rate does not have).
+  virtual std::string rateRefusedHeading(FrameRate rate) const = 0;
+  /// One such clip: its name, IN and OUT as written.
+  virtual std::string rateAbsentClipText(const ClipRecord& clip) const = 0;
 };
 
 /// Words that are all empty, for commands and sessions given none (tests).

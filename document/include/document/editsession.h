@@ -33,7 +33,8 @@ enum class LoadOutcome {
   Loaded,          ///< edit mode: the panel shows the row
   NoClip,          ///< selectedRow names no clip (an empty list, the margin below the rows)
   AlreadyEditing,  ///< a row is loaded already; the panel saved by its load stays
-  TimeOutOfRange,  ///< IN or OUT is 25:00:00:00 or later, which no time code box can show
+  TimeOutOfRange,  ///< IN or OUT is 25:00:00:00 (at the list's rate) or later, which no time
+                   ///< code box can show
 };
 
 struct RowLoad {
@@ -96,7 +97,8 @@ class EditSession final : private DocumentObserver {
   /// row was loaded.
   std::optional<PanelTexts> cancelEdit();
   /// commitEntry: appends the clip the panel holds, or writes it over the edited row. The
-  /// input's offset signs are the session's. Refusals beep (beeps::warning) and show their
+  /// input's offset signs are the session's, and its rate the list's (the boxes' texts and
+  /// the limits are time codes at it). Refusals beep (beeps::warning) and show their
   /// message; a new clip sets selectedRow to the new last row; a written row or a new clip
   /// sets modified.
   CommitResult commitEntry(EntryInput input);
@@ -105,7 +107,8 @@ class EditSession final : private DocumentObserver {
   FocusTarget focusAfterEntry() const noexcept;
 
   /// The IN + DUR aid: the OUT text for IN plus DUR (both read through slot 6, an invalid
-  /// text counting 0) when the sum is below 25:00:00:00; nothing otherwise.
+  /// text counting 0) when the sum is below 25:00:00:00, texts at the list's rate; nothing
+  /// otherwise.
   std::optional<std::string> outFromDuration(const std::string& inText,
                                              const std::string& durationText);
 

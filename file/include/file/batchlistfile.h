@@ -64,6 +64,9 @@ struct ReadOptions {
   /// Told how far the read has come (bytes loaded, then bytes passed), and looked at for a
   /// request to stop every few megabytes and every 256 clips; none: the read runs to its end.
   ReadProgress* progress = nullptr;
+  /// The rate the file's frame counts are read at: the list read is at it, and a count
+  /// must be 0 to maxTextFrames(rate) (23,039,999 at 25). The file holds no rate.
+  FrameRate rate{};
 };
 
 /// Reads a batch list file (path in UTF-8, Windows-1251 content). Lines end at
@@ -75,14 +78,16 @@ struct ReadOptions {
 /// the reader never waits on one. Builds the new list apart; throws nothing.
 ReadResult readBatchList(const std::string& path, const ReadOptions& options = {});
 
-/// Reads the bytes of a batch list as readBatchList reads a file's (openFolder unset). Damaged
-/// bytes give NotThisFormat; memory that cannot be had gives OutOfMemory. Throws nothing.
-ReadResult readBatchListBytes(std::string_view bytes);
+/// Reads the bytes of a batch list as readBatchList reads a file's (openFolder unset), the
+/// counts at rate. Damaged bytes give NotThisFormat; memory that cannot be had gives
+/// OutOfMemory. Throws nothing.
+ReadResult readBatchListBytes(std::string_view bytes, FrameRate rate = kPal);
 
 enum class WriteStatus {
   Written,
   /// A text holds a character Windows-1251 cannot hold, invalid UTF-8 or a line
-  /// break, or a clip's counts are outside 0 <= IN <= OUT <= 23,039,999; nothing
+  /// break, or a clip's counts are outside 0 <= IN <= OUT <= maxTextFrames at the list's
+  /// rate (23,039,999 at 25); nothing
   /// written, and the failure names the clip.
   CannotEncode,
   CannotWrite,  ///< the file could not be created or written; the old file is untouched

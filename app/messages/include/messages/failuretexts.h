@@ -148,6 +148,17 @@ std::string pbltoolUnknownCommandText(const std::string& command);
 
 /// The line (after "pbltool: ") when the listing could not be written to the output.
 std::string pbltoolNotPrintedText();
+/// The line (after "pbltool: ") for a --rate without a rate after it.
+std::string pbltoolRateWantedText();
+/// The line (after "pbltool: ") for a --rate that names no rate the program knows.
+std::string pbltoolUnknownRateText(const std::string& rate);
+/// The line `pbltool import` prints with the rate it read the file at: "Частота кадров: 25".
+std::string pbltoolRateText(FrameRate rate);
+
+/// A change of the list's rate refused: "Частота кадров не изменена: при частоте 24 нет
+/// таких времён:", then one line a clip, "name: IN – OUT" as written at the old rate.
+std::string rateRefusedHeading(FrameRate rate);
+std::string rateAbsentClipText(const ClipRecord& clip);
 
 /// The clip check's words: an IN or an OUT that is no time code in range ("Не правельно
 /// введена точка IN"), an OUT before IN ("Неправильная длина клипа", also the word of an
