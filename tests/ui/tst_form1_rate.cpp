@@ -288,6 +288,125 @@ class TestForm1Rate : public Form1TestCase {
     QVERIFY(!form().document().modified());
   }
 
+  /// Opens "Частота кадров…" from the grid's menu by keyboard (the menu up, Up to its
+  /// last item, Enter), moves down steps rows in the dialog and presses key there.
+  /// Returns the rate selected when the dialog came up.
+  QString chooseRate(int steps, Qt::Key key) {
+    QString selected;
+    whenRateDialogUp([&selected, steps, key](RateDialog* dialog) {
+      selected = dialog->rateList()->currentItem()->text();
+      for (int i = 0; i < steps; ++i) QTest::keyClick(dialog->rateList(), Qt::Key_Down);
+      QTest::keyClick(dialog->rateList(), key);
+    });
+    QTest::mouseClick(form().grid()->surface(), Qt::RightButton, {}, QPoint(20, 8));
+    Form1Fixture::settle();
+    QMenu* menu = form().grid()->contextMenu();
+    QTest::keyClick(menu, Qt::Key_Up);
+    QTest::keyClick(menu, Qt::Key_Return);
+    Form1Fixture::settle();
+    return selected;
+  }
+
+  void dialogEnterTakesTheRate() {
+    append(ClipRecord("001", "a", 250, 500, ""));
+    fx->typeTimeCode(0, "00000010");
+    // From 25 two down is 29.97df.
+    QCOMPARE(chooseRate(2, Qt::Key_Return), QString("25"));
+    QCOMPARE(form().document().list().rate(), rateNamed("29.97df"));
+    QCOMPARE(label("rate1"), QString("29.97df"));
+    QCOMPARE(box(0)->text(), QString("00:00:00;10"));
+    QCOMPARE(box(1)->text(), QString("**:**:**;**"));
+    // The clip keeps its time codes as written, and the total shows at the rate.
+    QCOMPARE(form().document().list()[0].inText(), std::string("00:00:10;00"));
+    QCOMPARE(label("Label5"), QString("Общее время: 00:00:10;00"));
+    QCOMPARE(fx->stored("rate"), QString("29.97df"));
+    // One undo step brings the list back at 25, and the window with it.
+    form().activateWindow();
+    fx->focusOn(box(2));
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form().document().list().rate(), kPal);
+    QCOMPARE(label("rate1"), QString("25"));
+    QCOMPARE(label("Label5"), QString("Общее время: 00:00:10:00"));
+    QCOMPARE(box(0)->text(), QString("00:00:00:10"));
+  }
+
+  void dialogRefusalLeavesTheWindow() {
+    setDocumentRate(rateNamed("30"));
+    append(ClipRecord("001", "a", 29, 60, "", rateNamed("30")));
+    fx->prompt.expect(Answer::Ok);
+    // From 30 four up is 24: frames 29 does not exist there.
+    QString selected;
+    whenRateDialogUp([&selected](RateDialog* dialog) {
+      selected = dialog->rateList()->currentItem()->text();
+      for (int i = 0; i < 4; ++i) QTest::keyClick(dialog->rateList(), Qt::Key_Up);
+      QTest::keyClick(dialog->rateList(), Qt::Key_Return);
+    });
+    QTest::mouseClick(form().grid()->surface(), Qt::RightButton, {}, QPoint(20, 8));
+    Form1Fixture::settle();
+    QTest::keyClick(form().grid()->contextMenu(), Qt::Key_Up);
+    QTest::keyClick(form().grid()->contextMenu(), Qt::Key_Return);
+    Form1Fixture::settle();
+    QCOMPARE(selected, QString("30"));
+    const QStringList messages = fx->takeMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains("при частоте 24"), qPrintable(messages[0]));
+    QCOMPARE(form().document().list().rate(), rateNamed("30"));
+    QCOMPARE(label("rate1"), QString("30"));
+  }
+
+  // ---- IN + DUR --------------------------------------------------------------------
+
+  void inPlusDurationAtRate_data() {
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("25") << "25"
+                        << "00005924"
+                        << "00000001"
+                        << "00:01:00:00";
+    QTest::newRow("29.97df: over the skipped labels") << "29.97df"
+                                                      << "00005929"
+                                                      << "00000001"
+                                                      << "00:01:00;02";
+    // 1,798 frames from 00:09:00;02 (16,184) reach 17,982, 00:10:00;00.
+    QTest::newRow("29.97df: ten minutes") << "29.97df"
+                                          << "00090002"
+                                          << "00005928"
+                                          << "00:10:00;00";
+    QTest::newRow("24") << "24"
+                        << "00000023"
+                        << "00000001"
+                        << "00:00:01:00";
+  }
+  void inPlusDurationAtRate() {
+    QFETCH(QString, rate);
+    QFETCH(QString, in);
+    QFETCH(QString, duration);
+    QFETCH(QString, out);
+    setDocumentRate(rateNamed(rate));
+    fx->click(panel().Check1);
+    fx->typeTimeCode(4, duration);
+    fx->typeTimeCode(0, in);
+    fx->key(Qt::Key_Return);
+    QCOMPARE(Form1Fixture::focus(), static_cast<QWidget*>(box(1)));
+    QCOMPARE(box(1)->text(), out);
+  }
+
+  void clipLoggedAtDropFrame() {
+    setDocumentRate(rateNamed("29.97df"));
+    // 1,500 to 1,800 frames: ten seconds.
+    fx->typeTimeCode(0, "00005000");
+    fx->typeTimeCode(1, "00010002");
+    fx->key(Qt::Key_Return);
+    QCOMPARE(form().document().list().clipCount(), 1);
+    QCOMPARE(form().document().list()[0].outText(), std::string("00:01:00;02"));
+    QCOMPARE(label("Label5"), QString("Общее время: 00:00:10;00"));
+    // Ready for the next clip: IN from the last OUT, OUT the drop-frame mask.
+    QCOMPARE(box(0)->text(), QString("00:01:00;02"));
+    QCOMPARE(box(1)->text(), QString("**:**:**;**"));
+  }
+
   // ---- The calculator -------------------------------------------------------------
 
   void calculatorAtRate_data() {

@@ -372,8 +372,10 @@ void Form1::showRateDialog() {
 
 void Form1::changeRate(FrameRate rate) {
   if (rate == document_.list().rate()) return;
-  // The document commands' change of rate: RATE CHANGE CALL (wired once it lands).
-  (void)rate;
+  // An edit in progress ends as Esc ends it: the row it names is re-made at the rate.
+  cancelEdit();
+  // The window follows through its observer (followRate); a refusal has told its message.
+  commands_.changeRate(rate);
 }
 
 void Form1::followRate() {
