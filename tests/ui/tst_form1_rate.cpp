@@ -225,6 +225,19 @@ class TestForm1Rate : public Form1TestCase {
     }
   }
 
+  void startsAtTheRateLastChosen() {
+    endWindow();
+    fx = new Form1Fixture;
+    fx->store("rate", "59.94df");
+    fx->start();
+    fx->takeTones();
+    QCOMPARE(form().document().list().rate(), rateNamed("59.94df"));
+    QCOMPARE(label("rate1"), QString("59.94df"));
+    QCOMPARE(box(0)->text(), QString("**:**:**;**"));
+    QVERIFY(!form().document().modified());
+    QVERIFY(!form().history().canUndo());
+  }
+
   void rateSignCrowdsNoCaption() {
     auto* sign = form().findChild<QLabel*>("rate1");
     setDocumentRate(rateNamed("29.97df"));

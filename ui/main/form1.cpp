@@ -247,6 +247,9 @@ void Form1::startUp(const std::optional<QString>& commandLineList, const QString
   Pic1->setColumnWidths(settings_.columnWidths());
   settings_.setProgramPath(programPath);
   liveTimeCode_->applySettings();
+  // The list the window starts with is at the rate last chosen, as New makes one.
+  if (const FrameRate rate = settings_.rate(); rate != document_.list().rate())
+    document_.apply(Change::listReplaced(ClipList(rate)).withModified(false));
   Pic1->refreshGrid();
 
   // A crashed program's clips come before the list named on the command line.
