@@ -275,7 +275,7 @@ void TestListView::menuItems() {
   // The menu's own items in their order and places; the later ones below a separator.
   QCOMPARE(captions,
            QStringList({"О программе", "-", "Сортировать", "Редактировать", "-", "Удалить", "-",
-                        "Отменить", "Повторить", "Экспорт…", "Время с ленты…"}));
+                        "Отменить", "Повторить", "Экспорт…", "Время с ленты…", "Частота кадров…"}));
 }
 
 void TestListView::menuItemRequests_data() {
@@ -293,6 +293,8 @@ void TestListView::menuItemRequests_data() {
                                 << "liveTimeCodeRequested";
   QTest::newRow("export") << "Экспорт…"
                           << "exportRequested";
+  QTest::newRow("rate") << "Частота кадров…"
+                        << "rateRequested";
 }
 
 void TestListView::menuItemRequests() {

@@ -216,8 +216,20 @@ TimeCodeBox* Form2::boxAt(int index) const {
 
 QString Form2::result() const { return Label1->text(); }
 
+void Form2::setRate(FrameRate rate) {
+  if (rate == rate_) return;
+  rate_ = rate;
+  first_->setRate(rate);
+  second_->setRate(rate);
+  // The result keeps its digits; a sum from 25:00:00:00 on stays red.
+  if (result_.text.size() == static_cast<size_t>(kTimeCodeLength)) {
+    result_.text[8] = frameSeparator(rate);
+    Label1->setText(toQt(result_.text));
+  }
+}
+
 CalcNumbers Form2::readNumbers() {
-  return readCalculatorNumbers(timeCodes_, fromQt(first_->text()), fromQt(second_->text()));
+  return readCalculatorNumbers(timeCodes_, fromQt(first_->text()), fromQt(second_->text()), rate_);
 }
 
 void Form2::showResult(const CalcResult& result) {
@@ -229,13 +241,13 @@ void Form2::showResult(const CalcResult& result) {
 void Form2::add() {
   beeper_.playBeepPattern(beeps::calculate);
   const CalcNumbers numbers = readNumbers();
-  showResult(calculatorSum(numbers.first, numbers.second));
+  showResult(calculatorSum(numbers.first, numbers.second, rate_));
 }
 
 void Form2::subtract() {
   beeper_.playBeepPattern(beeps::calculate);
   const CalcNumbers numbers = readNumbers();
-  const CalcAnswer answer = calculatorDifference(numbers.first, numbers.second, result_);
+  const CalcAnswer answer = calculatorDifference(numbers.first, numbers.second, result_, rate_);
   if (answer.outcome == CalcOutcome::Shown) {
     showResult(answer.result);
     return;

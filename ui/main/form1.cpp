@@ -27,6 +27,7 @@
 #include "ui/main/livetimecode.h"
 #include "ui/main/ltcdialog.h"
 #include "ui/main/pictures.h"
+#include "ui/main/ratedialog.h"
 #include "ui/main/shapes.h"
 #include "ui/main/timecodebox.h"
 #include "ui/main/toolbar.h"
@@ -40,6 +41,13 @@ const QColor kPanelColour(colours::kPanel);
 const QColor kEditColour(colours::kAlarm);
 
 const char* const kCaption = "Marnock v " MARNOCK_VERSION;
+
+// rate1's place: the right end of the row count's line, above the end of the total. The
+// count's text ("Всего: 32767" at the most) ends well before it.
+constexpr int kRateSignX = 474;
+constexpr int kRateSignY = 502;
+constexpr int kRateSignWidth = 52;
+constexpr int kRateSignHeight = 20;
 const char* const kCaptionStrip =
     "   New     Open      Save   SaveAs    Sort     Calck    About  Minimize   Exit";
 
@@ -74,6 +82,8 @@ class Form1::DocumentWatcher final : public DocumentView, public DocumentObserve
   void resetEntryNames() override { form_.panel_->resetNames(); }
 
   void listChanged(const ListChanged&) override {
+    // A list read, imported or changed in rate may bring another rate.
+    form_.followRate();
     form_.Label5->setText(toQt(form_.document_.totalTimeCaption()));
     // The live time code counts at the document's rate.
     form_.liveTimeCode_->setRate(form_.document_.list().rate());
@@ -189,6 +199,11 @@ void Form1::buildChrome() {
   alarm.setColor(QPalette::WindowText, Qt::white);
   journal1->setPalette(alarm);
   journal1->hide();
+  // The rate's name in the bottom row, over the total's end.
+  rate1 = makeLabel(this, "rate1", toQt(std::string(shownRate_.name())), kRateSignX, kRateSignY,
+                    kRateSignWidth, kRateSignHeight, msSansSerif(9.75, true), Qt::white);
+  rate1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  rate1->setToolTip(toQt(rateSignTooltip()));
 
   // The commands behind the buttons are connected by the document and window
   // command wiring; here the buttons only take their places and pictures.
@@ -207,6 +222,7 @@ void Form1::buildGrid() {
   connect(Pic1->contextMenu(), &QMenu::aboutToShow, this,
           [this] { Pic1->setUndoRedoEnabled(history_.canUndo(), history_.canRedo()); });
   connect(Pic1, &ListView::liveTimeCodeRequested, this, &Form1::showLiveTimeCodeDialog);
+  connect(Pic1, &ListView::rateRequested, this, &Form1::showRateDialog);
 }
 
 void Form1::connectPanel() {
@@ -234,6 +250,9 @@ void Form1::startUp(const std::optional<QString>& commandLineList, const QString
   Pic1->setColumnWidths(settings_.columnWidths());
   settings_.setProgramPath(programPath);
   liveTimeCode_->applySettings();
+  // The list the window starts with is at the rate last chosen, as New makes one.
+  if (const FrameRate rate = settings_.rate(); rate != document_.list().rate())
+    document_.apply(Change::listReplaced(ClipList(rate)).withModified(false));
   Pic1->refreshGrid();
 
   // A crashed program's clips come before the list named on the command line.
@@ -348,6 +367,30 @@ void Form1::refreshGrid() { Pic1->refreshGrid(); }
 void Form1::showLiveTimeCodeDialog() {
   LtcDialog dialog(*liveTimeCode_, this);
   dialog.exec();
+}
+
+void Form1::showRateDialog() {
+  RateDialog dialog(document_.list().rate(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  changeRate(dialog.chosen());
+  refreshChrome();
+}
+
+void Form1::changeRate(FrameRate rate) {
+  if (rate == document_.list().rate()) return;
+  // An edit in progress ends as Esc ends it: the row it names is re-made at the rate.
+  cancelEdit();
+  // The window follows through its observer (followRate); a refusal has told its message.
+  commands_.changeRate(rate);
+}
+
+void Form1::followRate() {
+  const FrameRate rate = document_.list().rate();
+  if (rate == shownRate_ || panel_ == nullptr) return;
+  shownRate_ = rate;
+  rate1->setText(toQt(std::string(rate.name())));
+  for (TimeCodeBox* box : panel_->edbox1) box->setRate(rate);
+  if (calculator_ != nullptr) calculator_->setRate(rate);
 }
 
 void Form1::deleteClip() {

@@ -101,8 +101,10 @@ void Form1::sortCommand() { session_.sortir(); }
 void Form1::showCalculator() {
   refreshChrome();
   const auto& boxes = panel_->edbox1;
-  Form2::showCalculator(calculator_, timeCodes_, beeper_, prompt_,
-                        Form2::MainBoxes{boxes[0], boxes[1], boxes[2], boxes[3], boxes[4]}, this);
+  Form2* calculator = Form2::showCalculator(
+      calculator_, timeCodes_, beeper_, prompt_,
+      Form2::MainBoxes{boxes[0], boxes[1], boxes[2], boxes[3], boxes[4]}, this);
+  calculator->setRate(document_.list().rate());
   beeper_.playBeepPattern(beeps::command);
 }
 

@@ -395,6 +395,9 @@ void ListView::Private::build() {
   QAction* liveTimeCode = menu->addAction(QStringLiteral("Время с ленты…"));
   liveTimeCode->setObjectName(QStringLiteral("ltc5"));
   QObject::connect(liveTimeCode, &QAction::triggered, q, &ListView::liveTimeCodeRequested);
+  QAction* rate = menu->addAction(QStringLiteral("Частота кадров…"));
+  rate->setObjectName(QStringLiteral("rate5"));
+  QObject::connect(rate, &QAction::triggered, q, &ListView::rateRequested);
   QObject::connect(about, &QAction::triggered, q, &ListView::aboutRequested);
   QObject::connect(sort, &QAction::triggered, q, &ListView::sortRequested);
   QObject::connect(edit, &QAction::triggered, q, &ListView::editRequested);

@@ -127,13 +127,45 @@ bool isTimeCodeShaped(const std::string& text) {
   return text.size() == static_cast<size_t>(kTimeCodeLength);
 }
 
+// Where the separator before the frames stands in a box's text.
+constexpr size_t kFrameSeparatorAt = 8;
+
+// The text with the rate's separator before its frames, when it has the mask's shape.
+std::string atRateSeparator(std::string text, FrameRate rate) {
+  if (isTimeCodeShaped(text) &&
+      (text[kFrameSeparatorAt] == ':' || text[kFrameSeparatorAt] == ';')) {
+    text[kFrameSeparatorAt] = frameSeparator(rate);
+  }
+  return text;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a box text spells out, in every digit of its minutes, seconds and frames, a label
+// the drop-frame rate skips (frames 00 and 01 at 29.97df in second 00 of a minute not
+// divisible by ten). Hours do not matter; a field still holding "*" is not yet a label.
+bool namesSkippedLabel(const std::string& text, FrameRate rate) {
+  if (!rate.dropFrame() || !isTimeCodeShaped(text)) return false;
+  for (const size_t at : {3U, 4U, 6U, 7U, 9U, 10U}) {
+    if (!isDigit(text[at])) return false;
+  }
+  TimeCodeFields fields;
+  fields.minutes = (text[3] - '0') * 10 + (text[4] - '0');
+  fields.seconds = (text[6] - '0') * 10 + (text[7] - '0');
+  fields.frames = (text[9] - '0') * 10 + (text[10] - '0');
+  // Minutes and seconds out of range are the mask's to refuse, not a skipped label.
+  if (fields.minutes >= 60 || fields.seconds >= 60 || fields.frames >= rate.timebase())
+    return false;
+  return !framesOf(fields, rate).has_value();
+}
+
 }  // namespace
 
 TimeCodeBox::TimeCodeBox(int index, TimeCodeState& timeCodes, const Beeper& beeper, QWidget* parent)
     : QLineEdit(parent), index_(index), timeCodes_(timeCodes), beeper_(beeper) {
   Q_ASSERT(index >= 0 && index < static_cast<int>(timeCodes.lastValidText.size()));
   setMaxLength(kTimeCodeLength);
-  setText(QString::fromLatin1(kEmptyMask));
+  setText(QString::fromLatin1(emptyMask(rate_)));
   setCursorPosition(0);
   setFont(msSansSerif(12, true));
   QPalette colours = palette();
@@ -152,8 +184,27 @@ TimeCodeBox::TimeCodeBox(int index, TimeCodeState& timeCodes, const Beeper& beep
 
 QSize TimeCodeBox::sizeHint() const { return {105, 28}; }
 
+void TimeCodeBox::setRate(FrameRate rate) {
+  if (rate == rate_) return;
+  rate_ = rate;
+  std::string& last = timeCodes_.lastValidText[static_cast<size_t>(index_)];
+  last = atRateSeparator(last, rate_);
+  // Shown without the change check: the digits are what the box said before.
+  const bool checking = timeCodes_.maskCheckOn;
+  timeCodes_.maskCheckOn = false;
+  const int caretAt = cursorPosition();
+  const bool selected = hasSelectedText();
+  setText(toQt(atRateSeparator(fromQt(text()), rate_)));
+  if (selected) {
+    selectAll();
+  } else {
+    setCursorPosition(caretAt);
+  }
+  timeCodes_.maskCheckOn = checking;
+}
+
 void TimeCodeBox::setTimeCode(const QString& text) {
-  setText(text);
+  setText(rate_.dropFrame() ? toQt(atRateSeparator(fromQt(text), rate_)) : text);
   // Assigning a text puts the caret at its end, where a box takes no digits; a
   // box the user is in selects its new text, as on arrival, so digits go in at once.
   if (hasFocus()) selectAll();
@@ -166,7 +217,7 @@ void TimeCodeBox::onTextChanged(const QString& text) {
   bool ok = false;
   int badField = 0;
   int32_t frames = 0;
-  parseTimeCode(timeCodes_, index_, checked, normalized, ok, badField, frames);
+  parseTimeCode(timeCodes_, index_, checked, normalized, ok, badField, frames, rate_);
   // A slot that never held a valid text falls back to the empty text: the clip
   // check then refuses the box instead of reading it as 00:00:00:00, and the
   // first editing key starts it over from the empty mask.
@@ -191,7 +242,22 @@ void TimeCodeBox::keyPressEvent(QKeyEvent* event) {
   std::string text = fromQt(this->text());
   int caret = hasSelectedText() ? selectionStart() : cursorPosition();
   const int selection = hasSelectedText() ? selectionLength() : 0;
-  editMaskKey(windowsKeyCode(*event), text, caret, selection, timeCodes_, beeper_);
+  const std::string before = text;
+  const int caretBefore = caret;
+  editMaskKey(windowsKeyCode(*event), text, caret, selection, timeCodes_, beeper_, rate_);
+  const bool digitKey = event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9;
+  // Only a digit that was written (the text changed at the caret's last step) is refused.
+  if (digitKey && caret > caretBefore && text != before &&
+      isDigit(text[static_cast<size_t>(caret - 1)]) && namesSkippedLabel(text, rate_)) {
+    // A label drop-frame skips cannot stand: the digit is refused as an impossible one
+    // is, the caret before it and a selection it replaced cleared.
+    const int written = caret - 1;
+    const bool wasSelected = written >= caretBefore && written < caretBefore + selection;
+    text[static_cast<size_t>(written)] =
+        wasSelected || !isTimeCodeShaped(before) ? '*' : before[static_cast<size_t>(written)];
+    caret = written;
+    beeper_.playBeepPattern(beeps::refusedDigit);
+  }
   timeCodes_.lastValidText[static_cast<size_t>(index_)] = text;
   setText(toQt(text));
   setCursorPosition(caret);
@@ -270,7 +336,7 @@ void TimeCodeBox::leaveBox(bool refocus) {
   bool ok = false;
   int badField = -1;  // stays -1 when the text is not a time code at all
   int32_t frames = 0;
-  parseTimeCode(timeCodes_, index_, text, normalized, ok, badField, frames);
+  parseTimeCode(timeCodes_, index_, text, normalized, ok, badField, frames, rate_);
   if (ok) {
     setText(toQt(normalized));
     return;
@@ -279,9 +345,9 @@ void TimeCodeBox::leaveBox(bool refocus) {
     // Not of the mask's shape (too long or short, a stray character): no key can
     // mend it, so keeping the focus would trap the user. Fall back to the slot's
     // last valid text, or the empty mask, and leave normally.
-    std::string fallback = isTimeCodeShaped(text) ? text : std::string(kEmptyMask);
-    parseTimeCode(timeCodes_, index_, fallback, normalized, ok, badField, frames);
-    setText(toQt(ok ? normalized : std::string(kEmptyMask)));
+    std::string fallback = isTimeCodeShaped(text) ? text : std::string(emptyMask(rate_));
+    parseTimeCode(timeCodes_, index_, fallback, normalized, ok, badField, frames, rate_);
+    setText(toQt(ok ? normalized : std::string(emptyMask(rate_))));
     return;
   }
   if (!refocus) return;

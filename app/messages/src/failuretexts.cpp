@@ -183,6 +183,12 @@ std::string journalFailureSign() { return "Без журнала"; }
 
 std::string otherRateSign() { return "другая частота"; }
 
+std::string rateSignTooltip() { return "Частота кадров списка"; }
+
+std::string rateDialogTitle() { return "Частота кадров"; }
+
+std::string rateDialogPrompt() { return "Частота кадров списка:"; }
+
 std::string damagedFileText() { return "Указанный файл поврежден или имеет неправильный формат."; }
 
 std::string unreadableJournalText(const std::string& path, bool setAside) {

@@ -28,7 +28,7 @@ struct CalcResult {
   friend bool operator==(const CalcResult&, const CalcResult&) = default;
 };
 
-/// The two numbers of an operation, in frames at 25 per second.
+/// The two numbers of an operation, in frames at the document's rate (25 unless told).
 struct CalcNumbers {
   int32_t first = 0;   ///< box 5
   int32_t second = 0;  ///< box 6
@@ -42,14 +42,17 @@ void loadCalculatorNumbers(TimeCodeState& state, const std::string& firstText,
 
 /// Reads the texts of box 5 and box 6 with parseTimeCode on slots 5 and 6 (each
 /// slot takes its text when it is valid). A text that fails the check counts as
-/// 0 frames; the validity is not reported. Each number is 0 to 2,249,999 frames.
+/// 0 frames; the validity is not reported. Each number is 0 to 2,249,999 frames at 25,
+/// below firstOutOfRange(rate) at a rate; the texts are read at the rate.
 CalcNumbers readCalculatorNumbers(TimeCodeState& state, const std::string& firstText,
-                                  const std::string& secondText);
+                                  const std::string& secondText, FrameRate rate = kPal);
 
 /// The sum first + second (frames at 25 per second; for numbers read from the boxes
 /// 0 to 4,499,998, at most 49:59:59:23). red when the sum is 2,250,000 or more. A sum
-/// outside 0 to 23,039,999, which two box numbers never give, has an empty text.
-CalcResult calculatorSum(int32_t first, int32_t second) noexcept;
+/// outside 0 to 23,039,999, which two box numbers never give, has an empty text. At a
+/// rate: the text at the rate, red from firstOutOfRange(rate) (25:00:00:00 at the rate) on,
+/// no text beyond maxTextFrames(rate).
+CalcResult calculatorSum(int32_t first, int32_t second, FrameRate rate = kPal) noexcept;
 
 /// How a difference ended.
 enum class CalcOutcome {
@@ -69,8 +72,9 @@ struct CalcAnswer {
 /// The difference first − second (frames at 25 per second). 0 or more: Shown, the
 /// difference with its text and not red (equal numbers give 00:00:00:00). Less than 0:
 /// FirstSmaller, and the result stays `current`. A difference beyond 23,039,999, which
-/// two box numbers never give, has an empty text.
-CalcAnswer calculatorDifference(int32_t first, int32_t second, const CalcResult& current);
+/// two box numbers never give, has an empty text. At a rate the text is the rate's.
+CalcAnswer calculatorDifference(int32_t first, int32_t second, const CalcResult& current,
+                                FrameRate rate = kPal);
 
 /// What a character typed into the calculator window does.
 enum class CalcCommand {

@@ -45,6 +45,12 @@ std::string journalFailureSign();
 /// rate than the document's: "другая частота".
 std::string otherRateSign();
 
+/// The words of the window's rate: the caption and the tooltip of rate1 (the rate's name
+/// beside the total), and the title and the prompt of the "Частота кадров…" dialog.
+std::string rateSignTooltip();
+std::string rateDialogTitle();
+std::string rateDialogPrompt();
+
 /// The message for a crash journal found at start-up that gives nothing back (its mark or
 /// its first record damaged, a read failed, or larger than any journal): it was set aside
 /// as path with ".aside", or, when setAside is false, it is still at path.

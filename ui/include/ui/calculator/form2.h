@@ -60,6 +60,13 @@ class Form2 : public QWidget {
   /// The send-to menu menucalck, items send11 to send17.
   QMenu* sendMenu() const { return menucalck_; }
 
+  /// The rate the numbers are read and the result written at: the main window's
+  /// document's (25 until told).
+  FrameRate rate() const { return rate_; }
+  /// Changes the rate: the boxes follow it (their texts keep their digits, with the rate's
+  /// separator before the frames), and so does a result shown, which stays as it reads.
+  void setRate(FrameRate rate);
+
  public slots:
   /// Label3 or "+": the sum of the two numbers.
   void add();
@@ -114,6 +121,7 @@ class Form2 : public QWidget {
   PictureButton* send3 = nullptr;
   QMenu* menucalck_ = nullptr;
   CalcResult result_;
+  FrameRate rate_{};
 
   // A press on the result that has not yet become a drag: released in place it
   // is a click that offers the menu.

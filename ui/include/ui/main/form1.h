@@ -159,6 +159,16 @@ class Form1 : public QWidget {
   /// "Время с ленты…": the dialog that turns the input on or off and names its device.
   void showLiveTimeCodeDialog();
 
+  /// "Частота кадров…": the ten rates, the document's selected; a rate taken goes to
+  /// changeRate. Esc leaves everything as it was.
+  void showRateDialog();
+  /// The document's list at another rate, through the document commands (one undo step;
+  /// refused with a message when clips would not exist at it). Nothing for the same rate.
+  void changeRate(FrameRate rate);
+  /// The rate the window shows (rate1, the time code boxes, the calculator): the
+  /// document's, followed on every change of the list.
+  FrameRate shownRate() const { return shownRate_; }
+
   /// The calculator and the about box while they are open, else null.
   Form2* calculatorWindow() const;
   form3* aboutWindow() const;
@@ -234,6 +244,9 @@ class Form1 : public QWidget {
   /// journal1 shown while the crash journal does not protect the unsaved clips; the reason
   /// told once, after the command that met it.
   void showJournalState();
+  /// rate1, the time code boxes and the calculator follow the document's rate when it
+  /// differs from the one shown; the boxes keep what they say.
+  void followRate();
   /// The name, IN and OUT of texts in the entry panel.
   void showEntryPoints(const PanelTexts& texts);
 
@@ -266,6 +279,9 @@ class Form1 : public QWidget {
   QLabel* Label6 = nullptr;
   /// The sign that unsaved clips are not protected by the crash journal; hidden while they are.
   QLabel* journal1 = nullptr;
+  /// The name of the document's rate ("25", "29.97df") beside the total.
+  QLabel* rate1 = nullptr;
+  FrameRate shownRate_{};
   ListView* Pic1 = nullptr;
   EntryPanel* panel_ = nullptr;
   Toolbar* toolbar_ = nullptr;

@@ -88,6 +88,7 @@ class ListView : public QFrame {
   void undoRequested();          ///< "Отменить"
   void redoRequested();          ///< "Повторить"
   void liveTimeCodeRequested();  ///< "Время с ленты…"
+  void rateRequested();          ///< "Частота кадров…"
   void exportRequested();        ///< "Экспорт…"
 
  protected:

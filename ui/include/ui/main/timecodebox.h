@@ -26,7 +26,16 @@ class TimeCodeBox : public QLineEdit {
 
   int index() const { return index_; }
 
-  /// Assigns a text as any Part does (the change check runs while maskCheckOn).
+  /// The rate the box reads and writes at (25 until told): its frames field takes 00 to
+  /// the timebase - 1, at drop-frame a label the rate skips is refused as an impossible
+  /// digit is, and ";" stands before the frames.
+  FrameRate rate() const { return rate_; }
+  /// Changes the rate; the text the box shows (and its slot's last valid text) keeps its
+  /// digits, with the new rate's separator before the frames.
+  void setRate(FrameRate rate);
+
+  /// Assigns a text (the change check runs while maskCheckOn). At drop-frame a time code
+  /// written with ":" before its frames is shown with ";".
   void setTimeCode(const QString& text);
 
   /// 105 x 28, the size every window gives its boxes.
@@ -54,6 +63,7 @@ class TimeCodeBox : public QLineEdit {
   void leaveBox(bool refocus);
 
   int index_;
+  FrameRate rate_{};
   TimeCodeState& timeCodes_;
   const Beeper& beeper_;
   /// The box had the focus when its window gave way to a menu, a dialog or
