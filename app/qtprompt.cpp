@@ -51,6 +51,8 @@ Answer QtPrompt::ask(const PromptMessage& message) {
   QMessageBox box(message.icon == PromptIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
                   toQt(message.title), toQt(message.text), buttonsOf(message.buttons), parent);
   box.setWindowModality(Qt::ApplicationModal);
+  // The text holds file paths and clip names as the user gave them: never read as markup.
+  box.setTextFormat(Qt::PlainText);
   for (const ButtonText& b : kButtons) {
     if (QAbstractButton* button = box.button(b.button)) button->setText(QString::fromUtf8(b.text));
   }

@@ -283,6 +283,61 @@ void BM_ImportTimesPlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportTimesPlainRead)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// The same side by side, reading cold, as a user opening a file meets it: before each timed
+// read, the plain one and the format's alike, the file's pages are dropped from the page
+// cache (posix_fadvise POSIX_FADV_DONTNEED, untimed; the file was flushed with fdatasync once,
+// so its pages are clean and can go). On a folder in memory (/dev/shm) there is no disk
+// behind the pages and nothing is dropped: there the figures are the warm ones.
+
+/// Drops path's pages from the page cache; false when it cannot be opened.
+bool dropCached(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool dropped = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+  ::close(fd);
+  return dropped;
+}
+
+bool flushToDisk(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool flushed = ::fdatasync(fd) == 0;
+  ::close(fd);
+  return flushed;
+}
+
+void BM_ImportTimesColdRead(benchmark::State& state) {
+  const ClipFormat& format = formatAt(state);
+  const std::string path = folder() + "/cold." + std::string(format.extension());
+  (void)writeFileBytes(path, format.exportList(theList(), "full").bytes);
+  if (!flushToDisk(path)) state.SkipWithError("not flushed");
+  double plainTime = 0, formatTime = 0;
+  std::string plain;
+  for (auto _ : state) {
+    if (!dropCached(path)) state.SkipWithError("pages not dropped");
+    const Clock::time_point t0 = Clock::now();
+    if (plainRead(path, plain) == 0) state.SkipWithError("not read");
+    benchmark::DoNotOptimize(plain.data());
+    const Clock::time_point t1 = Clock::now();
+    if (!dropCached(path)) state.SkipWithError("pages not dropped");
+    const Clock::time_point t2 = Clock::now();
+    {
+      FileBytes bytes;
+      if (readFileBytes(path, bytes) != FileReadStatus::Read) state.SkipWithError("not read");
+      ImportResult r = format.importBytes(bytes.view());
+      if (r.list.clipCount() != kMaxClips) state.SkipWithError("clips lost");
+      benchmark::DoNotOptimize(r);
+    }
+    const Clock::time_point t3 = Clock::now();
+    plainTime += seconds(t1 - t0);
+    formatTime += seconds(t3 - t2);
+  }
+  state.SetLabel(std::string(format.id()) + " cold");
+  state.counters["x_plain"] = formatTime / plainTime;
+  state.counters["ms"] = 1e3 * formatTime / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ImportTimesColdRead)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

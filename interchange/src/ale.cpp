@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common.h"
+#include "scan.h"
+#include "textwriter.h"
 
 namespace marnock::interchange {
 namespace {
@@ -78,9 +80,9 @@ void splitTabs(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
   std::size_t from = 0;
   while (fields.size() < kMaxFields) {
-    const std::size_t tab = line.find('\t', from);
-    fields.push_back(line.substr(from, tab == std::string_view::npos ? line.npos : tab - from));
-    if (tab == std::string_view::npos) break;
+    const std::size_t tab = scan::findAny<'\t'>(line.data(), from, line.size());
+    fields.push_back(line.substr(from, tab - from));
+    if (tab == line.size()) break;
     from = tab + 1;
   }
 }
@@ -151,27 +153,35 @@ class AvidAle final : public ClipFormat {
     const FrameRate rate = list.rate();
     Warnings warnings(rate);
     ExportResult result;
-    std::string& out = result.bytes;
+    const int n = list.clipCount();
+    std::size_t texts = 0;
+    for (int i = 0; i < n; ++i)
+      texts += list[i].name().size() + list[i].reel().size() + list[i].comment().size();
+    // The tracks, two time codes, five tabs and the line end besides the texts.
     const std::string heading = headingOf(rate);
-    out.reserve(heading.size() + static_cast<std::size_t>(list.clipCount()) * 64);
-    out += heading;
-    for (int i = 0; i < list.clipCount(); ++i) {
+    TextWriter w(result.bytes, heading.size() + static_cast<std::size_t>(n) * 40 + texts);
+    w.room(heading.size());
+    w.put(heading);
+    for (int i = 0; i < n; ++i) {
       const ClipRecord& c = list[i];
-      out += oneLine(c.name(), warnings);
-      out += '\t';
-      out += kTracks;
-      out += '\t';
-      appendTimeCode(out, c.inPoint(), rate);
-      out += '\t';
-      appendTimeCode(out, c.outPoint(), rate);
-      out += '\t';
-      out += oneLine(c.reel(), warnings);
-      out += '\t';
-      out += oneLine(c.comment(), warnings);
-      out += "\r\n";
+      w.room(c.name().size() + c.reel().size() + c.comment().size() + kTracks.size() +
+             2 * kMaxAnyTimeCodeLength + 7);
+      w.putOneLine(c.name(), warnings);
+      w.put('\t');
+      w.put(kTracks);
+      w.put('\t');
+      w.timeCode(c.inPoint(), rate);
+      w.put('\t');
+      w.timeCode(c.outPoint(), rate);
+      w.put('\t');
+      w.putOneLine(c.reel(), warnings);
+      w.put('\t');
+      w.putOneLine(c.comment(), warnings);
+      w.put("\r\n");
       warnings.checkDay(c.inPoint());
       warnings.checkDay(c.outPoint());
     }
+    w.finish();
     result.warnings = warnings.take();
     return result;
   }

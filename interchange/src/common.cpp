@@ -55,17 +55,6 @@ std::string detailOf(std::string_view s) {
   return std::string(s.substr(0, cut)) + "\u2026";
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 bool isUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
@@ -116,16 +105,6 @@ void Warnings::add(ExportWarning w) {
   if (seen_ & bit) return;
   seen_ |= bit;
   list_.push_back(w);
-}
-
-std::string oneLine(std::string_view text, Warnings& warnings) {
-  std::string s(text);
-  for (char& c : s)
-    if (c == '\t' || c == '\r' || c == '\n') {
-      c = ' ';
-      warnings.add(ExportWarning::CharacterReplaced);
-    }
-  return s;
 }
 
 namespace {

@@ -62,8 +62,18 @@ inline constexpr std::size_t kMaxDetailBytes = 200;
 /// a line of millions of delimiters must not make millions of fields.
 inline constexpr std::size_t kMaxFields = 1024;
 
-/// True when a and b are equal without regard to ASCII case.
-bool equalsNoCase(std::string_view a, std::string_view b);
+/// True when a and b are equal without regard to ASCII case. Inline: the readers compare
+/// a few words of every line with it.
+inline bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
 
 /// True when bytes are valid UTF-8 (no overlong forms, surrogates or code points beyond
 /// U+10FFFF).
@@ -98,9 +108,6 @@ class Warnings {
   unsigned seen_ = 0;
   std::int64_t day_;
 };
-
-/// text with every tab, CR and LF written as a space; warns CharacterReplaced when one was.
-std::string oneLine(std::string_view text, Warnings& warnings);
 
 /// Builds the list of an import apart, clip by clip, with the checks of a typed clip. Keeps
 /// the first kMaxImportProblems refusals and counts the rest.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common.h"
+#include "scan.h"
+#include "textwriter.h"
 
 namespace marnock::interchange {
 namespace {
@@ -17,22 +19,29 @@ bool needsQuotes(std::string_view field, char delimiter) {
   if (field.front() == ' ' || field.back() == ' ' || field.front() == '\t' ||
       field.back() == '\t' || field.front() == '"')
     return true;
+  // The two delimiters of the formats in one look each; any other byte by byte.
+  if (delimiter == ',') return !scan::noneOf<',', '"', '\r', '\n'>(field.data(), field.size());
+  if (delimiter == '\t') return !scan::noneOf<'\t', '\r', '\n'>(field.data(), field.size());
   for (char c : field)
-    if (c == delimiter || c == '\r' || c == '\n' || (delimiter == ',' && c == '"')) return true;
+    if (c == delimiter || c == '\r' || c == '\n') return true;
   return false;
 }
 
-void appendField(std::string& out, std::string_view field, char delimiter) {
-  if (!needsQuotes(field, delimiter)) {
-    out += field;
-    return;
+/// The most bytes putField writes for field: every byte a quote, doubled, and the two quotes.
+std::size_t fieldRoom(std::string_view field) { return 2 * field.size() + 2; }
+
+void putField(TextWriter& w, std::string_view field, char delimiter) {
+  if (!needsQuotes(field, delimiter)) return w.put(field);
+  w.put('"');
+  // The runs between quotes as they are, each quote doubled.
+  for (std::size_t at = 0;;) {
+    const std::size_t quote = scan::findAny<'"'>(field.data(), at, field.size());
+    w.put(field.substr(at, quote - at));
+    if (quote == field.size()) break;
+    w.put("\"\"");
+    at = quote + 1;
   }
-  out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
+  w.put('"');
 }
 
 struct Field {
@@ -83,6 +92,11 @@ class RecordReader {
         bool closed = false;
         bool doubled = false;
         while (pos_ < n) {
+          // Up to the next quote or line end at once: what stands between is the text.
+          const std::size_t stop = scan::findAny<'"', '\r', '\n'>(p, pos_, n);
+          if (doubled) field.owned.append(p + pos_, stop - pos_);
+          pos_ = stop;
+          if (pos_ >= n) break;
           const char c = p[pos_++];
           if (c == '"') {
             if (pos_ < n && p[pos_] == '"') {
@@ -111,8 +125,7 @@ class RecordReader {
         // After the closing quote only blanks are expected up to the delimiter.
         while (pos_ < n && p[pos_] != delimiter_ && p[pos_] != '\r' && p[pos_] != '\n') ++pos_;
       } else {
-        std::size_t i = pos_;
-        while (i < n && p[i] != delimiter_ && p[i] != '\r' && p[i] != '\n') ++i;
+        const std::size_t i = fieldEnd(pos_);
         field.view = text_.substr(pos_, i - pos_);
         pos_ = i;
       }
@@ -130,6 +143,24 @@ class RecordReader {
   }
 
  private:
+  /// The first position from i on that holds the delimiter, CR or LF; the text's end when
+  /// none does.
+  std::size_t fieldEnd(std::size_t i) const {
+    const char* p = text_.data();
+    const std::size_t n = text_.size();
+    switch (delimiter_) {
+      case ',':
+        return scan::findAny<',', '\r', '\n'>(p, i, n);
+      case ';':
+        return scan::findAny<';', '\r', '\n'>(p, i, n);
+      case '\t':
+        return scan::findAny<'\t', '\r', '\n'>(p, i, n);
+      default:
+        while (i < n && p[i] != delimiter_ && p[i] != '\r' && p[i] != '\n') ++i;
+        return i;
+    }
+  }
+
   static Field& take(Record& record) {
     Field* taken = &record.beyond;
     if (record.count < kMaxFields) {
@@ -243,26 +274,34 @@ ExportResult DelimitedList::exportList(const ClipList& list, std::string_view) c
   const FrameRate rate = list.rate();
   Warnings warnings(rate);
   ExportResult result;
-  std::string& out = result.bytes;
-  out.reserve(3 + static_cast<std::size_t>(list.clipCount()) * 64);
-  out += "\xEF\xBB\xBF";
-  for (int i = 0; i < list.clipCount(); ++i) {
+  const int n = list.clipCount();
+  std::size_t texts = 0;
+  for (int i = 0; i < n; ++i)
+    texts += list[i].reel().size() + list[i].name().size() + list[i].comment().size();
+  // Two time codes, four delimiters and the line end besides the texts.
+  TextWriter w(result.bytes, 3 + static_cast<std::size_t>(n) * 32 + texts);
+  w.room(3);
+  w.put("\xEF\xBB\xBF");
+  for (int i = 0; i < n; ++i) {
     const ClipRecord& c = list[i];
-    appendField(out, c.reel(), delimiter_);
-    out += delimiter_;
-    appendTimeCode(out, c.inPoint(), rate);
-    out += delimiter_;
+    w.room(fieldRoom(c.reel()) + fieldRoom(c.name()) + fieldRoom(c.comment()) +
+           2 * kMaxAnyTimeCodeLength + 6);
+    putField(w, c.reel(), delimiter_);
+    w.put(delimiter_);
+    w.timeCode(c.inPoint(), rate);
+    w.put(delimiter_);
     if (c.outPoint() == 0) warnings.add(ExportWarning::EmptyClipAtZero);
     // The last frame of the clip; a clip of no frames gets an Out one before its In.
-    appendTimeCode(out, c.outPoint() > 0 ? c.outPoint() - 1 : 0, rate);
-    out += delimiter_;
-    appendField(out, c.name(), delimiter_);
-    out += delimiter_;
-    appendField(out, c.comment(), delimiter_);
-    out += "\r\n";
+    w.timeCode(c.outPoint() > 0 ? c.outPoint() - 1 : 0, rate);
+    w.put(delimiter_);
+    putField(w, c.name(), delimiter_);
+    w.put(delimiter_);
+    putField(w, c.comment(), delimiter_);
+    w.put("\r\n");
     warnings.checkDay(c.inPoint());
     warnings.checkDay(c.outPoint() - 1);
   }
+  w.finish();
   result.warnings = warnings.take();
   return result;
 }

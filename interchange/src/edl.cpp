@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <map>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common.h"
+#include "textwriter.h"
 
 namespace marnock::interchange {
 namespace {
@@ -94,8 +94,8 @@ class ReelFields {
   }
 
  private:
-  std::set<std::string> taken_;
-  std::map<std::string, std::string> shortForms_;
+  std::unordered_set<std::string> taken_;
+  std::unordered_map<std::string, std::string> shortForms_;
 };
 
 /// The words of a line that an event is read from: the first eight and the last four, which
@@ -178,19 +178,27 @@ FrameRate edlRate(FrameRate fallback, std::optional<bool> fcmDrop, bool dropSepa
   return fallback;
 }
 
-/// The text after a "* KEY:" comment line's key, or nothing when line is not one.
-std::optional<std::string_view> commentValue(std::string_view line, std::string_view key) {
-  // Blanks at the end belong to the text, so only the start is trimmed.
+/// What follows the "*" of a comment line and the blanks after it; nothing when line is no
+/// comment line.
+std::optional<std::string_view> commentOf(std::string_view line) {
   std::string_view t = line;
   while (!t.empty() && (t[0] == ' ' || t[0] == '\t')) t.remove_prefix(1);
   if (t.empty() || t[0] != '*') return std::nullopt;
   t.remove_prefix(1);
   while (!t.empty() && (t[0] == ' ' || t[0] == '\t')) t.remove_prefix(1);
-  if (t.size() < key.size() || !equalsNoCase(t.substr(0, key.size()), key)) return std::nullopt;
-  t.remove_prefix(key.size());
-  // One blank after the colon belongs to the layout; the rest is the text.
-  if (!t.empty() && t[0] == ' ') t.remove_prefix(1);
   return t;
+}
+
+/// The text after key in comment (commentOf's part of a "* KEY:" line), or nothing when the
+/// comment has another key.
+std::optional<std::string_view> commentValue(std::string_view comment, std::string_view key) {
+  // Blanks at the end belong to the text, so only the start is trimmed.
+  if (comment.size() < key.size() || !equalsNoCase(comment.substr(0, key.size()), key))
+    return std::nullopt;
+  comment.remove_prefix(key.size());
+  // One blank after the colon belongs to the layout; the rest is the text.
+  if (!comment.empty() && comment[0] == ' ') comment.remove_prefix(1);
+  return comment;
 }
 
 class CmxEdl final : public ClipFormat {
@@ -202,49 +210,56 @@ class CmxEdl final : public ClipFormat {
     const FrameRate rate = list.rate();
     Warnings warnings(rate);
     ExportResult result;
-    std::string& out = result.bytes;
-    out.reserve(64 + static_cast<std::size_t>(list.clipCount()) * 180);
-    out += "TITLE: ";
-    out += oneLine(title, warnings);
-    out += rate.dropFrame() ? "\r\nFCM: DROP FRAME\r\n\r\n" : "\r\nFCM: NON-DROP FRAME\r\n\r\n";
+    const int n = list.clipCount();
+    std::size_t texts = 0;
+    for (int i = 0; i < n; ++i)
+      texts += 2 * list[i].reel().size() + list[i].name().size() + list[i].comment().size();
+    // The event line (some 80 bytes) and the keys of the comment lines besides the texts.
+    TextWriter w(result.bytes, 64 + title.size() + static_cast<std::size_t>(n) * 136 + texts);
+    w.room(64 + title.size());
+    w.put("TITLE: ");
+    w.putOneLine(title, warnings);
+    w.put(rate.dropFrame() ? std::string_view("\r\nFCM: DROP FRAME\r\n\r\n")
+                           : std::string_view("\r\nFCM: NON-DROP FRAME\r\n\r\n"));
     std::int64_t record = recordStart(rate);
     ReelFields reels(list);
-    for (int i = 0; i < list.clipCount(); ++i) {
+    for (int i = 0; i < n; ++i) {
       const ClipRecord& c = list[i];
-      char number[16];
-      std::snprintf(number, sizeof number, "%03d", i + 1);
-      out += number;
-      out += "  ";
       const std::string& reel = reels.fieldOf(c.reel(), result.reelMappings);
       if (&reel != &c.reel()) warnings.add(ExportWarning::ReelShortened);
-      out += reel;
-      out.append(reel.size() < 8 ? 8 - reel.size() : 0, ' ');
-      out += " AA/V  C        ";
-      appendTimeCode(out, c.inPoint(), rate);
-      out += ' ';
-      appendTimeCode(out, c.outPoint(), rate);
-      out += ' ';
-      appendTimeCode(out, record, rate);
-      out += ' ';
+      w.room(reel.size() + 2 * c.reel().size() + c.name().size() + c.comment().size() +
+             4 * kMaxAnyTimeCodeLength + 128);
+      w.number3(i + 1);
+      w.put("  ");
+      w.put(reel);
+      for (std::size_t k = reel.size(); k < 8; ++k) w.put(' ');
+      w.put(" AA/V  C        ");
+      w.timeCode(c.inPoint(), rate);
+      w.put(' ');
+      w.timeCode(c.outPoint(), rate);
+      w.put(' ');
+      w.timeCode(record, rate);
+      w.put(' ');
       const std::int64_t recordOut = record + c.duration();
-      appendTimeCode(out, recordOut, rate);
-      out += "\r\n* FROM CLIP NAME: ";
-      out += oneLine(c.name(), warnings);
-      out += "\r\n* REEL: ";
-      out += oneLine(c.reel(), warnings);
-      out += "\r\n";
+      w.timeCode(recordOut, rate);
+      w.put("\r\n* FROM CLIP NAME: ");
+      w.putOneLine(c.name(), warnings);
+      w.put("\r\n* REEL: ");
+      w.putOneLine(c.reel(), warnings);
+      w.put("\r\n");
       if (!c.comment().empty()) {
-        out += "* COMMENT: ";
-        out += oneLine(c.comment(), warnings);
-        out += "\r\n";
+        w.put("* COMMENT: ");
+        w.putOneLine(c.comment(), warnings);
+        w.put("\r\n");
       }
-      out += "\r\n";
+      w.put("\r\n");
       warnings.checkDay(c.inPoint());
       warnings.checkDay(c.outPoint());
       warnings.checkDay(recordOut);
       record = recordOut;
     }
-    if (list.clipCount() > 999) warnings.add(ExportWarning::EventNumbersBeyond999);
+    w.finish();
+    if (n > 999) warnings.add(ExportWarning::EventNumbersBeyond999);
     result.warnings = warnings.take();
     return result;
   }
@@ -306,13 +321,14 @@ class CmxEdl final : public ClipFormat {
       if (t.empty()) continue;
       if (t[0] == '*') {
         if (!event) continue;
-        if (auto v = commentValue(line, kClipName)) {
+        const std::string_view comment = commentOf(line).value_or(std::string_view());
+        if (auto v = commentValue(comment, kClipName)) {
           event->name = std::string(*v);
-        } else if (auto to = commentValue(line, kToClipName)) {
+        } else if (auto to = commentValue(comment, kToClipName)) {
           event->toName = std::string(*to);
-        } else if (auto r = commentValue(line, kReel)) {
+        } else if (auto r = commentValue(comment, kReel)) {
           event->reel = std::string(*r);
-        } else if (auto m = commentValue(line, kComment)) {
+        } else if (auto m = commentValue(comment, kComment)) {
           event->comment = std::string(*m);
         }
         continue;

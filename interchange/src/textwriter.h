@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common.h"
+#include "scan.h"
 
 namespace marnock::interchange {
 
@@ -58,6 +59,23 @@ class TextWriter {
     const auto length = static_cast<std::size_t>(digits + 20 - first);
     std::memcpy(p_, first, 20);
     p_ += length;
+  }
+  /// text with every tab, CR and LF written as a space, for a format of one line a clip
+  /// (warns CharacterReplaced when one was); the room for text must be there.
+  void putOneLine(std::string_view text, Warnings& warnings) {
+    std::size_t at = scan::findAny<'\t', '\r', '\n'>(text.data(), 0, text.size());
+    char* const start = p_;
+    put(text);
+    if (at == text.size()) return;
+    warnings.add(ExportWarning::CharacterReplaced);
+    for (; at < text.size(); ++at)
+      if (start[at] == '\t' || start[at] == '\r' || start[at] == '\n') start[at] = ' ';
+  }
+  /// n as at least three digits, zeros before it (printf's "%03d"); n is 0 or more.
+  void number3(std::int64_t n) {
+    if (n < 100) put('0');
+    if (n < 10) put('0');
+    number(n);
   }
   /// HH:MM:SS:FF (HH:MM:SS;FF at drop-frame) as appendTimeCode writes it at rate: at most
   /// kMaxAnyTimeCodeLength bytes.

@@ -203,9 +203,16 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
   };
   const char* p = s.data();
   const std::size_t n = s.size();
+  // Whether the n bytes at a and b are the same, byte by byte: tags are a few bytes, fewer
+  // than a call to memcmp costs, and one is compared at every end tag.
+  auto sameBytes = [](const char* a, const char* b, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  };
   // Whether the tag of element e is name.
   auto tagIsName = [&](const Element& e, std::string_view name) {
-    return s.substr(e.tagBegin, e.tagLength) == name;
+    return e.tagLength == name.size() && sameBytes(p + e.tagBegin, name.data(), name.size());
   };
   std::size_t pos = 0;
   while (true) {
@@ -253,7 +260,7 @@ bool XmlTree::parse(std::string_view s, std::string_view skipInside, std::string
       // Mostly the end tag is just the open element's name and '>'.
       std::size_t gt = lt + 2 + length;
       const bool same =
-          gt < n && p[gt] == '>' && std::memcmp(p + lt + 2, p + opened.tagBegin, length) == 0;
+          gt < n && p[gt] == '>' && sameBytes(p + lt + 2, p + opened.tagBegin, length);
       if (!same) {
         gt = scan::findAny<'>'>(p, lt + 2, n);
         if (gt >= n) return fail(lt);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -98,6 +99,30 @@ class TestQtPrompt : public QObject {
     QCOMPARE(seen.buttons, texts);
     const char* defaults[] = {"OK", "Да", "Нет", "Отмена"};
     QCOMPARE(seen.defaultButton, QString::fromUtf8(defaults[defaultAnswer]));
+  }
+
+  // A clip name or path that looks like markup is shown as it is written: every character
+  // takes its room in the box, none is read as a tag.
+  void markupInTheTextIsShownAsWritten() {
+    const QString text = QString::fromUtf8("Клип <b>v001</b> &amp; <i>R7");
+    QtPrompt prompt;
+    int labelWidth = 0, textWidth = 0;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      QVERIFY(label != nullptr);
+      shown = label->text();
+      labelWidth = label->sizeHint().width();
+      textWidth = label->fontMetrics().horizontalAdvance(text);
+      box->reject();
+    });
+    prompt.ask(PromptMessage{"Предупреждение", text.toStdString(), PromptIcon::Warning,
+                             PromptButtons::Ok, Answer::Ok});
+    QCOMPARE(shown, text);
+    QVERIFY2(labelWidth >= textWidth,
+             qPrintable(QStringLiteral("label %1 px, text %2 px").arg(labelWidth).arg(textWidth)));
   }
 
   void closingWithoutAButton() {

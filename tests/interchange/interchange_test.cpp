@@ -240,6 +240,66 @@ TEST(AvidAle, tabOrLineBreakInATextIsASpaceWithOneWarning) {
   EXPECT_EQ(back.list[0].comment(), "x y");
 }
 
+// Texts longer than the sixteen bytes the scans look at in one step, with the bytes that
+// need quoting or replacing first, past the first step, several in one text and last.
+struct LongText {
+  const char* name;
+  std::string text;
+  std::string csv;        ///< the field as the comma-separated list writes it
+  std::string txt;        ///< as the tab-delimited list writes it
+  std::string oneLine;    ///< as ALE and EDL write it
+  bool replaced = false;  ///< whether ALE and EDL warn of a replaced character
+};
+
+void PrintTo(const LongText& t, std::ostream* os) { *os << t.name; }
+
+std::vector<LongText> longTexts() {
+  return {
+      {"tabPastTheFirstStepAndBreaksAndQuotesAfter", "Интервью\tс режиссёром,\r\nдубль \"3\"\n",
+       "\"Интервью\tс режиссёром,\r\nдубль \"\"3\"\"\n\"",
+       "\"Интервью\tс режиссёром,\r\nдубль \"\"3\"\"\n\"", "Интервью с режиссёром,  дубль \"3\" ",
+       true},
+      {"commaAndQuotesOnlyFarIn", "долгий комментарий без знаков, потом \"цитата\"",
+       "\"долгий комментарий без знаков, потом \"\"цитата\"\"\"",
+       "долгий комментарий без знаков, потом \"цитата\"",
+       "долгий комментарий без знаков, потом \"цитата\"", false},
+      {"nothingToQuoteNorReplace", "Интервью с режиссёром дубль 3 план общий",
+       "Интервью с режиссёром дубль 3 план общий", "Интервью с режиссёром дубль 3 план общий",
+       "Интервью с режиссёром дубль 3 план общий", false},
+      {"tabAsTheLastByte", "aaaaaaaaaaaaaaaaaaaa\t", "\"aaaaaaaaaaaaaaaaaaaa\t\"",
+       "\"aaaaaaaaaaaaaaaaaaaa\t\"", "aaaaaaaaaaaaaaaaaaaa ", true},
+      {"quotesOnlyFirstInALongText", "\"цитата\" и долгий текст после неё",
+       "\"\"\"цитата\"\" и долгий текст после неё\"", "\"\"\"цитата\"\" и долгий текст после неё\"",
+       "\"цитата\" и долгий текст после неё", false},
+  };
+}
+
+class LongTextExport : public ::testing::TestWithParam<LongText> {};
+
+TEST_P(LongTextExport, isQuotedInTheDelimitedListsAndOnOneLineInAleAndEdl) {
+  const LongText& t = GetParam();
+  const ClipList list = listOf({clip("R", "n", 0, 10, t.text)});
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(format("csv").exportList(list, "t").bytes,
+            bom + "R,00:00:00:00,00:00:00:09,n," + t.csv + "\r\n");
+  EXPECT_EQ(format("txt").exportList(list, "t").bytes,
+            bom + "R\t00:00:00:00\t00:00:00:09\tn\t" + t.txt + "\r\n");
+  const std::vector<ExportWarning> warned =
+      t.replaced ? std::vector<ExportWarning>{ExportWarning::CharacterReplaced}
+                 : std::vector<ExportWarning>{};
+  const ExportResult ale = format("ale").exportList(list, "t");
+  EXPECT_TRUE(
+      ale.bytes.ends_with("Data\r\nn\tVA1A2\t00:00:00:00\t00:00:00:10\tR\t" + t.oneLine + "\r\n"))
+      << ale.bytes;
+  EXPECT_EQ(ale.warnings, warned);
+  const ExportResult edl = format("edl").exportList(list, "t");
+  EXPECT_TRUE(edl.bytes.ends_with("* COMMENT: " + t.oneLine + "\r\n\r\n")) << edl.bytes;
+  EXPECT_EQ(edl.warnings, warned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LongTextExport, ::testing::ValuesIn(longTexts()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CmxEdl, writesCutsWithRecordTimesEndToEndAndTheFullTextsInComments) {
   const ClipList list =
       listOf({clip("Кассета 1", "Имя", 250, 375, "заметка"), clip("REEL_2", "b", 1000, 1001)});
