@@ -26,6 +26,10 @@ std::optional<std::int32_t> parseTimeCode(std::string_view text) {
   return readTimeCode(trim(text));
 }
 
+std::optional<std::int32_t> parseTimeCode(std::string_view text, FrameRate rate) {
+  return readTimeCode(trim(text), rate);
+}
+
 std::optional<std::int64_t> parseInteger(std::string_view text) {
   if (const std::optional<std::int64_t> digits = parseDigits(text)) return digits;
   text = trim(text);
@@ -111,7 +115,8 @@ constexpr std::size_t kLeastClipBytes = 20;
 
 }  // namespace
 
-ClipAdmission::ClipAdmission(std::size_t textBytes) {
+ClipAdmission::ClipAdmission(std::size_t textBytes, FrameRate rate)
+    : rate_(rate), firstOutOfRange_(firstOutOfRange(rate)) {
   const std::size_t clips =
       std::min(textBytes / kLeastClipBytes + 1, static_cast<std::size_t>(kMaxClips));
   clips_.reserve(clips);
@@ -121,7 +126,7 @@ ClipAdmission::ClipAdmission(std::size_t textBytes) {
 std::optional<ImportFault> ClipAdmission::check(std::string_view name, std::int32_t inPoint,
                                                 std::int32_t outPoint) {
   if (outPoint < inPoint) return ImportFault::InAfterOut;
-  if (inPoint < 0 || outPoint > kFirstOutOfRange) return ImportFault::OutOfRange;
+  if (inPoint < 0 || outPoint > firstOutOfRange_) return ImportFault::OutOfRange;
   // The typed clip's name check.
   if (blankRecordClashes(name, clips_.size()) || names_.contains(name))
     return ImportFault::NameExists;
@@ -165,7 +170,8 @@ void ClipAdmission::noteRenamed(int line, std::string from, const std::string& t
 void ClipAdmission::add(std::string reel, std::string name, std::int32_t inPoint,
                         std::int32_t outPoint, std::string comment) {
   names_.insert(name);
-  clips_.emplace_back(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
+  clips_.emplace_back(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment),
+                      rate_);
 }
 
 void ClipAdmission::refuse(int line, ImportFault fault, std::string detail) {
@@ -179,6 +185,7 @@ void ClipAdmission::refuse(int line, ImportFault fault, std::string detail) {
 
 ImportResult ClipAdmission::finish() {
   ImportResult result;
+  result.list.setRate(rate_);
   result.list.assign(std::move(clips_));
   result.problems = std::move(problems_);
   result.moreProblems = moreProblems_;

@@ -16,10 +16,10 @@
 
 namespace marnock::interchange {
 
-/// 24:00:00:00: from here on a time code is no SMPTE time code.
-inline constexpr std::int64_t kDayFrames = 24LL * kFramesPerHour;
-/// 01:00:00:00, where the record times of a timeline begin.
-inline constexpr std::int64_t kRecordStart = kFramesPerHour;
+/// 24:00:00:00 at the rate: from here on a time code is no SMPTE time code.
+constexpr std::int64_t dayFrames(FrameRate rate) noexcept { return 24LL * framesPerHour(rate); }
+/// 01:00:00:00 at the rate, where the record times of a timeline begin.
+constexpr std::int64_t recordStart(FrameRate rate) noexcept { return framesPerHour(rate); }
 
 using marnock::appendTimeCode;
 
@@ -27,6 +27,9 @@ using marnock::appendTimeCode;
 /// minutes and seconds below 60, frames below 25, ":" between them), spaces around it
 /// allowed; nothing for anything else (";" of drop frame, "." or a count of frames).
 std::optional<std::int32_t> parseTimeCode(std::string_view text);
+/// The same at a rate (readTimeCode's reading: at drop-frame ";", "." or ":" before the
+/// frames, frames below the timebase).
+std::optional<std::int32_t> parseTimeCode(std::string_view text, FrameRate rate);
 
 /// A whole number: optional "-", digits, spaces around it allowed; within int64.
 std::optional<std::int64_t> parseInteger(std::string_view text);
@@ -90,19 +93,21 @@ std::string_view decodeFileText(std::string_view bytes, std::string& storage);
 /// Splits text into lines at CR LF, LF or CR; a last line without an end counts.
 using Lines = LineSplitter;
 
-/// The warnings of one export, each kind once.
+/// The warnings of one export, each kind once; its times are at rate.
 class Warnings {
  public:
+  explicit Warnings(FrameRate rate = kPal) : day_(dayFrames(rate)) {}
   void add(ExportWarning w);
   /// Adds TimeFromDay when frames is 24:00:00:00 or later.
   void checkDay(std::int64_t frames) {
-    if (frames >= kDayFrames) add(ExportWarning::TimeFromDay);
+    if (frames >= day_) add(ExportWarning::TimeFromDay);
   }
   std::vector<ExportWarning> take() { return std::move(list_); }
 
  private:
   std::vector<ExportWarning> list_;
   unsigned seen_ = 0;
+  std::int64_t day_;
 };
 
 /// Builds the list of an import apart, clip by clip, with the checks of a typed clip. Keeps
@@ -111,8 +116,18 @@ class ClipAdmission {
  public:
   /// For a text of textBytes bytes: the room for its clips and their names is sized from it
   /// (a clip takes at least 20 bytes of any format's text), so a small file costs little
-  /// and a full list's text still finds its room at once; more is made if it is short.
-  explicit ClipAdmission(std::size_t textBytes = 0);
+  /// and a full list's text still finds its room at once; more is made if it is short. The
+  /// clips are counted at rate.
+  explicit ClipAdmission(std::size_t textBytes = 0, FrameRate rate = kPal);
+
+  /// The rate of the clips; setRate changes it while no clip has joined (a reader that learns
+  /// its file's rate from the first clip).
+  FrameRate rate() const { return rate_; }
+  void setRate(FrameRate rate) {
+    if (!clips_.empty()) return;
+    rate_ = rate;
+    firstOutOfRange_ = firstOutOfRange(rate);
+  }
 
   /// Offers one clip read at line; it joins the list or is listed as refused.
   void offer(int line, std::string reel, std::string name, std::int32_t inPoint,
@@ -139,6 +154,8 @@ class ClipAdmission {
     add(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
   }
   void refuse(int line, ImportFault fault, std::string detail = {});
+  /// Counts n refusals that come after kMaxImportProblems others and are not kept.
+  void countRefused(std::size_t n) { moreProblems_ += n; }
   /// Whether a problem refused the whole file.
   bool hasClips() const { return !clips_.empty(); }
   std::size_t clipCount() const { return clips_.size(); }
@@ -174,6 +191,8 @@ class ClipAdmission {
   /// name thousands of times costs no more than one of distinct names.
   std::unordered_map<std::string, int> nextNumber_;
   bool lineBreaks_ = false;
+  FrameRate rate_;
+  std::int32_t firstOutOfRange_;
 };
 
 }  // namespace marnock::interchange

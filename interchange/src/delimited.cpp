@@ -256,9 +256,9 @@ int columnOfHeading(std::string_view heading) {
   return kColumns;
 }
 
-bool holdsTimeCode(const Record& r) {
+bool holdsTimeCode(const Record& r, FrameRate rate) {
   for (std::size_t i = 0; i < r.size(); ++i)
-    if (parseTimeCode(r[i].text())) return true;
+    if (parseTimeCode(r[i].text(), rate)) return true;
   return false;
 }
 
@@ -271,7 +271,8 @@ bool blank(const Record& r) {
 }  // namespace
 
 ExportResult DelimitedList::exportList(const ClipList& list, std::string_view) const {
-  Warnings warnings;
+  const FrameRate rate = list.rate();
+  Warnings warnings(rate);
   ExportResult result;
   const int n = list.clipCount();
   std::size_t texts = 0;
@@ -287,11 +288,11 @@ ExportResult DelimitedList::exportList(const ClipList& list, std::string_view) c
            2 * kMaxAnyTimeCodeLength + 6);
     putField(w, c.reel(), delimiter_);
     w.put(delimiter_);
-    w.timeCode(c.inPoint());
+    w.timeCode(c.inPoint(), rate);
     w.put(delimiter_);
     if (c.outPoint() == 0) warnings.add(ExportWarning::EmptyClipAtZero);
     // The last frame of the clip; a clip of no frames gets an Out one before its In.
-    w.timeCode(c.outPoint() > 0 ? c.outPoint() - 1 : 0);
+    w.timeCode(c.outPoint() > 0 ? c.outPoint() - 1 : 0, rate);
     w.put(delimiter_);
     putField(w, c.name(), delimiter_);
     w.put(delimiter_);
@@ -305,14 +306,15 @@ ExportResult DelimitedList::exportList(const ClipList& list, std::string_view) c
   return result;
 }
 
-ImportResult DelimitedList::readBytes(std::string_view bytes, ReadProgress* progress) const {
+ImportResult DelimitedList::readBytes(std::string_view bytes, FrameRate rate,
+                                      ReadProgress* progress) const {
   std::string storage;
   const std::string_view text = decodeFileText(bytes, storage);
   const char delimiter = detectDelimiter(text, delimiter_);
   std::array<int, kColumns> at = {0, 1, 2, 3, 4, -1};
   bool headed = false;
   bool dataSeen = false;
-  ClipAdmission admission(text.size());
+  ClipAdmission admission(text.size(), rate);
   RecordReader reader(text, delimiter);
   ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
   Record r;
@@ -322,7 +324,7 @@ ImportResult DelimitedList::readBytes(std::string_view bytes, ReadProgress* prog
       continue;
     }
     if (blank(r)) continue;
-    if (!dataSeen && !holdsTimeCode(r)) {
+    if (!dataSeen && !holdsTimeCode(r, rate)) {
       if (headed) continue;
       std::array<int, kColumns> named;
       named.fill(-1);
@@ -355,21 +357,21 @@ ImportResult DelimitedList::readBytes(std::string_view bytes, ReadProgress* prog
       admission.refuse(r.line, ImportFault::MissingField, !inField ? "In" : "Out");
       continue;
     }
-    const std::optional<std::int32_t> in = parseTimeCode(inField->text());
+    const std::optional<std::int32_t> in = parseTimeCode(inField->text(), rate);
     if (!in) {
       admission.refuse(r.line, ImportFault::BadTimeCode, std::string(trim(inField->text())));
       continue;
     }
     std::int32_t out = 0;
     if (outField) {
-      const std::optional<std::int32_t> last = parseTimeCode(outField->text());
+      const std::optional<std::int32_t> last = parseTimeCode(outField->text(), rate);
       if (!last) {
         admission.refuse(r.line, ImportFault::BadTimeCode, std::string(trim(outField->text())));
         continue;
       }
       out = *last + 1;
     } else {
-      const std::optional<std::int32_t> dur = parseTimeCode(durField->text());
+      const std::optional<std::int32_t> dur = parseTimeCode(durField->text(), rate);
       if (!dur) {
         admission.refuse(r.line, ImportFault::BadTimeCode, std::string(trim(durField->text())));
         continue;

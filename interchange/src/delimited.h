@@ -14,8 +14,9 @@ class DelimitedList : public ClipFormat {
   /// none of it outside quotes (a tab-delimited file is read by tabs whenever its first line
   /// has one, since its unquoted fields may hold quotes and commas); a first line of column names
   /// places the columns, otherwise the fields are in Premiere's order; lines before the first clip
-  /// that hold no time code are headings.
-  ImportResult readBytes(std::string_view bytes, ReadProgress* progress) const override;
+  /// that hold no time code are headings. The list states no rate: it is read at fallback.
+  ImportResult readBytes(std::string_view bytes, FrameRate fallback,
+                         ReadProgress* progress) const override;
 
  protected:
   explicit DelimitedList(char delimiter) : delimiter_(delimiter) {}

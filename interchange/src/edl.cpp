@@ -3,6 +3,9 @@
 // field holds 8 of A-Z, 0-9 and _; the full reel, the clip name and the comment follow in
 // comment lines.
 
+#include <core/timecode.h>
+
+#include <algorithm>
 #include <array>
 #include <string>
 #include <unordered_map>
@@ -145,18 +148,34 @@ bool isTransition(std::string_view type) {
   return type.size() == 1 || allDigits(type.substr(1));
 }
 
-/// Whether word is a time code of another rate: drop frame ("00:00:01;15", "00;00;01;15") or
-/// H:MM:SS:FF with more frames than a second holds here.
-bool ofOtherRate(std::string_view word) {
-  if (word.find(';') != std::string_view::npos) return true;
-  if (word.size() < 11 || word[word.size() - 3] != ':') return false;
-  const std::string_view frames = word.substr(word.size() - 2);
-  if (!allDigits(frames)) return false;
-  if ((frames[0] - '0') * 10 + (frames[1] - '0') < kFramesPerSecond) return false;
-  // With frames of this rate the rest would be a time code.
-  std::string probe(word.substr(0, word.size() - 2));
-  probe += "00";
-  return parseTimeCode(probe).has_value();
+/// The frames of time code fields at rate: nothing where the rate has no such label, or where
+/// a non-drop rate meets the ";" or "." of drop-frame.
+std::optional<std::int32_t> framesAt(const TimeCodeFields& f, FrameRate rate) {
+  if (!rate.dropFrame() && f.separator != FrameSeparator::Colon) return std::nullopt;
+  return framesOf(f, rate);
+}
+
+/// The rate of an EDL: its FCM (drop-frame or not) where it has one, else drop-frame where a
+/// time code has ";" or "." before its frames, else as the caller's rate; the timebase the
+/// caller's where its frames fit in it, else the least of 24, 25, 30, 50 and 60 (30 and 60 at
+/// drop-frame) that holds the largest frames field of the file; at the caller's timebase its
+/// 1000/1001 flag, at another the drop-frame's.
+FrameRate edlRate(FrameRate fallback, std::optional<bool> fcmDrop, bool dropSeparator,
+                  int maxFrames) {
+  const bool drop = fcmDrop ? *fcmDrop : dropSeparator || fallback.dropFrame();
+  int timebase = fallback.timebase();
+  if (maxFrames >= timebase || (drop && timebase % 30 != 0)) {
+    timebase = 60;
+    for (const int candidate : {24, 25, 30, 50, 60}) {
+      if (candidate > maxFrames && (!drop || candidate % 30 == 0)) {
+        timebase = candidate;
+        break;
+      }
+    }
+  }
+  const bool ntsc = timebase == fallback.timebase() ? fallback.ntsc() || drop : drop;
+  if (const std::optional<FrameRate> rate = frameRateOf(timebase, ntsc, drop)) return *rate;
+  return fallback;
 }
 
 /// What follows the "*" of a comment line and the blanks after it; nothing when line is no
@@ -188,7 +207,8 @@ class CmxEdl final : public ClipFormat {
   std::string_view extension() const override { return "edl"; }
 
   ExportResult exportList(const ClipList& list, std::string_view title) const override {
-    Warnings warnings;
+    const FrameRate rate = list.rate();
+    Warnings warnings(rate);
     ExportResult result;
     const int n = list.clipCount();
     std::size_t texts = 0;
@@ -199,8 +219,9 @@ class CmxEdl final : public ClipFormat {
     w.room(64 + title.size());
     w.put("TITLE: ");
     w.putOneLine(title, warnings);
-    w.put("\r\nFCM: NON-DROP FRAME\r\n\r\n");
-    std::int64_t record = kRecordStart;
+    w.put(rate.dropFrame() ? std::string_view("\r\nFCM: DROP FRAME\r\n\r\n")
+                           : std::string_view("\r\nFCM: NON-DROP FRAME\r\n\r\n"));
+    std::int64_t record = recordStart(rate);
     ReelFields reels(list);
     for (int i = 0; i < n; ++i) {
       const ClipRecord& c = list[i];
@@ -213,14 +234,14 @@ class CmxEdl final : public ClipFormat {
       w.put(reel);
       for (std::size_t k = reel.size(); k < 8; ++k) w.put(' ');
       w.put(" AA/V  C        ");
-      w.timeCode(c.inPoint());
+      w.timeCode(c.inPoint(), rate);
       w.put(' ');
-      w.timeCode(c.outPoint());
+      w.timeCode(c.outPoint(), rate);
       w.put(' ');
-      w.timeCode(record);
+      w.timeCode(record, rate);
       w.put(' ');
       const std::int64_t recordOut = record + c.duration();
-      w.timeCode(recordOut);
+      w.timeCode(recordOut, rate);
       w.put("\r\n* FROM CLIP NAME: ");
       w.putOneLine(c.name(), warnings);
       w.put("\r\n* REEL: ");
@@ -243,7 +264,11 @@ class CmxEdl final : public ClipFormat {
     return result;
   }
 
-  ImportResult readBytes(std::string_view bytes, ReadProgress* progress) const override {
+  /// One pass over the lines gathers the events and the refused lines in file order; the
+  /// rate is known once every time code is seen (edlRate), and the events are then counted at
+  /// it and offered.
+  ImportResult readBytes(std::string_view bytes, FrameRate fallback,
+                         ReadProgress* progress) const override {
     std::string storage;
     const std::string_view text = decodeFileText(bytes, storage);
     ClipAdmission admission(text.size());
@@ -252,22 +277,38 @@ class CmxEdl final : public ClipFormat {
       std::string number, reel, comment;
       std::optional<std::string> name;    ///< from "* FROM CLIP NAME:", empty there too
       std::optional<std::string> toName;  ///< from "* TO CLIP NAME:", a transition's incoming clip
-      std::int32_t in = 0, out = 0;
+      std::string_view inText, outText;
+      TimeCodeFields in, out;
       bool transition = false;
       bool black = false;  ///< black laid in a gap: no clip
+      /// How many lines were refused before it: its place among them.
+      std::size_t refusedBefore = 0;
     };
+    std::vector<Event> events;
     std::optional<Event> event;
+    // The lines refused while reading, the first kMaxImportProblems of them (a later one
+    // comes after that many problems and could not be kept), the rest counted.
+    std::vector<ImportProblem> refused;
+    std::size_t moreRefused = 0;
+    auto refuse = [&](int line, ImportFault fault, std::string detail) {
+      if (refused.size() >= kMaxImportProblems) {
+        ++moreRefused;
+        return;
+      }
+      refused.push_back({line, fault, std::move(detail)});
+    };
     auto flush = [&] {
       if (!event) return;
-      if (event->black) return event.reset();
-      if (event->transition && event->toName) event->name = std::move(event->toName);
-      // An empty name is the first clip's alone; a later event without one takes its number.
-      const bool named = event->name && !blankRecordClashes(*event->name, admission.clipCount());
-      admission.offer(event->line, std::move(event->reel),
-                      named ? std::move(*event->name) : std::move(event->number), event->in,
-                      event->out, std::move(event->comment));
+      if (!event->black) events.push_back(std::move(*event));
       event.reset();
     };
+    auto sameLabel = [](const TimeCodeFields& a, const TimeCodeFields& b) {
+      return a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds &&
+             a.frames == b.frames;
+    };
+    std::optional<bool> fcmDrop;
+    bool dropSeparator = false;
+    int maxFrames = 0;
     bool anyLine = false;
     Lines lines(text);
     std::string_view line = text.substr(0, 0);
@@ -299,11 +340,14 @@ class CmxEdl final : public ClipFormat {
       }
       if (equalsNoCase(w[0], "FCM:")) {
         anyLine = true;
-        if (w.size() >= 2 && equalsNoCase(w[1], "DROP")) {
+        const bool drop = w.size() >= 2 && equalsNoCase(w[1], "DROP");
+        // A file counted one way and then the other has no one rate.
+        if (fcmDrop && *fcmDrop != drop) {
           ImportResult r;
-          r.problems.push_back({number, ImportFault::OtherFrameRate, excerpt(t)});
+          r.problems.push_back({number, ImportFault::FrameRateChanges, excerpt(t)});
           return r;
         }
+        fcmDrop = drop;
         continue;
       }
       if (allDigits(w[0])) {
@@ -312,32 +356,43 @@ class CmxEdl final : public ClipFormat {
         const bool transition = w.size() >= 8 && isTransition(type);
         // The cut of no frames before a transition of the same number is its outgoing side,
         // the clip already read: no clip of its own.
-        if (transition && event && event->number == w[0] && event->in == event->out) event.reset();
+        if (transition && event && event->number == w[0] && sameLabel(event->in, event->out))
+          event.reset();
         flush();
         if (w.size() < 8) {
-          admission.refuse(number, ImportFault::MissingField, excerpt(t));
+          refuse(number, ImportFault::MissingField, excerpt(t));
           continue;
         }
-        // A file at another rate is refused as a whole: none of its times is one at 25.
-        for (std::size_t k = w.size() - 4; k < w.size(); ++k)
-          if (ofOtherRate(w[k])) {
-            ImportResult r;
-            r.problems.push_back({number, ImportFault::OtherFrameRate, std::string(w[k])});
-            return r;
-          }
+        // The rate is read from every time code of the file, the record times too.
+        std::array<std::optional<TimeCodeFields>, 4> times;
+        for (std::size_t k = 0; k < 4; ++k) {
+          times[k] = readTimeCodeFields(w[w.size() - 4 + k]);
+          if (!times[k]) continue;
+          dropSeparator = dropSeparator || times[k]->separator != FrameSeparator::Colon;
+          maxFrames = std::max(maxFrames, times[k]->frames);
+        }
         if (!transition && !equalsNoCase(type, "C")) {
-          admission.refuse(number, ImportFault::NotCut, std::string(type));
+          refuse(number, ImportFault::NotCut, std::string(type));
           continue;
         }
         const std::string_view srcIn = w[w.size() - 4], srcOut = w[w.size() - 3];
-        const std::optional<std::int32_t> in = parseTimeCode(srcIn);
-        const std::optional<std::int32_t> out = parseTimeCode(srcOut);
-        if (!in || !out) {
-          admission.refuse(number, ImportFault::BadTimeCode, std::string(!in ? srcIn : srcOut));
+        if (!times[0] || !times[1]) {
+          refuse(number, ImportFault::BadTimeCode, std::string(!times[0] ? srcIn : srcOut));
           continue;
         }
-        event = Event{number, std::string(w[0]), std::string(w[1]), {}, {}, {}, *in,
-                      *out,   transition,        isBlack(w[1])};
+        event = Event{number,
+                      std::string(w[0]),
+                      std::string(w[1]),
+                      {},
+                      {},
+                      {},
+                      srcIn,
+                      srcOut,
+                      *times[0],
+                      *times[1],
+                      transition,
+                      isBlack(w[1]),
+                      refused.size() + moreRefused};
         continue;
       }
       // Lines of effects and notes that other systems add between the events: a motion
@@ -348,10 +403,38 @@ class CmxEdl final : public ClipFormat {
           equalsNoCase(w[0], ">>>") ||
           (equalsNoCase(w[0], "EFFECTS") && w.size() >= 2 && equalsNoCase(w[1], "NAME")))
         continue;
-      admission.refuse(number, ImportFault::UnreadableLine, excerpt(t));
+      refuse(number, ImportFault::UnreadableLine, excerpt(t));
     }
     if (look.end()) return ImportResult::cancelledRead();
     flush();
+    const FrameRate rate = edlRate(fallback, fcmDrop, dropSeparator, maxFrames);
+    admission.setRate(rate);
+    std::size_t told = 0;  // of the refused lines
+    auto tellRefused = [&](std::size_t upTo) {
+      for (; told < upTo && told < refused.size(); ++told) {
+        ImportProblem& p = refused[told];
+        admission.refuse(p.line, p.fault, std::move(p.detail));
+      }
+      if (told < upTo) {
+        admission.countRefused(upTo - told);
+        told = upTo;
+      }
+    };
+    for (Event& e : events) {
+      tellRefused(e.refusedBefore);
+      const std::optional<std::int32_t> in = framesAt(e.in, rate);
+      const std::optional<std::int32_t> out = framesAt(e.out, rate);
+      if (!in || !out) {
+        admission.refuse(e.line, ImportFault::BadTimeCode, std::string(!in ? e.inText : e.outText));
+        continue;
+      }
+      if (e.transition && e.toName) e.name = std::move(e.toName);
+      // An empty name is the first clip's alone; a later event without one takes its number.
+      const bool named = e.name && !blankRecordClashes(*e.name, admission.clipCount());
+      admission.offer(e.line, std::move(e.reel), named ? std::move(*e.name) : std::move(e.number),
+                      *in, *out, std::move(e.comment));
+    }
+    tellRefused(refused.size() + moreRefused);
     if (!anyLine && !admission.hasClips()) {
       ImportResult r = admission.finish();
       r.problems.insert(r.problems.begin(), {0, ImportFault::NotThisFormat, {}});

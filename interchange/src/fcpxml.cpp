@@ -20,8 +20,25 @@
 namespace marnock::interchange {
 namespace {
 
-constexpr std::string_view kRate = "<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>";
-static_assert(kFramesPerSecondText == "25", "kRate writes the rate as a timebase of 25");
+/// The rate element of a rate: its timebase and whether it runs 1000/1001 slow.
+std::string rateElement(FrameRate rate) {
+  std::string e = "<rate><timebase>";
+  e += std::to_string(rate.timebase());
+  e += rate.ntsc() ? "</timebase><ntsc>TRUE</ntsc></rate>" : "</timebase><ntsc>FALSE</ntsc></rate>";
+  return e;
+}
+
+/// What the time codes of a file are written with at a rate.
+struct RateTexts {
+  explicit RateTexts(FrameRate r)
+      : rate(r),
+        element(rateElement(r)),
+        displayformat(r.dropFrame() ? "</frame><displayformat>DF</displayformat>"
+                                    : "</frame><displayformat>NDF</displayformat>") {}
+  FrameRate rate;
+  std::string element;
+  std::string_view displayformat;
+};
 
 /// Writes text escaped for XML, in at most 6 bytes for each of its bytes; characters XML 1.0
 /// cannot hold become spaces, with a warning.
@@ -47,14 +64,14 @@ constexpr std::size_t kClipRoom = 1024;
 
 /// A time code element: rate (when given), text and frame count of frames, NDF, the reel.
 void putTimecode(TextWriter& w, std::int64_t frames, const std::string* reel, Warnings& warnings,
-                 bool withRate) {
+                 const RateTexts& rate, bool withRate) {
   w.put("<timecode>");
-  if (withRate) w.put(kRate);
+  if (withRate) w.put(rate.element);
   w.put("<string>");
-  w.timeCode(frames);
+  w.timeCode(frames, rate.rate);
   w.put("</string><frame>");
   w.number(frames);
-  w.put("</frame><displayformat>NDF</displayformat>");
+  w.put(rate.displayformat);
   if (reel) {
     w.put("<reel><name>");
     putText(w, *reel, warnings);
@@ -64,7 +81,8 @@ void putTimecode(TextWriter& w, std::int64_t frames, const std::string* reel, Wa
 }
 
 /// The file's head and the bin of master clips.
-void putBin(TextWriter& w, const ClipList& list, std::string_view title, Warnings& warnings) {
+void putBin(TextWriter& w, const ClipList& list, std::string_view title, Warnings& warnings,
+            const RateTexts& rate) {
   const int n = list.clipCount();
   w.room(kClipRoom + 6 * title.size());
   w.put(
@@ -82,13 +100,13 @@ void putBin(TextWriter& w, const ClipList& list, std::string_view title, Warning
     w.put("</name><duration>");
     w.number(c.duration());
     w.put("</duration>");
-    w.put(kRate);
+    w.put(rate.element);
     w.put("<in>0</in><out>");
     w.number(c.duration());
     w.put("</out><ismasterclip>TRUE</ismasterclip><logginginfo><lognote>");
     putText(w, c.comment(), warnings);
     w.put("</lognote></logginginfo>");
-    putTimecode(w, c.inPoint(), &c.reel(), warnings, true);
+    putTimecode(w, c.inPoint(), &c.reel(), warnings, rate, true);
     w.put("</clip>\n");
     warnings.checkDay(c.inPoint());
     warnings.checkDay(c.outPoint());
@@ -98,7 +116,8 @@ void putBin(TextWriter& w, const ClipList& list, std::string_view title, Warning
 }
 
 /// The sequence of the clips laid end to end, and the file's end.
-void putSequence(TextWriter& w, const ClipList& list, std::string_view title, Warnings& warnings) {
+void putSequence(TextWriter& w, const ClipList& list, std::string_view title, Warnings& warnings,
+                 const RateTexts& rate) {
   const int n = list.clipCount();
   std::int64_t total = 0;
   for (int i = 0; i < n; ++i) total += list[i].duration();
@@ -108,10 +127,11 @@ void putSequence(TextWriter& w, const ClipList& list, std::string_view title, Wa
   w.put("</name>\n    <duration>");
   w.number(total);
   w.put("</duration>\n    ");
-  w.put(kRate);
+  w.put(rate.element);
   w.put("\n    ");
-  putTimecode(w, kRecordStart, nullptr, warnings, true);
-  warnings.checkDay(kRecordStart + total);
+  const std::int64_t recordAt = recordStart(rate.rate);
+  putTimecode(w, recordAt, nullptr, warnings, rate, true);
+  warnings.checkDay(recordAt + total);
   w.put("\n    <media>\n      <video>\n        <track>\n");
   std::int64_t start = 0;
   for (int i = 0; i < n; ++i) {
@@ -136,7 +156,7 @@ void putSequence(TextWriter& w, const ClipList& list, std::string_view title, Wa
     w.put("\"><duration>");
     w.number(c.duration());
     w.put("</duration>");
-    putTimecode(w, c.inPoint(), &c.reel(), warnings, false);
+    putTimecode(w, c.inPoint(), &c.reel(), warnings, rate, false);
     w.put("<media><video/><audio/></media></file></clipitem>\n");
     start += c.duration();
   }
@@ -152,7 +172,8 @@ class FinalCutXml final : public ClipFormat {
   /// One line per master clip and per sequence item; the items and their files take the
   /// sequence's rate, as the format's inheritance gives it.
   ExportResult exportList(const ClipList& list, std::string_view title) const override {
-    Warnings warnings;
+    const RateTexts rate(list.rate());
+    Warnings warnings(rate.rate);
     ExportResult result;
     const int n = list.clipCount();
     std::size_t texts = 0;
@@ -160,17 +181,22 @@ class FinalCutXml final : public ClipFormat {
       texts += 2 * list[i].name().size() + 2 * list[i].reel().size() + list[i].comment().size();
     // A clip takes some 960 bytes besides its texts.
     TextWriter w(result.bytes, 4096 + static_cast<std::size_t>(n) * 1000 + texts + texts / 8);
-    putBin(w, list, title, warnings);
-    putSequence(w, list, title, warnings);
+    putBin(w, list, title, warnings, rate);
+    putSequence(w, list, title, warnings, rate);
     w.finish();
     result.warnings = warnings.take();
     return result;
   }
 
-  ImportResult readBytes(std::string_view bytes, ReadProgress* progress) const override {
+  /// Each clip's rate is its rate element's (its own or around it, as the format inherits
+  /// it; else its time code's), drop-frame where its time code's displayformat is DF; a clip
+  /// with none takes fallback. The file takes the rate of its first clip; a clip at another
+  /// is refused.
+  ImportResult readBytes(std::string_view bytes, FrameRate fallback,
+                         ReadProgress* progress) const override {
     std::string storage;
     const std::string_view text = decodeFileText(bytes, storage);
-    if (std::optional<ImportResult> streamed = importMasterClips(text, progress))
+    if (std::optional<ImportResult> streamed = importMasterClips(text, fallback, progress))
       return std::move(*streamed);
     const auto cancelled = [progress] { return progress != nullptr && progress->cancelled(); };
     if (cancelled()) return ImportResult::cancelledRead();
@@ -221,7 +247,8 @@ class FinalCutXml final : public ClipFormat {
         }
       }
     }
-    ClipAdmission admission(text.size());
+    ClipAdmission admission(text.size(), fallback);
+    FileRate fileRate{fallback, std::nullopt};
     // The whole tree stays: every element's rate child is looked for once.
     RateChildren rates;
     ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
@@ -230,7 +257,7 @@ class FinalCutXml final : public ClipFormat {
         return ImportResult::cancelledRead();
       ClipRefs refs;
       refsOf(xml, i, partsOf(xml, i), files, xml.size(), rates, refs);
-      admitClip(text, refs, xml.lines(), admission);
+      admitClip(text, refs, xml.lines(), fileRate, admission);
     }
     if (look.end()) return ImportResult::cancelledRead();
     return admission.finish();
@@ -273,12 +300,13 @@ class FinalCutXml final : public ClipFormat {
   /// reading then decides.
   /// progress, when given, is looked at at every few hundred clips; once cancelled, the
   /// result is a cancelled read.
-  static std::optional<ImportResult> importMasterClips(std::string_view text,
+  static std::optional<ImportResult> importMasterClips(std::string_view text, FrameRate fallback,
                                                        ReadProgress* progress) {
     XmlTree xml;
     ProgressLook look(progress, ReadProgress::kParseFrom, ReadProgress::kWhole, text.size());
     bool stopped = false;
-    ClipAdmission admission(text.size());
+    ClipAdmission admission(text.size(), fallback);
+    FileRate fileRate{fallback, std::nullopt};
     const LineIndex lines(text);
     bool any = false;
     const std::unordered_map<std::string, int> noFiles;
@@ -296,7 +324,7 @@ class FinalCutXml final : public ClipFormat {
       // The clip's elements go once it is read; those before it stay.
       ClipRefs refs;
       refsOf(xml, i, clip, noFiles, i, rates, refs);
-      admitClip(text, refs, lines, admission);
+      admitClip(text, refs, lines, fileRate, admission);
       any = true;
       return true;
     });
@@ -424,24 +452,39 @@ class FinalCutXml final : public ClipFormat {
     }
   }
 
-  /// Whether a rate says 25 frames, not NTSC; true when none is given.
-  static bool at25(std::string_view text, const RateRef& rate, std::string& storage) {
-    if (!rate.given) return true;
+  /// The rate of the clips of a file: the caller's until the first clip's is read.
+  struct FileRate {
+    FrameRate fallback;
+    std::optional<FrameRate> first;
+  };
+
+  /// A rate element read: its timebase (nothing when it has none or not a number) and NTSC.
+  struct RateRead {
+    std::optional<std::int64_t> timebase;
+    bool ntsc = false;
+  };
+
+  static RateRead readRate(std::string_view text, const RateRef& rate, std::string& storage) {
+    RateRead r;
+    if (rate.timebase.given()) r.timebase = integerOf(rate.timebase.raw(text), storage);
     const std::optional<std::string_view> ntsc =
         rate.ntsc.given() ? XmlTree::textOf(rate.ntsc.raw(text), storage) : std::nullopt;
-    const bool ntscOn = ntsc && equalsNoCase(trim(*ntsc), "TRUE");
-    return rate.timebase.given() &&
-           integerOf(rate.timebase.raw(text), storage) == kFramesPerSecond && !ntscOn;
+    r.ntsc = ntsc && equalsNoCase(trim(*ntsc), "TRUE");
+    return r;
   }
 
-  /// The rate as a report names it: its timebase, " NTSC" after it when NTSC is on.
-  static std::string rateText(std::string_view text, const RateRef& rate, std::string& storage) {
+  /// A rate the program does not know as a report names it: its timebase as written, " NTSC"
+  /// after it when NTSC is on, " DF" when its time code is drop-frame.
+  static std::string rateText(std::string_view text, const RateRef& rate, FrameRate fallback,
+                              bool drop, std::string& storage) {
     std::string words;
+    if (!rate.given) words = std::to_string(fallback.timebase()) + (fallback.ntsc() ? " NTSC" : "");
     if (rate.timebase.given())
       words = excerpt(XmlTree::textOf(rate.timebase.raw(text), storage).value_or(""));
     const std::optional<std::string_view> ntsc =
         rate.ntsc.given() ? XmlTree::textOf(rate.ntsc.raw(text), storage) : std::nullopt;
     if (ntsc && equalsNoCase(trim(*ntsc), "TRUE")) words += words.empty() ? "NTSC" : " NTSC";
+    if (drop) words += words.empty() ? "DF" : " DF";
     return words;
   }
 
@@ -583,7 +626,7 @@ class FinalCutXml final : public ClipFormat {
 
   /// Offers the clip, or refuses it.
   static void admitClip(std::string_view text, const ClipRefs& clip, const LineIndex& lines,
-                        ClipAdmission& admission) {
+                        FileRate& fileRate, ClipAdmission& admission) {
     auto line = [&lines](std::uint32_t at) { return lines.lineOf(at); };
     std::string storage;
     // Every text is readable once unreadable has found none that is not.
@@ -596,17 +639,59 @@ class FinalCutXml final : public ClipFormat {
     if (const std::optional<Unreadable> bad = unreadable(text, clip, storage))
       return admission.refuse(line(bad->at), ImportFault::UnreadableLine, excerpt(bad->reference));
     std::string name = clip.name.given() ? std::string(view(clip.name)) : std::string();
-    if (!at25(text, clip.rate, storage))
-      return admission.refuse(line(clip.at), ImportFault::OtherFrameRate,
-                              std::string(rateText(text, clip.rate, storage)));
+    // The clip's rate: its rate element's, else its time code's, else the caller's; drop-frame
+    // as the time code's displayformat says (without one, as the caller's rate where it is
+    // the clip's).
+    const FrameRate fallback = fileRate.fallback;
+    const bool timecodeRated = clip.hasTimecode && clip.timecodeRate.given;
+    const RateRef& rated = clip.rate.given ? clip.rate : clip.timecodeRate;
+    const std::uint32_t ratedAt = clip.rate.given || !timecodeRated ? clip.at : clip.timecodeAt;
+    RateRead own;
+    if (rated.given) {
+      own = readRate(text, rated, storage);
+    } else {
+      own.timebase = fallback.timebase();
+      own.ntsc = fallback.ntsc();
+    }
+    const bool atFallback = own.timebase == fallback.timebase() && own.ntsc == fallback.ntsc();
+    bool drop = atFallback && fallback.dropFrame();
+    if (clip.hasTimecode && clip.displayformat.given()) {
+      const std::string_view format = trim(view(clip.displayformat));
+      drop = equalsNoCase(format, "DF");
+    }
+    const std::optional<FrameRate> rate =
+        own.timebase && *own.timebase > 0 && *own.timebase <= 1000
+            ? frameRateOf(static_cast<int>(*own.timebase), own.ntsc, drop)
+            : std::nullopt;
+    if (!rate)
+      return admission.refuse(line(drop && !rated.given ? clip.timecodeAt : ratedAt),
+                              ImportFault::UnknownFrameRate,
+                              rateText(text, rated, fallback, drop, storage));
+    if (!fileRate.first) {
+      fileRate.first = *rate;
+      admission.setRate(*rate);
+    }
+    if (*rate != *fileRate.first)
+      return admission.refuse(line(ratedAt), ImportFault::OtherFrameRate,
+                              std::string(rate->name()));
+    if (timecodeRated && clip.rate.given) {
+      // A time code at another rate than its clip.
+      const RateRead code = readRate(text, clip.timecodeRate, storage);
+      if (code.timebase != own.timebase || code.ntsc != own.ntsc) {
+        const std::optional<FrameRate> codeRate =
+            code.timebase && *code.timebase > 0 && *code.timebase <= 1000
+                ? frameRateOf(static_cast<int>(*code.timebase), code.ntsc, drop)
+                : std::nullopt;
+        if (!codeRate)
+          return admission.refuse(line(clip.timecodeAt), ImportFault::UnknownFrameRate,
+                                  rateText(text, clip.timecodeRate, fallback, drop, storage));
+        return admission.refuse(line(clip.timecodeAt), ImportFault::OtherFrameRate,
+                                std::string(codeRate->name()));
+      }
+    }
     std::int64_t start = 0;
     std::string reel;
     if (clip.hasTimecode) {
-      if (clip.displayformat.given() && equalsNoCase(trim(view(clip.displayformat)), "DF"))
-        return admission.refuse(line(clip.timecodeAt), ImportFault::OtherFrameRate, "DF");
-      if (!at25(text, clip.timecodeRate, storage))
-        return admission.refuse(line(clip.timecodeAt), ImportFault::OtherFrameRate,
-                                std::string(rateText(text, clip.timecodeRate, storage)));
       if (clip.frame.given()) {
         const std::optional<std::int64_t> f = integer(clip.frame);
         if (!f || *f < 0)
@@ -615,7 +700,7 @@ class FinalCutXml final : public ClipFormat {
         start = *f;
       } else if (clip.string.given()) {
         const std::string_view text = view(clip.string);
-        const std::optional<std::int32_t> f = parseTimeCode(text);
+        const std::optional<std::int32_t> f = parseTimeCode(text, *rate);
         if (!f)
           return admission.refuse(line(clip.string.at), ImportFault::BadTimeCode, excerpt(text));
         start = *f;
@@ -640,8 +725,9 @@ class FinalCutXml final : public ClipFormat {
       out = *duration;
     }
     std::string comment = clip.lognote.given() ? std::string(view(clip.lognote)) : std::string();
-    auto clamp = [](std::int64_t v) {
-      return static_cast<std::int32_t>(std::min<std::int64_t>(v, kMaxTextFrames + 1LL));
+    const std::int64_t beyond = maxTextFrames(*rate) + 1LL;
+    auto clamp = [beyond](std::int64_t v) {
+      return static_cast<std::int32_t>(std::min<std::int64_t>(v, beyond));
     };
     admission.offer([&] { return line(clip.at); }, std::move(reel), std::move(name),
                     clamp(start + *in), clamp(start + *out), std::move(comment));

@@ -25,9 +25,10 @@ ExportFileResult ClipFormat::exportFile(const ClipList& list, std::string_view t
   return result;
 }
 
-ImportResult ClipFormat::importBytes(std::string_view bytes, ReadProgress* progress) const {
+ImportResult ClipFormat::importBytes(std::string_view bytes, FrameRate fallback,
+                                     ReadProgress* progress) const {
   try {
-    return readBytes(bytes, progress);
+    return readBytes(bytes, fallback, progress);
   } catch (const std::bad_alloc&) {
     ImportResult result;
     result.problems.push_back({0, ImportFault::OutOfMemory, {}});

@@ -77,8 +77,9 @@ class TextWriter {
     if (n < 10) put('0');
     number(n);
   }
-  /// HH:MM:SS:FF as appendTimeCode writes it: at most kMaxAnyTimeCodeLength bytes.
-  void timeCode(std::int64_t frames) { p_ += writeAnyTimeCode(frames, p_); }
+  /// HH:MM:SS:FF (HH:MM:SS;FF at drop-frame) as appendTimeCode writes it at rate: at most
+  /// kMaxAnyTimeCodeLength bytes.
+  void timeCode(std::int64_t frames, FrameRate rate) { p_ += writeAnyTimeCode(frames, p_, rate); }
   /// Cuts the string to what was written; the writer is done with it.
   void finish() { out_->resize(used()); }
 

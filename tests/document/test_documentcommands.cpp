@@ -1360,7 +1360,7 @@ TEST_F(DocumentCommandsTest, ImportOfAFileWithoutClipsChangesNothing) {
   nameDocument(document, clipsFolder() + "old.pbl");
   markModified(document, false);
   const std::string path = clipsFolder() + "log.ale";
-  writeBytes(path, "Heading\nFPS\t30\n");
+  writeBytes(path, "Heading\nFPS\t250\n");
   prompt.script.expect(Answer::Ok);
 
   commands.importPath(path, *clipFormatById("ale"));
@@ -1369,7 +1369,8 @@ TEST_F(DocumentCommandsTest, ImportOfAFileWithoutClipsChangesNothing) {
   EXPECT_EQ(shown()[0].icon, PromptIcon::Error);
   EXPECT_EQ(shown()[0].text,
             "В файле нет ни одного клипа, который можно прочитать.\n"
-            "Строка 2: не 25 кадров в секунду без пропуска кадров «30»");
+            "Строка 2: частота кадров «250» неизвестна (известны 23.976, 24, 25, 29.97, "
+            "29.97df, 30, 50, 59.94, 59.94df, 60)");
   EXPECT_EQ(list.clipCount(), 1);
   EXPECT_EQ(document.documentPath(), clipsFolder() + "old.pbl");
   EXPECT_FALSE(document.modified());

@@ -156,8 +156,8 @@ TEST(XmlRates, aRateReadAfterAClipHoldsForTheClipsAfterItAtEveryDepth) {
     EXPECT_EQ(r.list[padding].name(), "before");
     EXPECT_EQ(r.list[padding + 1].name(), "outside");
     EXPECT_EQ(r.problems,
-              (std::vector<ImportProblem>{{7 + padding, ImportFault::OtherFrameRate, "30 NTSC"},
-                                          {8 + padding, ImportFault::OtherFrameRate, "30 NTSC"}}));
+              (std::vector<ImportProblem>{{7 + padding, ImportFault::OtherFrameRate, "29.97"},
+                                          {8 + padding, ImportFault::OtherFrameRate, "29.97"}}));
   }
 }
 

@@ -733,30 +733,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "A,00:00:01:00,00:00:02:00,a\nnonsense\n",
                 {{2, ImportFault::MissingField, "In"}},
                 1},
-        Damaged{"aleAtThirtyFrames",
-                "ale",
-                "Heading\nFIELD_DELIM\tTABS\nFPS\t30\n\nColumn\nName\tStart\tEnd\n\nData\n"
-                "a\t00:00:01:00\t00:00:02:00\n",
-                {{3, ImportFault::OtherFrameRate, "30"}},
-                0},
-        Damaged{
-            "aleHeadingOnOneLineAt23976",
-            "ale",
-            "Heading FIELD_DELIM TABS VIDEO_FORMAT 1080 FPS 23.976\n\nColumn\nName\tStart\tEnd\n"
-            "\nData\na\t00:00:01:00\t00:00:02:00\n",
-            {{1, ImportFault::OtherFrameRate, "23.976"}},
-            0},
-        Damaged{"aleHeadingWithBlanksAt2398",
-                "ale",
-                "Heading\nFIELD_DELIM  TABS\nFPS  23.98\n\nColumn\nName\tStart\tEnd\n\nData\n"
-                "a\t00:00:01:00\t00:00:02:00\n",
-                {{3, ImportFault::OtherFrameRate, "23.98"}},
-                0},
         Damaged{"aleAt250",
                 "ale",
                 "Heading\nFPS\t250\n\nColumn\nName\tStart\tEnd\n\nData\n"
                 "a\t00:00:01:00\t00:00:02:00\n",
-                {{2, ImportFault::OtherFrameRate, "250"}},
+                {{2, ImportFault::UnknownFrameRate, "250"}},
                 0},
         Damaged{"aleWithoutColumnLine",
                 "ale",
@@ -774,12 +755,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "hello world\n",
                 {{1, ImportFault::NotThisFormat, "hello world"}},
                 0},
-        Damaged{"edlDropFrame",
-                "edl",
-                "TITLE: x\nFCM: DROP FRAME\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 "
-                "01:00:01:00\n",
-                {{2, ImportFault::OtherFrameRate, "FCM: DROP FRAME"}},
-                0},
         Damaged{"edlEventOfAnUnknownType",
                 "edl",
                 "TITLE: x\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
@@ -788,19 +763,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "* FROM CLIP NAME: b\n",
                 {{4, ImportFault::NotCut, "X"}},
                 1},
-        Damaged{"edlDropFrameTimeCodeInALaterEventRefusesTheWholeFile",
+        Damaged{"edlDropFrameTimeCodeUnderANonDropFcmIsRefusedAlone",
                 "edl",
                 "TITLE: x\nFCM: NON-DROP FRAME\n"
                 "001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
                 "002 B V C 00:00:03;00 00:00:04;00 01:00:01;00 01:00:02;00\n",
-                {{4, ImportFault::OtherFrameRate, "00:00:03;00"}},
-                0},
-        Damaged{"edlFramesAbove24InARecordTimeRefuseTheWholeFile",
-                "edl",
-                "TITLE: x\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
-                "002 B V C 00:00:03:00 00:00:04:00 01:00:01:00 01:00:01:29\n",
-                {{3, ImportFault::OtherFrameRate, "01:00:01:29"}},
-                0},
+                {{4, ImportFault::BadTimeCode, "00:00:03;00"}},
+                1},
         Damaged{"edlStrayLine",
                 "edl",
                 "TITLE: x\n001 A V C 00:00:01:00 00:00:02:00 01:00:00:00 01:00:01:00\n"
@@ -826,22 +795,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "</xmeml>\n",
                 {{4, ImportFault::NotThisFormat, ""}},
                 0},
-        Damaged{"xmlAtNtscRate",
+        Damaged{"xmlClipWithoutARateAfterAnNtscFirstClipIsAtTheCallersRate",
                 "xml",
                 "<xmeml version=\"5\"><bin><children>\n<clip><name>a</name><duration>10"
                 "</duration><rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate></clip>\n"
                 "<clip><name>b</name><duration>10</duration></clip></children></bin></xmeml>",
-                {{2, ImportFault::OtherFrameRate, "30 NTSC"}},
+                {{3, ImportFault::OtherFrameRate, "25"}},
                 1},
-        Damaged{"xmlTimeCodeAt24AndInDropFrameNameTheRate",
-                "xml",
-                "<xmeml version=\"5\"><bin><children>\n<clip><name>a</name><duration>10"
-                "</duration><timecode><rate><timebase>24</timebase></rate><frame>0</frame>"
-                "</timecode></clip>\n<clip><name>b</name><duration>10</duration><timecode>"
-                "<displayformat>DF</displayformat><frame>0</frame></timecode></clip>\n"
-                "<clip><name>c</name><duration>10</duration></clip></children></bin></xmeml>",
-                {{2, ImportFault::OtherFrameRate, "24"}, {3, ImportFault::OtherFrameRate, "DF"}},
-                1}),
+        Damaged{
+            "xmlTimeCodeAt24MakesTheFileRateAndDropFrameAt25IsUnknown",
+            "xml",
+            "<xmeml version=\"5\"><bin><children>\n<clip><name>a</name><duration>10"
+            "</duration><timecode><rate><timebase>24</timebase></rate><frame>0</frame>"
+            "</timecode></clip>\n<clip><name>b</name><duration>10</duration><timecode>"
+            "<displayformat>DF</displayformat><frame>0</frame></timecode></clip>\n"
+            "<clip><name>c</name><duration>10</duration></clip></children></bin></xmeml>",
+            {{3, ImportFault::UnknownFrameRate, "25 DF"}, {4, ImportFault::OtherFrameRate, "25"}},
+            1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the checks of a typed clip
@@ -1020,7 +990,7 @@ TEST(LargeXml, refusesAndDecodesAsASmallFileDoesInFileOrder) {
   EXPECT_EQ(clipsOf(r.list), expected);
   const std::vector<ImportProblem> problems = {
       {5, ImportFault::BadTimeCode, "x1"},
-      {515, ImportFault::OtherFrameRate, "30 NTSC"},
+      {515, ImportFault::OtherFrameRate, "29.97"},
       {kLargeXmlClips + 3, ImportFault::MissingField, "out"},
   };
   EXPECT_EQ(r.problems, problems);
@@ -1075,13 +1045,19 @@ TEST(LargeXml, clipsWithoutARateOfTheirOwnTakeTheBins) {
 
   const ImportResult ntsc = format("xml").importBytes(largeXml(
       kLargeXmlClips, withoutRate, "<rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate>"));
-  EXPECT_TRUE(ntsc.list.empty());
+  EXPECT_TRUE(ntsc.problems.empty());
+  EXPECT_EQ(ntsc.list.clipCount(), kLargeXmlClips);
+  EXPECT_EQ(ntsc.list.rate(), *frameRateByName("29.97"));
+
+  const ImportResult unknown = format("xml").importBytes(largeXml(
+      kLargeXmlClips, withoutRate, "<rate><timebase>31</timebase><ntsc>FALSE</ntsc></rate>"));
+  EXPECT_TRUE(unknown.list.empty());
   // The first refusals are kept, in file order across the blocks; the rest are counted.
-  ASSERT_EQ(ntsc.problems.size(), kMaxImportProblems);
-  EXPECT_EQ(ntsc.moreProblems, kLargeXmlClips - kMaxImportProblems);
+  ASSERT_EQ(unknown.problems.size(), kMaxImportProblems);
+  EXPECT_EQ(unknown.moreProblems, kLargeXmlClips - kMaxImportProblems);
   const int lastKept = static_cast<int>(kMaxImportProblems) - 1;
-  EXPECT_EQ(ntsc.problems.back(),
-            (ImportProblem{lastKept + 4, ImportFault::OtherFrameRate, "30 NTSC"}));
+  EXPECT_EQ(unknown.problems.back(),
+            (ImportProblem{lastKept + 4, ImportFault::UnknownFrameRate, "31"}));
 }
 
 TEST(LargeXml, sequenceAfterTheBinIsPassedOverAsInASmallFile) {

@@ -572,10 +572,11 @@ TEST_F(Pbltool, ImportLeavesOutOnlyTheClipsWindows1251CannotHoldAndSucceeds) {
 }
 
 TEST_F(Pbltool, ImportThatGivesNoClipFailsAndCreatesNothing) {
-  const Outcome r = run({"import", file("log.ale", "Heading\nFPS\t30\n"), dir.file("out.pbl")});
+  const Outcome r = run({"import", file("log.ale", "Heading\nFPS\t250\n"), dir.file("out.pbl")});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.err,
-            "Строка 2: не 25 кадров в секунду без пропуска кадров «30»\n"
+            "Строка 2: частота кадров «250» неизвестна (известны 23.976, 24, 25, 29.97, "
+            "29.97df, 30, 50, 59.94, 59.94df, 60)\n"
             "В файле нет ни одного клипа, который можно прочитать.\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
 }

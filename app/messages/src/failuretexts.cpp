@@ -1,5 +1,6 @@
 #include "messages/failuretexts.h"
 
+#include <core/framerate.h>
 #include <file/cp1251.h>
 
 #include <array>
@@ -288,7 +289,18 @@ std::string describeImportProblem(const ImportProblem& problem) {
       what = "нет поля" + detail;
       break;
     case ImportFault::OtherFrameRate:
-      what = "не 25 кадров в секунду без пропуска кадров" + detail;
+      what = "клип в другой частоте кадров, чем первый клип файла" + detail;
+      break;
+    case ImportFault::UnknownFrameRate:
+      what = "частота кадров" + detail + " неизвестна (известны ";
+      for (const FrameRate rate : allFrameRates()) {
+        if (rate != allFrameRates().front()) what += ", ";
+        what += rate.name();
+      }
+      what += ")";
+      break;
+    case ImportFault::FrameRateChanges:
+      what = "счёт кадров (FCM) меняется внутри файла" + detail + ", файл не прочитан";
       break;
     case ImportFault::NotCut:
       what = "событие не склейка, а переход" + detail;

@@ -60,15 +60,23 @@ struct ExportFileResult {
 enum class ImportFault : std::uint8_t {
   NotThisFormat,   ///< the file is not of this format at all (or not well-formed)
   UnreadableLine,  ///< a line that is none of the format's lines
-  BadTimeCode,     ///< a time code that is not HH:MM:SS:FF at 25 frames, non-drop
+  BadTimeCode,     ///< a time code that is not HH:MM:SS:FF at the file's rate
   MissingField,    ///< a field or column the clip needs is not there
-  OtherFrameRate,  ///< the file or clip is not at 25 frames per second, non-drop
-  NotCut,          ///< an EDL event that is a transition, not a cut
-  InAfterOut,      ///< the clip ends before it begins
-  OutOfRange,      ///< IN or OUT beyond 25:00:00:00
-  NameExists,      ///< the clip's name repeats one read before it
-  ListFull,        ///< beyond the 32,767th clip
-  OutOfMemory,     ///< the memory to read the file could not be had: nothing was read
+  /// A clip at another rate than the file's (the rate of its first clip); the detail is the
+  /// clip's rate by its name ("29.97df").
+  OtherFrameRate,
+  NotCut,       ///< an EDL event that is a transition, not a cut
+  InAfterOut,   ///< the clip ends before it begins
+  OutOfRange,   ///< IN or OUT beyond 25:00:00:00
+  NameExists,   ///< the clip's name repeats one read before it
+  ListFull,     ///< beyond the 32,767th clip
+  OutOfMemory,  ///< the memory to read the file could not be had: nothing was read
+  /// A rate the program does not know (an FPS of 250, a timebase of 31, 25 in drop-frame);
+  /// the detail is the rate as the file writes it.
+  UnknownFrameRate,
+  /// An EDL whose frame count mode (FCM) changes inside the file: refused as a whole; the
+  /// detail is the line that changes it.
+  FrameRateChanges,
 };
 
 /// One refused line or clip of an import.
@@ -93,7 +101,8 @@ struct ImportRenaming {
 inline constexpr std::size_t kMaxImportProblems = 1000;
 
 /// What importBytes read: the clips that passed every check, in file order, and the lines
-/// and clips refused. A file that gives no clip gives an empty list.
+/// and clips refused. A file that gives no clip gives an empty list. The list is at the rate
+/// read from the file (the caller's where the file states none).
 struct ImportResult {
   ClipList list;
   /// The first kMaxImportProblems refusals, in file order.
@@ -119,8 +128,9 @@ struct ImportResult {
   bool lineBreaksReplaced = false;
 };
 
-/// One interchange format. Times are frames at 25 per second; a clip covers the frames
-/// IN ... OUT - 1, and each format writes its own out-point convention for the same frames.
+/// One interchange format. Times are frames at the list's rate (ClipList::rate); a clip covers
+/// the frames IN ... OUT - 1, and each format writes its own out-point convention for the same
+/// frames.
 class ClipFormat {
  public:
   virtual ~ClipFormat() = default;
@@ -128,8 +138,8 @@ class ClipFormat {
   virtual std::string_view id() const = 0;
   /// The file name extension without its dot, lower case.
   virtual std::string_view extension() const = 0;
-  /// The file for list; title (UTF-8) names the list where the format has room for it.
-  /// Never fails: what the format cannot hold exactly is told in the warnings.
+  /// The file for list at its rate; title (UTF-8) names the list where the format has room
+  /// for it. Never fails: what the format cannot hold exactly is told in the warnings.
   virtual ExportResult exportList(const ClipList& list, std::string_view title) const = 0;
   /// Writes the file exportList gives to path with writeFileBytes. A format whose files are
   /// large may write its text as it is made rather than after.
@@ -140,15 +150,26 @@ class ClipFormat {
   /// 2,250,000 frames, at most 32,767 clips; a name taken before is renamed (see renamed), and
   /// a line break in a text is read as a space. Memory that cannot be
   /// had gives no clips and the one problem OutOfMemory. Throws nothing.
-  ImportResult importBytes(std::string_view bytes) const { return importBytes(bytes, nullptr); }
+  /// A file that states no rate is read at 25.
+  ImportResult importBytes(std::string_view bytes) const {
+    return importBytes(bytes, kPal, nullptr);
+  }
   /// As importBytes; progress, when given, is told how far the reading is (its stage from
   /// ReadProgress::kParseFrom to kWhole) and is looked at every few hundred lines or clips:
   /// once cancelled, the reading stops there with a cancelled result.
-  ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const;
+  ImportResult importBytes(std::string_view bytes, ReadProgress* progress) const {
+    return importBytes(bytes, kPal, progress);
+  }
+  /// As importBytes, a file that states no rate read at fallback: a CSV or TXT list always,
+  /// an EDL for its timebase (its FCM says drop-frame or not), an XML clip with no rate of its
+  /// own or around it, an ALE without FPS or VIDEO_FORMAT.
+  ImportResult importBytes(std::string_view bytes, FrameRate fallback,
+                           ReadProgress* progress = nullptr) const;
 
  protected:
   /// The format's reading of importBytes; may throw std::bad_alloc.
-  virtual ImportResult readBytes(std::string_view bytes, ReadProgress* progress) const = 0;
+  virtual ImportResult readBytes(std::string_view bytes, FrameRate fallback,
+                                 ReadProgress* progress) const = 0;
 };
 
 }  // namespace marnock

@@ -179,6 +179,17 @@ TEST(ImportWords, aProblemNamesItsLineAndWhatWasRead) {
             "кадров)");
 }
 
+TEST(ImportWords, theRateProblemsNameTheRateAndTheRatesKnown) {
+  EXPECT_EQ(describeImportProblem({4, ImportFault::OtherFrameRate, "29.97df"}),
+            "Строка 4: клип в другой частоте кадров, чем первый клип файла «29.97df»");
+  EXPECT_EQ(describeImportProblem({2, ImportFault::UnknownFrameRate, "250"}),
+            "Строка 2: частота кадров «250» неизвестна (известны 23.976, 24, 25, 29.97, "
+            "29.97df, 30, 50, 59.94, 59.94df, 60)");
+  EXPECT_EQ(describeImportProblem({9, ImportFault::FrameRateChanges, "FCM: DROP FRAME"}),
+            "Строка 9: счёт кадров (FCM) меняется внутри файла «FCM: DROP FRAME», файл не "
+            "прочитан");
+}
+
 TEST(ImportWords, aRenamingNamesItsLineAndBothNames) {
   EXPECT_EQ(describeImportRenaming({2, "take", "take (2)"}), "Строка 2: «take» → «take (2)»");
   EXPECT_EQ(describeImportRenaming({0, "", "(2)"}), "«» → «(2)»");
