@@ -1,0 +1,363 @@
+#include "media/player.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <algorithm>
+#include <atomic>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+
+namespace marnock {
+
+struct Player::Engine {
+  explicit Engine(PlayerOptions o) : options(std::move(o)) {}
+  ~Engine() { destroy(); }
+
+  PlayerOptions options;
+  mpv_handle* mpv = nullptr;
+  mpv_render_context* render = nullptr;
+
+  std::mutex wakeLock;
+  std::function<void()> wakeUp;
+  std::atomic<bool> frameWaiting{false};
+
+  ProbeOutcome probe = ProbeOutcome::Damaged;
+  VideoInfo info;
+  std::string path;
+  bool open = false;
+  bool loaded = false;
+  bool seeking = false;
+  int pending = 0;
+  bool paused = true;
+  int shuttle = 0;
+  bool shown = false;
+  int64_t index = -1;
+  /// The index the moves told so far lead to, while they are on their way.
+  std::optional<int64_t> target;
+  int32_t lastWidth = 0;
+  int32_t lastHeight = 0;
+
+  static void onWake(void* self) {
+    auto* engine = static_cast<Engine*>(self);
+    std::lock_guard guard(engine->wakeLock);
+    if (engine->wakeUp) engine->wakeUp();
+  }
+  static void onFrame(void* self) {
+    static_cast<Engine*>(self)->frameWaiting.store(true);
+    onWake(self);
+  }
+
+  bool start() {
+    if (mpv != nullptr) return true;
+    // mpv reads numbers the C way and refuses to start under another numeric locale.
+    std::setlocale(LC_NUMERIC, "C");
+    mpv = mpv_create();
+    if (mpv == nullptr) return false;
+    const std::pair<const char*, const char*> settings[] = {
+        {"config", "no"},
+        {"terminal", "no"},
+        {"msg-level", "all=no"},
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        {"osc", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"vo", "libmpv"},
+        {"ao", options.audioOutput.c_str()},
+        {"hwdec", "no"},
+        {"idle", "yes"},
+        {"keep-open", "always"},
+        {"pause", "yes"},
+        {"hr-seek", "yes"},
+        {"hr-seek-framedrop", "no"},
+        {"audio-display", "no"},
+        // A picture is handed over when it is due, not ahead of it: mpv's position then
+        // stays on the picture handed over until it is rendered.
+        {"video-timing-offset", "0"},
+        {"demuxer-max-back-bytes", "64MiB"},
+    };
+    for (const auto& [name, value] : settings) mpv_set_option_string(mpv, name, value);
+    if (mpv_initialize(mpv) < 0) {
+      destroy();
+      return false;
+    }
+    char sw[] = MPV_RENDER_API_TYPE_SW;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, sw},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_create(&render, mpv, params) < 0) {
+      render = nullptr;
+      destroy();
+      return false;
+    }
+    mpv_set_wakeup_callback(mpv, &Engine::onWake, this);
+    mpv_render_context_set_update_callback(render, &Engine::onFrame, this);
+    return true;
+  }
+
+  void destroy() {
+    if (render != nullptr) {
+      mpv_render_context_set_update_callback(render, nullptr, nullptr);
+      mpv_render_context_free(render);
+      render = nullptr;
+    }
+    if (mpv != nullptr) {
+      mpv_set_wakeup_callback(mpv, nullptr, nullptr);
+      mpv_terminate_destroy(mpv);
+      mpv = nullptr;
+    }
+  }
+
+  void command(std::initializer_list<const char*> words) {
+    if (mpv == nullptr) return;
+    const char* argv[8] = {};
+    std::size_t n = 0;
+    for (const char* word : words) {
+      if (n + 1 < std::size(argv)) argv[n++] = word;
+    }
+    if (mpv_command_async(mpv, 0, argv) >= 0) ++pending;
+  }
+  void set(const char* name, const char* value) {
+    if (mpv == nullptr) return;
+    char* text = const_cast<char*>(value);
+    if (mpv_set_property_async(mpv, 0, name, MPV_FORMAT_STRING, &text) >= 0) ++pending;
+  }
+
+  double rate() const {
+    return static_cast<double>(info.rateNumerator) / std::max(1, info.rateDenominator);
+  }
+  int64_t lastIndex() const { return std::max<int64_t>(0, info.durationFrames - 1); }
+  /// The index where the moves told so far lead.
+  int64_t base() const { return target.value_or(std::max<int64_t>(0, index)); }
+
+  std::optional<int64_t> positionIndex() {
+    double seconds = 0;
+    if (mpv == nullptr || mpv_get_property(mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
+      return std::nullopt;
+    return std::max<int64_t>(0, std::llround(seconds * rate()));
+  }
+
+  void leaveShuttle() {
+    if (shuttle < 0) set("play-direction", "forward");
+    if (shuttle != 0) set("speed", "1");
+    shuttle = 0;
+  }
+  void holdStill() {
+    leaveShuttle();
+    if (!paused) set("pause", "yes");
+    paused = true;
+  }
+
+  void seekTo(int64_t to) {
+    if (!open) return;
+    to = std::clamp<int64_t>(to, 0, lastIndex());
+    holdStill();
+    // The frame's own start time: mpv's exact seek shows the frame that starts there.
+    char seconds[48];
+    std::snprintf(seconds, sizeof seconds, "%.6f",
+                  static_cast<double>(to) * info.rateDenominator / info.rateNumerator);
+    command({"seek", seconds, "absolute+exact"});
+    target = to;
+  }
+
+  void step(int by) {
+    if (!open) return;
+    const bool still = paused && shuttle == 0 && !target && shown && !seeking;
+    if (!still) {
+      seekTo(base() + by);
+      return;
+    }
+    const int64_t to = std::clamp<int64_t>(index + by, 0, lastIndex());
+    if (to == index) return;
+    command({by > 0 ? "frame-step" : "frame-back-step"});
+    target = to;
+  }
+
+  void takeEvents() {
+    if (mpv == nullptr) return;
+    for (;;) {
+      const mpv_event* event = mpv_wait_event(mpv, 0);
+      switch (event->event_id) {
+        case MPV_EVENT_NONE:
+          return;
+        case MPV_EVENT_COMMAND_REPLY:
+        case MPV_EVENT_SET_PROPERTY_REPLY:
+          if (pending > 0) --pending;
+          break;
+        case MPV_EVENT_SEEK:
+          seeking = true;
+          break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+          seeking = false;
+          break;
+        case MPV_EVENT_FILE_LOADED:
+          loaded = true;
+          break;
+        case MPV_EVENT_END_FILE:
+          if (static_cast<const mpv_event_end_file*>(event->data)->reason ==
+              MPV_END_FILE_REASON_ERROR)
+            loaded = false;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  bool update(const FrameBuffer& buffer) {
+    takeEvents();
+    if (render == nullptr || !open) return false;
+    const bool fresh = frameWaiting.exchange(false) &&
+                       (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) != 0;
+    const bool resized = buffer.width != lastWidth || buffer.height != lastHeight;
+    if (!fresh && !(resized && shown)) return false;
+    if (buffer.pixels == nullptr || buffer.width <= 0 || buffer.height <= 0) return false;
+    int size[2] = {buffer.width, buffer.height};
+    char rgb0[] = "rgb0";
+    char bgr0[] = "bgr0";
+    std::size_t stride = buffer.stride;
+    int noWait = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, size},
+        {MPV_RENDER_PARAM_SW_FORMAT, options.pixels == PixelOrder::Rgb0 ? rgb0 : bgr0},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, buffer.pixels},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
+        {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_render(render, params) < 0) return false;
+    lastWidth = buffer.width;
+    lastHeight = buffer.height;
+    // Read at once after the picture was taken: the position is that picture's until
+    // the next one is due.
+    if (fresh) {
+      if (const std::optional<int64_t> at = positionIndex()) {
+        index = std::min(*at, lastIndex());
+        shown = true;
+        if (target && *target == index && !seeking) target.reset();
+      }
+    }
+    return shown;
+  }
+};
+
+Player::Player(PlayerOptions options) noexcept
+    : engine_(std::make_unique<Engine>(std::move(options))) {}
+
+Player::~Player() = default;
+
+void Player::setWakeUp(std::function<void()> wakeUp) noexcept {
+  std::lock_guard guard(engine_->wakeLock);
+  engine_->wakeUp = std::move(wakeUp);
+}
+
+PlayerOutcome Player::open(const std::string& path) noexcept {
+  close();
+  Engine& e = *engine_;
+  const ProbeResult probe = probeVideo(path);
+  e.probe = probe.outcome;
+  e.info = probe.info;
+  e.path = path;
+  if (!playable(probe.outcome)) return PlayerOutcome::CannotOpen;
+  if (!e.start()) return PlayerOutcome::NoEngine;
+  e.open = true;
+  e.paused = true;
+  e.set("pause", "yes");
+  e.command({"loadfile", path.c_str(), "replace"});
+  return PlayerOutcome::Ok;
+}
+
+void Player::close() noexcept {
+  Engine& e = *engine_;
+  if (e.open) e.command({"stop"});
+  e.open = e.loaded = e.shown = e.seeking = false;
+  e.index = -1;
+  e.target.reset();
+  e.shuttle = 0;
+  e.paused = true;
+  e.lastWidth = e.lastHeight = 0;
+}
+
+bool Player::isOpen() const noexcept { return engine_->open; }
+ProbeOutcome Player::probeOutcome() const noexcept { return engine_->probe; }
+const VideoInfo& Player::info() const noexcept { return engine_->info; }
+const std::string& Player::path() const noexcept { return engine_->path; }
+
+bool Player::update(const FrameBuffer& buffer) noexcept { return engine_->update(buffer); }
+
+int64_t Player::shownFrame() const noexcept {
+  return engine_->shown ? engine_->info.startFrame + engine_->index : -1;
+}
+int64_t Player::shownIndex() const noexcept { return engine_->shown ? engine_->index : -1; }
+
+bool Player::playing() const noexcept { return engine_->open && !engine_->paused; }
+int Player::shuttleSpeed() const noexcept { return engine_->shuttle; }
+
+bool Player::settled() noexcept {
+  Engine& e = *engine_;
+  e.takeEvents();
+  if (!e.open || !e.loaded || !e.shown || e.pending > 0 || e.seeking || e.target || !e.paused ||
+      e.frameWaiting.load())
+    return false;
+  int paused = 0;
+  if (mpv_get_property(e.mpv, "pause", MPV_FORMAT_FLAG, &paused) < 0 || paused == 0) return false;
+  const std::optional<int64_t> at = e.positionIndex();
+  return at && std::min(*at, e.lastIndex()) == e.index;
+}
+
+void Player::playPause() noexcept {
+  Engine& e = *engine_;
+  if (!e.open) return;
+  if (e.shuttle != 0 || !e.paused) {
+    e.holdStill();
+    return;
+  }
+  e.target.reset();
+  e.paused = false;
+  e.set("pause", "no");
+}
+
+void Player::pause() noexcept {
+  if (engine_->open) engine_->holdStill();
+}
+
+void Player::stepForward() noexcept { engine_->step(1); }
+void Player::stepBack() noexcept { engine_->step(-1); }
+
+void Player::seekSeconds(int seconds) noexcept {
+  Engine& e = *engine_;
+  e.seekTo(e.base() + static_cast<int64_t>(seconds) * e.info.rate.timebase());
+}
+
+void Player::shuttleForward() noexcept {
+  Engine& e = *engine_;
+  if (!e.open) return;
+  const int speed = e.shuttle > 0 ? std::min(e.shuttle * 2, 8) : 2;
+  if (e.shuttle < 0) e.set("play-direction", "forward");
+  e.shuttle = speed;
+  e.target.reset();
+  e.set("speed", std::to_string(speed).c_str());
+  e.paused = false;
+  e.set("pause", "no");
+}
+
+void Player::shuttleBack() noexcept {
+  Engine& e = *engine_;
+  if (!e.open) return;
+  const int speed = e.shuttle < 0 ? std::min(-e.shuttle * 2, 8) : 2;
+  if (e.shuttle >= 0) e.set("play-direction", "backward");
+  e.shuttle = -speed;
+  e.target.reset();
+  e.set("speed", std::to_string(speed).c_str());
+  e.paused = false;
+  e.set("pause", "no");
+}
+
+void Player::goToFrame(int64_t frame) noexcept {
+  Engine& e = *engine_;
+  e.seekTo(frame - e.info.startFrame);
+}
+
+}  // namespace marnock
