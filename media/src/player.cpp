@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 
@@ -38,6 +40,13 @@ struct Player::Engine {
   int64_t index = -1;
   /// The index the moves told so far lead to, while they are on their way.
   std::optional<int64_t> target;
+  /// The index a frame step on its way leads to, and the steps told after it (forward
+  /// positive), each sent once the one before has shown its frame.
+  std::optional<int64_t> stepTo;
+  int64_t queuedSteps = 0;
+  /// A file is loading: its first picture is stamped once mpv says it plays.
+  bool loading = false;
+  bool stampWanted = false;
   int32_t lastWidth = 0;
   int32_t lastHeight = 0;
 
@@ -59,8 +68,8 @@ struct Player::Engine {
     if (mpv == nullptr) return false;
     const std::pair<const char*, const char*> settings[] = {
         {"config", "no"},
-        {"terminal", "no"},
-        {"msg-level", "all=no"},
+        {"terminal", std::getenv("MARNOCK_MPV_LOG") ? "yes" : "no"},
+        {"msg-level", std::getenv("MARNOCK_MPV_LOG") ? "all=v" : "all=no"},
         {"load-scripts", "no"},
         {"ytdl", "no"},
         {"osc", "no"},
@@ -141,11 +150,58 @@ struct Player::Engine {
   }
 
   void leaveShuttle() {
-    if (shuttle < 0) set("play-direction", "forward");
-    if (shuttle != 0) set("speed", "1");
+    if (shuttle > 0) set("speed", "1");
     shuttle = 0;
   }
+
+  // Back shuttle: mpv stays paused and is sent exact seeks back, each once the one before
+  // has shown its frame, to where the clock says speed × real time has led (at least a
+  // frame a seek); silent. mpv's own backward playback was left aside: in this libmpv it
+  // took seconds to start from the end of a file and its positions ran below zero.
+  std::chrono::steady_clock::time_point backFrom;
+  int64_t backFromIndex = 0;
+
+  void startBack(int speed) {
+    if (shuttle > 0) set("speed", "1");
+    if (!paused) set("pause", "yes");
+    paused = true;
+    stepTo.reset();
+    queuedSteps = 0;
+    backFromIndex = base();
+    backFrom = std::chrono::steady_clock::now();
+    shuttle = -speed;
+    nextBack();
+  }
+  void nextBack() {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - backFrom).count();
+    const int64_t here = base();
+    int64_t to = backFromIndex - std::llround(seconds * -shuttle * rate());
+    to = std::clamp<int64_t>(std::min(to, here - 1), 0, lastIndex());
+    if (here <= 0) {
+      shuttle = 0;  // at the first frame: the shuttle ends there, paused
+      return;
+    }
+    sendSeek(to);
+  }
+  void sendSeek(int64_t to) {
+    // The frame's own start time: mpv's exact seek shows the frame that starts there.
+    char seconds[48];
+    std::snprintf(seconds, sizeof seconds, "%.6f",
+                  static_cast<double>(to) * info.rateDenominator / info.rateNumerator);
+    command({"seek", seconds, "absolute+exact"});
+    target = to;
+  }
+  void startPlaying() {
+    sureIndex = -1;
+    target.reset();
+    stepTo.reset();
+    queuedSteps = 0;
+    paused = false;
+    set("pause", "no");
+  }
   void holdStill() {
+    sureIndex = -1;
     leaveShuttle();
     if (!paused) set("pause", "yes");
     paused = true;
@@ -155,25 +211,47 @@ struct Player::Engine {
     if (!open) return;
     to = std::clamp<int64_t>(to, 0, lastIndex());
     holdStill();
-    // The frame's own start time: mpv's exact seek shows the frame that starts there.
-    char seconds[48];
-    std::snprintf(seconds, sizeof seconds, "%.6f",
-                  static_cast<double>(to) * info.rateDenominator / info.rateNumerator);
-    command({"seek", seconds, "absolute+exact"});
-    target = to;
+    stepTo.reset();
+    queuedSteps = 0;
+    sendSeek(to);
+  }
+
+  void sendStep(int by) {
+    command({by > 0 ? "frame-step" : "frame-back-step"});
+    stepTo = index + by;
   }
 
   void step(int by) {
     if (!open) return;
-    const bool still = paused && shuttle == 0 && !target && shown && !seeking;
+    if (stepTo) {
+      // After the step on its way, as many more as told, within the file.
+      const int64_t to = std::clamp<int64_t>(base() + by, 0, lastIndex());
+      queuedSteps += to - base();
+      target = to;
+      return;
+    }
+    const bool still = paused && shuttle == 0 && !target && shown && !seeking && !loading;
     if (!still) {
       seekTo(base() + by);
       return;
     }
     const int64_t to = std::clamp<int64_t>(index + by, 0, lastIndex());
     if (to == index) return;
-    command({by > 0 ? "frame-step" : "frame-back-step"});
+    sendStep(by);
     target = to;
+  }
+
+  /// A picture was stamped: the step on its way is done when it is its frame.
+  void stepShown() {
+    if (stepTo && *stepTo == index) {
+      stepTo.reset();
+      if (queuedSteps != 0) {
+        const int by = queuedSteps > 0 ? 1 : -1;
+        queuedSteps -= by;
+        sendStep(by);
+      }
+    }
+    if (!stepTo && target && *target == index && !seeking) target.reset();
   }
 
   void takeEvents() {
@@ -192,6 +270,10 @@ struct Player::Engine {
           break;
         case MPV_EVENT_PLAYBACK_RESTART:
           seeking = false;
+          if (loading && loaded) {
+            loading = false;
+            stampWanted = true;
+          }
           break;
         case MPV_EVENT_FILE_LOADED:
           loaded = true;
@@ -207,14 +289,48 @@ struct Player::Engine {
     }
   }
 
+  int64_t sureDue = 0;
+  int64_t sureIndex = -1;
+
+  std::optional<int64_t> stampWhilePlaying() {
+    mpv_render_frame_info next{};
+    const bool due =
+        mpv_render_context_get_info(render, {MPV_RENDER_PARAM_NEXT_FRAME_INFO, &next}) >= 0 &&
+        (next.flags & MPV_RENDER_FRAME_INFO_PRESENT) != 0 && next.target_time > 0;
+    const std::optional<int64_t> at = positionIndex();
+    if (!due || !at) {
+      sureIndex = -1;
+      return at;
+    }
+    const double speed = shuttle > 0 ? shuttle : 1.0;
+    const double frameMicroseconds = 1e6 / (rate() * speed);
+    const int64_t now = mpv_get_time_us(mpv);
+    if (static_cast<double>(now) < static_cast<double>(next.target_time) + frameMicroseconds) {
+      sureDue = next.target_time;
+      sureIndex = *at;
+      return at;
+    }
+    if (sureIndex < 0) return at;
+    return sureIndex +
+           std::llround(static_cast<double>(next.target_time - sureDue) / frameMicroseconds);
+  }
+
   bool update(const FrameBuffer& buffer) {
     takeEvents();
     if (render == nullptr || !open) return false;
     const bool fresh = frameWaiting.exchange(false) &&
                        (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) != 0;
     const bool resized = buffer.width != lastWidth || buffer.height != lastHeight;
-    if (!fresh && !(resized && shown)) return false;
+    const bool stamp = !loading && (fresh || stampWanted);
+    if (!fresh && !stamp && !(resized && shown)) return false;
     if (buffer.pixels == nullptr || buffer.width <= 0 || buffer.height <= 0) return false;
+    // While playing, the position is read before the picture is taken, together with the
+    // time the picture is due: mpv hands over the next picture only when it is due (no
+    // timing offset), so while the clock is short of the next picture's time the position
+    // is this picture's. A picture taken later than that is counted from the last sure
+    // one by its due time.
+    std::optional<int64_t> playingAt;
+    if (fresh && !loading && !paused && shuttle >= 0) playingAt = stampWhilePlaying();
     int size[2] = {buffer.width, buffer.height};
     char rgb0[] = "rgb0";
     char bgr0[] = "bgr0";
@@ -232,11 +348,15 @@ struct Player::Engine {
     lastHeight = buffer.height;
     // Read at once after the picture was taken: the position is that picture's until
     // the next one is due.
-    if (fresh) {
-      if (const std::optional<int64_t> at = positionIndex()) {
+    // Until a loading file plays, the picture may still be the file before.
+    if (loading) return false;
+    if (stamp) {
+      if (const std::optional<int64_t> at = playingAt ? playingAt : positionIndex()) {
         index = std::min(*at, lastIndex());
         shown = true;
-        if (target && *target == index && !seeking) target.reset();
+        stampWanted = false;
+        stepShown();
+        if (shuttle < 0 && !target) nextBack();
       }
     }
     return shown;
@@ -263,6 +383,7 @@ PlayerOutcome Player::open(const std::string& path) noexcept {
   if (!playable(probe.outcome)) return PlayerOutcome::CannotOpen;
   if (!e.start()) return PlayerOutcome::NoEngine;
   e.open = true;
+  e.loading = true;
   e.paused = true;
   e.set("pause", "yes");
   e.command({"loadfile", path.c_str(), "replace"});
@@ -272,9 +393,11 @@ PlayerOutcome Player::open(const std::string& path) noexcept {
 void Player::close() noexcept {
   Engine& e = *engine_;
   if (e.open) e.command({"stop"});
-  e.open = e.loaded = e.shown = e.seeking = false;
+  e.open = e.loaded = e.shown = e.seeking = e.loading = e.stampWanted = false;
   e.index = -1;
   e.target.reset();
+  e.stepTo.reset();
+  e.queuedSteps = 0;
   e.shuttle = 0;
   e.paused = true;
   e.lastWidth = e.lastHeight = 0;
@@ -292,14 +415,16 @@ int64_t Player::shownFrame() const noexcept {
 }
 int64_t Player::shownIndex() const noexcept { return engine_->shown ? engine_->index : -1; }
 
-bool Player::playing() const noexcept { return engine_->open && !engine_->paused; }
+bool Player::playing() const noexcept {
+  return engine_->open && (!engine_->paused || engine_->shuttle != 0);
+}
 int Player::shuttleSpeed() const noexcept { return engine_->shuttle; }
 
 bool Player::settled() noexcept {
   Engine& e = *engine_;
   e.takeEvents();
-  if (!e.open || !e.loaded || !e.shown || e.pending > 0 || e.seeking || e.target || !e.paused ||
-      e.frameWaiting.load())
+  if (!e.open || !e.loaded || !e.shown || e.loading || e.pending > 0 || e.seeking || e.target ||
+      e.shuttle != 0 || !e.paused || e.frameWaiting.load())
     return false;
   int paused = 0;
   if (mpv_get_property(e.mpv, "pause", MPV_FORMAT_FLAG, &paused) < 0 || paused == 0) return false;
@@ -314,9 +439,7 @@ void Player::playPause() noexcept {
     e.holdStill();
     return;
   }
-  e.target.reset();
-  e.paused = false;
-  e.set("pause", "no");
+  e.startPlaying();
 }
 
 void Player::pause() noexcept {
@@ -335,24 +458,15 @@ void Player::shuttleForward() noexcept {
   Engine& e = *engine_;
   if (!e.open) return;
   const int speed = e.shuttle > 0 ? std::min(e.shuttle * 2, 8) : 2;
-  if (e.shuttle < 0) e.set("play-direction", "forward");
   e.shuttle = speed;
-  e.target.reset();
   e.set("speed", std::to_string(speed).c_str());
-  e.paused = false;
-  e.set("pause", "no");
+  e.startPlaying();
 }
 
 void Player::shuttleBack() noexcept {
   Engine& e = *engine_;
   if (!e.open) return;
-  const int speed = e.shuttle < 0 ? std::min(-e.shuttle * 2, 8) : 2;
-  if (e.shuttle >= 0) e.set("play-direction", "backward");
-  e.shuttle = -speed;
-  e.target.reset();
-  e.set("speed", std::to_string(speed).c_str());
-  e.paused = false;
-  e.set("pause", "no");
+  e.startBack(e.shuttle < 0 ? std::min(-e.shuttle * 2, 8) : 2);
 }
 
 void Player::goToFrame(int64_t frame) noexcept {

@@ -21,7 +21,7 @@ make_video(pal25.mov 25 3 ARGS ${h264} -timecode 10:00:00:00 -metadata:s:v reel_
 make_video(ntsc2997df.mov 30000/1001 3 ARGS ${h264} -timecode 01:00:00\;00
   -metadata:s:v "reel_name=Кассета 2")
 make_video(film23976.mxf 24000/1001 3 ARGS -c:v mpeg2video -q:v 4 -g 12 -c:a pcm_s16le
-  -timecode 02:00:00:00 -metadata:s:v reel_name=MXF7)
+  -timecode 02:00:00:00 -metadata reel_name=MXF7)
 make_video(tape50.mov 50 2 ARGS ${h264} -timecode 00:59:59:00 -movflags use_metadata_tags
   -metadata tape_name=TAPE9)
 make_video(notimecode.mp4 25 2 ARGS ${h264})

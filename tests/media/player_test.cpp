@@ -217,13 +217,13 @@ TEST_P(PlayerOnVideo, ShuttleSpeedsUpEachPressAndF7Stops) {
   player().shuttleForward();
   EXPECT_EQ(player().shuttleSpeed(), 8);
   int wrong = 0;
-  run_.pumpFor(150ms, [&] { wrong += pictureFrame() != player().shownIndex(); });
+  ASSERT_TRUE(run_.pumpUntil([&] { return player().shownIndex() > 10; }, 5s,
+                             [&] { wrong += pictureFrame() != player().shownIndex(); }));
   EXPECT_EQ(wrong, 0);
   player().playPause();
   ASSERT_TRUE(run_.settle());
   EXPECT_EQ(player().shuttleSpeed(), 0);
-  // 8× for 150 ms is a second and more of the file at most, a few frames at the least.
-  EXPECT_GT(player().shownIndex(), 4);
+  EXPECT_FALSE(player().playing());
   expectShownPicture();
 }
 
@@ -235,7 +235,10 @@ TEST_P(PlayerOnVideo, ShuttleBackPlaysTowardsTheStart) {
   player().shuttleBack();
   EXPECT_EQ(player().shuttleSpeed(), -4);
   const int64_t from = player().shownIndex();
-  ASSERT_TRUE(run_.pumpUntil([&] { return player().shownIndex() < from - 5; }, 5s));
+  int wrong = 0;
+  ASSERT_TRUE(run_.pumpUntil([&] { return player().shownIndex() < from - 5; }, 5s,
+                             [&] { wrong += pictureFrame() != player().shownIndex(); }));
+  EXPECT_EQ(wrong, 0);
   player().shuttleForward();
   EXPECT_EQ(player().shuttleSpeed(), 2);
   player().playPause();
@@ -243,6 +246,7 @@ TEST_P(PlayerOnVideo, ShuttleBackPlaysTowardsTheStart) {
   EXPECT_EQ(player().shuttleSpeed(), 0);
   expectShownPicture();
   // Forward again after the way back: one frame on.
+  ASSERT_LT(player().shownIndex(), from - 5);
   const int64_t at = player().shownIndex();
   player().stepForward();
   ASSERT_TRUE(run_.settle());
@@ -289,6 +293,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusedCase>& info) {
       return std::string(info.param.label);
     });
+
+TEST_P(PlayerOnVideo, ShuttleBackEndsPausedOnTheFirstFrame) {
+  player().goToFrame(GetParam().start + 12);
+  ASSERT_TRUE(run_.settle());
+  player().shuttleBack();
+  player().shuttleBack();
+  player().shuttleBack();
+  EXPECT_EQ(player().shuttleSpeed(), -8);
+  ASSERT_TRUE(run_.settle());
+  EXPECT_EQ(player().shownIndex(), 0);
+  EXPECT_EQ(player().shuttleSpeed(), 0);
+  expectShownPicture();
+}
 
 TEST(PlayerFiles, ASecondFileReplacesTheFirst) {
   PlayerRun run;

@@ -92,7 +92,9 @@ class Player {
   /// Whole seconds (timebase frames each) forward (seconds > 0) or back, exactly, paused.
   void seekSeconds(int seconds) noexcept;
   /// Shuttle forward or back: 2× at the first press, then 4× and 8×; a press the other
-  /// way starts again at 2× that way. Back plays in reverse (mpv's backward playback).
+  /// way starts again at 2× that way. Forward plays at that speed with its sound; back is
+  /// silent, a run of exact seeks back as fast as the frames come (at least a frame each),
+  /// ending paused on the first frame.
   void shuttleForward() noexcept;
   void shuttleBack() noexcept;
   /// Shows the frame of that number (start time code included), paused; clamped to the
