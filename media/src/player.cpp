@@ -213,6 +213,11 @@ struct Player::Engine {
     holdStill();
     stepTo.reset();
     queuedSteps = 0;
+    // Before the file plays a seek would be lost: it is sent once it plays.
+    if (loading) {
+      target = to;
+      return;
+    }
     sendSeek(to);
   }
 
@@ -273,6 +278,7 @@ struct Player::Engine {
           if (loading && loaded) {
             loading = false;
             stampWanted = true;
+            if (target) sendSeek(*target);
           }
           break;
         case MPV_EVENT_FILE_LOADED:

@@ -307,6 +307,17 @@ TEST_P(PlayerOnVideo, ShuttleBackEndsPausedOnTheFirstFrame) {
   expectShownPicture();
 }
 
+TEST(PlayerFiles, MovesToldWhileTheFileLoadsAreNotLost) {
+  PlayerRun run;
+  ASSERT_EQ(run.player().open(video("pal25.mov")), PlayerOutcome::Ok);
+  run.player().stepForward();
+  run.player().stepForward();
+  run.player().seekSeconds(1);
+  ASSERT_TRUE(run.settle());
+  EXPECT_EQ(run.player().shownFrame(), 900000 + 27);
+  EXPECT_EQ(reference("pal25.mov").bestMatch(run.pixels(), 1280), 27);
+}
+
 TEST(PlayerFiles, ASecondFileReplacesTheFirst) {
   PlayerRun run;
   ASSERT_EQ(run.player().open(video("pal25.mov")), PlayerOutcome::Ok);
