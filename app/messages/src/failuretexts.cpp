@@ -202,6 +202,24 @@ std::string unreadableJournalText(const std::string& path, bool setAside) {
 
 std::string readProgressText() { return "Чтение файла…"; }
 
+std::string probeOutcomeText(ProbeOutcome outcome) {
+  switch (outcome) {
+    case ProbeOutcome::Ok:
+      return {};
+    case ProbeOutcome::NoTimeCode:
+      return "В видеофайле нет тайм-кода: время считается от 00:00:00:00.";
+    case ProbeOutcome::NotVideo:
+      return "В файле нет видео.";
+    case ProbeOutcome::Damaged:
+      return "Видеофайл повреждён или не читается.";
+    case ProbeOutcome::UnknownRate:
+      return "Частота кадров видеофайла программе неизвестна.";
+  }
+  return {};
+}
+
+std::string playerEngineText() { return "Не удалось запустить проигрыватель видео (libmpv)."; }
+
 std::string readFaultText(ReadFault fault) {
   switch (fault) {
     case ReadFault::NotFound:

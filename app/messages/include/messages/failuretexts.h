@@ -7,6 +7,7 @@
 #include <document/documentcommands.h>
 #include <document/journal.h>
 #include <file/batchlistfile.h>
+#include <media/outcome.h>
 
 #include <cstddef>
 #include <string>
@@ -70,6 +71,13 @@ std::string unreadFileText(const std::string& path);
 /// damagedFileText() and, on a second line, readFaultText(fault) when there is one: the
 /// words for a batch list refused as a whole.
 std::string refusedFileText(ReadFault fault);
+
+/// Why a video file cannot be logged from, or, for NoTimeCode, what the player does
+/// instead: one sentence (empty for Ok). For a message box whose title is the path.
+std::string probeOutcomeText(ProbeOutcome outcome);
+
+/// The message when the player (libmpv) cannot be started.
+std::string playerEngineText();
 
 /// The line that ends a list of refused lines cut short: "… и ещё N строк".
 std::string moreRefusalsText(std::size_t count);
