@@ -91,7 +91,7 @@ Block moveAt(Motion motion, bool reverse, SpeedData speed) noexcept {
 std::optional<Block> cueUpWithData(int32_t frames, FrameRate rate, bool colourFrame) {
   const auto bcd = encodeBcdTime(frames, rate, colourFrame);
   if (!bcd) return std::nullopt;
-  return makeBlock(Group::PresetSelect, 0x31, *bcd);
+  return makeBlock(Group::Transport, 0x31, *bcd);
 }
 
 Block currentTimeSense(TimeSense sense) noexcept {

@@ -2,6 +2,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -45,6 +47,14 @@ LineOutcome ioOutcome(int error) {
     default:
       return LineOutcome::IoFailed;
   }
+}
+
+/// Whether fd is the slave of a pseudo-terminal (Unix98 ptys: majors 136 to 143).
+bool isPseudoTerminal(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned m = major(st.st_rdev);
+  return m >= 136 && m <= 143;
 }
 
 int millis(std::chrono::milliseconds timeout) {
@@ -149,8 +159,14 @@ OpenedLine openSerialLine(const std::string& path) {
   tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   tio.c_cc[VMIN] = 0;
   tio.c_cc[VTIME] = 0;
-  ::cfsetispeed(&tio, B38400);
-  ::cfsetospeed(&tio, B38400);
+  if (isPseudoTerminal(fd)) {
+    // A pseudo-terminal (a deck simulated, a network bridge) has no speed and no parity:
+    // the system keeps it at 8 bits without parity and refuses to be told otherwise.
+    tio.c_cflag &= ~static_cast<tcflag_t>(PARENB | PARODD);
+  } else {
+    ::cfsetispeed(&tio, B38400);
+    ::cfsetospeed(&tio, B38400);
+  }
   if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
     opened.result.systemError = errno;
     opened.result.outcome = LineOutcome::OpenFailed;

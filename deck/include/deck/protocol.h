@@ -18,8 +18,8 @@ namespace marnock::deck {
 enum class Group : uint8_t {
   SystemControl = 0x0,  ///< controller to deck
   SystemReturn = 0x1,   ///< deck to controller: ACK, NAK, the device type
-  Transport = 0x2,      ///< controller to deck
-  PresetSelect = 0x4,   ///< controller to deck: cue up with data
+  Transport = 0x2,      ///< controller to deck: the transport, cue up with data
+  PresetSelect = 0x4,   ///< controller to deck: the presets and selections
   SenseRequest = 0x6,   ///< controller to deck
   SenseReturn = 0x7,    ///< deck to controller: time data, status data
 };
