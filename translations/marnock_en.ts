@@ -416,7 +416,7 @@
     </message>
     <message>
         <source>Отзывы и вопросы — в трекер проекта</source>
-        <translation>Feedback and questions — to the project&apos;s tracker</translation>
+        <translation>Feedback and questions — the project&apos;s tracker</translation>
     </message>
     <message>
         <source>Язык / Language: пункт меню списка (правая кнопка мыши); язык сменится при следующем запуске программы.</source>
