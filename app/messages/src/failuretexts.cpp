@@ -290,7 +290,7 @@ std::string describeExportWarning(ExportWarning warning) {
   return {};
 }
 
-std::string describeImportProblem(const ImportProblem& problem) {
+std::string describeImportProblem(const ImportProblem& problem, FrameRate rate) {
   std::string what;
   const std::string detail = problem.detail.empty() ? std::string() : " «" + problem.detail + "»";
   switch (problem.fault) {
@@ -301,7 +301,15 @@ std::string describeImportProblem(const ImportProblem& problem) {
       what = "строка не прочитана" + detail;
       break;
     case ImportFault::BadTimeCode:
-      what = "неверный тайм-код" + detail + " (нужен ЧЧ:ММ:СС:КК, 25 кадров, без пропуска кадров)";
+      what = "неверный тайм-код" + detail;
+      if (rate == kPal) {
+        what += " (нужен ЧЧ:ММ:СС:КК, 25 кадров, без пропуска кадров)";
+      } else {
+        what.append(rate.dropFrame() ? " (нужен ЧЧ:ММ:СС;КК при частоте "
+                                     : " (нужен ЧЧ:ММ:СС:КК при частоте ")
+            .append(rate.name())
+            .append(")");
+      }
       break;
     case ImportFault::MissingField:
       what = "нет поля" + detail;
@@ -487,8 +495,8 @@ class TableWords final : public DocumentWords {
   std::string importPartlyReadHeading() const override {
     return marnock::importPartlyReadHeading();
   }
-  std::string importProblemText(const ImportProblem& problem) const override {
-    return describeImportProblem(problem);
+  std::string importProblemText(const ImportProblem& problem, FrameRate rate) const override {
+    return describeImportProblem(problem, rate);
   }
   std::string importRenamedHeading() const override { return marnock::importRenamedHeading(); }
   std::string importRenamingText(const ImportRenaming& renaming) const override {
