@@ -131,12 +131,11 @@ int exportList(const std::string& formatId, const std::string& in, const std::st
   return kExitOk;
 }
 
-/// The clips of a file in format; the list is at the rate the file states. rate is for a
-/// file that states none; the formats read such a file at 25 until they take one.
+/// The clips of a file in format; the list is at the rate the file states, or at rate for a
+/// file that states none.
 marnock::ImportResult importAt(const marnock::ClipFormat& format, std::string_view bytes,
                                marnock::FrameRate rate) {
-  (void)rate;
-  return format.importBytes(bytes);
+  return format.importBytes(bytes, rate);
 }
 
 int importList(const std::string& in, const std::string& out, const std::string& formatId,
@@ -175,7 +174,7 @@ int importList(const std::string& in, const std::string& out, const std::string&
   // One write for all the lines: a line each would be a system call each.
   std::string lines;
   for (const marnock::ImportProblem& problem : result.problems)
-    lines.append(marnock::describeImportProblem(problem)).append("\n");
+    lines.append(marnock::describeImportProblem(problem, result.list.rate())).append("\n");
   if (result.moreProblems > 0)
     lines.append(marnock::moreRefusalsText(result.moreProblems)).append("\n");
   if (!result.renamed.empty()) {

@@ -29,7 +29,7 @@ class NoWords final : public DocumentWords {
   std::string questionTitle() const override { return {}; }
   std::string shortClipQuestion() const override { return {}; }
   std::string longClipQuestion() const override { return {}; }
-  std::string importProblemText(const ImportProblem&) const override { return {}; }
+  std::string importProblemText(const ImportProblem&, FrameRate) const override { return {}; }
   std::string importRenamingText(const ImportRenaming&) const override { return {}; }
   std::string exportWarningText(ExportWarning) const override { return {}; }
   std::string reelMappingText(const ReelMapping&) const override { return {}; }

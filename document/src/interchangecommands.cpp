@@ -27,7 +27,7 @@ std::string DocumentCommands::problemLines(const ImportResult& result) const {
   const std::vector<ImportProblem>& problems = result.problems;
   std::string text;
   for (std::size_t i = 0; i < problems.size() && i < kListedProblems; ++i)
-    text.append("\n").append(words().importProblemText(problems[i]));
+    text.append("\n").append(words().importProblemText(problems[i], result.list.rate()));
   const std::size_t listed = std::min(problems.size(), kListedProblems);
   const std::size_t rest = problems.size() - listed + result.moreProblems;
   if (rest > 0) text.append("\n").append(moreLine(rest));
@@ -63,7 +63,9 @@ void DocumentCommands::importPath(const std::string& path, const ClipFormat& for
     FileBytes bytes;
     read = readFileBytes(path, bytes, fault, &progress);
     // The file's bytes go once the list is built: the memory may be needed.
-    if (read == FileReadStatus::Read) result = format.importBytes(bytes.view(), &progress);
+    // A file that states no rate is read at the document's.
+    if (read == FileReadStatus::Read)
+      result = format.importBytes(bytes.view(), document_.list().rate(), &progress);
   });
   // Stopped: nothing changes, not even "openpach".
   if (!ran || read == FileReadStatus::Cancelled || result.cancelled) {

@@ -1246,6 +1246,26 @@ TEST_F(DocumentCommandsTest, ImportListsTheRefusedLinesAndKeepsTheRest) {
   EXPECT_EQ(list.clipCount(), 1);
 }
 
+// A list that states no rate is read at the document's: at 29.97df ";" labels are time codes,
+// and a label drop-frame skips is refused naming the rate it was read at.
+TEST_F(DocumentCommandsTest, ImportOfAFileWithoutARateReadsAtTheDocumentsRate) {
+  ASSERT_TRUE(commands.changeRate(*frameRateByName("29.97df")));
+  const std::string path = clipsFolder() + "log.txt";
+  writeBytes(path, "A\t00:01:00;02\t00:01:00;09\ta\nB\t00:01:00;00\t00:01:00;05\tb\n");
+  prompt.script.expect(Answer::Ok);
+
+  commands.importPath(path, *clipFormatById("txt"));
+
+  EXPECT_EQ(list.rate(), *frameRateByName("29.97df"));
+  ASSERT_EQ(list.clipCount(), 1);
+  EXPECT_EQ(list[0].inPoint(), 1800);
+  EXPECT_EQ(list[0].inText(), "00:01:00;02");
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text,
+            "Прочитаны не все строки файла, эти клипы не взяты в список:\n"
+            "Строка 2: неверный тайм-код «00:01:00;00» (нужен ЧЧ:ММ:СС;КК при частоте 29.97df)");
+}
+
 TEST_F(DocumentCommandsTest, ImportKeepsClipsOfARepeatedNameRenamedAndSaysSoOnce) {
   const std::string path = clipsFolder() + "log.csv";
   writeBytes(path,

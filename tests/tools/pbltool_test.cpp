@@ -686,6 +686,22 @@ TEST_F(Pbltool, ImportPrintsTheRateItReadAt) {
   }
 }
 
+// --rate is the rate of a file that states none: the counts and the refusals follow it.
+TEST_F(Pbltool, ImportReadsAFileWithoutARateAtTheRateGiven) {
+  const std::string csv =
+      file("log.csv", "A,00:00:01:00,00:00:01:29,a\r\nB,00:00:02:00,00:00:02:30,b\r\n");
+  const Outcome r = run({"import", csv, dir.file("out.pbl"), "--rate", "30"});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out, "Частота кадров: 30\n");
+  EXPECT_EQ(r.err.find("25 кадров"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("при частоте 30"), std::string::npos) << r.err;
+  const Outcome listed = run({"list", dir.file("out.pbl"), "--rate", "30"});
+  EXPECT_EQ(listed.exit, 0);
+  // OUT 00:00:01:29 is the last frame: the clip ends at 00:00:02:00, one second at 30.
+  EXPECT_NE(listed.out.find("a\t00:00:01:00\t00:00:02:00\t00:00:01:00"), std::string::npos)
+      << listed.out;
+}
+
 struct RateUsage {
   const char* label;
   std::vector<std::string> args;  // "FILE" stands for a readable batch list

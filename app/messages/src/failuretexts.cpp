@@ -352,7 +352,7 @@ std::string describeExportWarning(ExportWarning warning) {
   return {};
 }
 
-std::string describeImportProblem(const ImportProblem& problem) {
+std::string describeImportProblem(const ImportProblem& problem, FrameRate rate) {
   std::string what;
   const std::string detail =
       problem.detail.empty() ? std::string() : say(" «", " “") + problem.detail + say("»", "”");
@@ -364,9 +364,18 @@ std::string describeImportProblem(const ImportProblem& problem) {
       what = say("строка не прочитана", "the line was not read") + detail;
       break;
     case ImportFault::BadTimeCode:
-      what = say("неверный тайм-код", "wrong time code") + detail +
-             say(" (нужен ЧЧ:ММ:СС:КК, 25 кадров, без пропуска кадров)",
-                 " (HH:MM:SS:FF wanted, 25 frames, no drop-frame)");
+      what = say("неверный тайм-код", "wrong time code") + detail;
+      if (rate == kPal) {
+        what += say(" (нужен ЧЧ:ММ:СС:КК, 25 кадров, без пропуска кадров)",
+                    " (HH:MM:SS:FF wanted, 25 frames, no drop-frame)");
+      } else {
+        what.append(
+                rate.dropFrame()
+                    ? say(" (нужен ЧЧ:ММ:СС;КК при частоте ", " (HH:MM:SS;FF wanted at the rate ")
+                    : say(" (нужен ЧЧ:ММ:СС:КК при частоте ", " (HH:MM:SS:FF wanted at the rate "))
+            .append(rate.name())
+            .append(")");
+      }
       break;
     case ImportFault::MissingField:
       what = say("нет поля", "missing field") + detail;
@@ -635,8 +644,8 @@ class TableWords final : public DocumentWords {
   std::string importPartlyReadHeading() const override {
     return marnock::importPartlyReadHeading();
   }
-  std::string importProblemText(const ImportProblem& problem) const override {
-    return describeImportProblem(problem);
+  std::string importProblemText(const ImportProblem& problem, FrameRate rate) const override {
+    return describeImportProblem(problem, rate);
   }
   std::string importRenamedHeading() const override { return marnock::importRenamedHeading(); }
   std::string importRenamingText(const ImportRenaming& renaming) const override {

@@ -23,8 +23,12 @@ class DocumentWords : public ClipCheckWords {
   virtual std::string importNothingReadText() const = 0;
   /// The line before the refused lines of an import that gave clips.
   virtual std::string importPartlyReadHeading() const = 0;
-  /// One refused line or clip of an import.
-  virtual std::string importProblemText(const ImportProblem& problem) const = 0;
+  /// One refused line or clip of an import of a file read at rate.
+  virtual std::string importProblemText(const ImportProblem& problem, FrameRate rate) const = 0;
+  /// The same for a file at 25.
+  std::string importProblemText(const ImportProblem& problem) const {
+    return importProblemText(problem, kPal);
+  }
   /// The line before the clips an import renamed.
   virtual std::string importRenamedHeading() const = 0;
   /// One clip an import renamed.

@@ -179,6 +179,16 @@ TEST(ImportWords, aProblemNamesItsLineAndWhatWasRead) {
             "кадров)");
 }
 
+TEST(ImportWords, aBadTimeCodeAtAnotherRateNamesTheRate) {
+  EXPECT_EQ(describeImportProblem({3, ImportFault::BadTimeCode, "1:2"}, kPal),
+            describeImportProblem({3, ImportFault::BadTimeCode, "1:2"}));
+  EXPECT_EQ(describeImportProblem({3, ImportFault::BadTimeCode, "1:2"}, *frameRateByName("24")),
+            "Строка 3: неверный тайм-код «1:2» (нужен ЧЧ:ММ:СС:КК при частоте 24)");
+  EXPECT_EQ(
+      describeImportProblem({3, ImportFault::BadTimeCode, "1:2"}, *frameRateByName("59.94df")),
+      "Строка 3: неверный тайм-код «1:2» (нужен ЧЧ:ММ:СС;КК при частоте 59.94df)");
+}
+
 TEST(ImportWords, theRateProblemsNameTheRateAndTheRatesKnown) {
   EXPECT_EQ(describeImportProblem({4, ImportFault::OtherFrameRate, "29.97df"}),
             "Строка 4: клип в другой частоте кадров, чем первый клип файла «29.97df»");

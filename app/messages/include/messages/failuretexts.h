@@ -104,8 +104,9 @@ std::string exportWarningsHeading();
 /// The user's words for an export warning (Russian, UTF-8, one sentence).
 std::string describeExportWarning(ExportWarning warning);
 
-/// The user's words for a refused line or clip: "Строка 12: ..." (Russian, UTF-8, one line).
-std::string describeImportProblem(const ImportProblem& problem);
+/// The user's words for a refused line or clip of a file read at rate: "Строка 12: ..."
+/// (Russian, UTF-8, one line).
+std::string describeImportProblem(const ImportProblem& problem, FrameRate rate = kPal);
 
 /// The user's words for one reel given a short form in the EDL's reel field:
 /// "«Кассета 1» → KASSETA1".
