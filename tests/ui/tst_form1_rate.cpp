@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -35,10 +36,15 @@ FrameRate rateNamed(const QString& name) {
 }
 
 /// Runs act on the rate dialog once it is up (its own event loop running).
+// Acts once the dialog is up and active (a window system may activate it a moment after it is
+// shown); a check that fails inside act still closes the dialog, so the test goes on.
 void whenRateDialogUp(std::function<void(RateDialog*)> act, int triesLeft = 200) {
   QTimer::singleShot(10, [act = std::move(act), triesLeft]() mutable {
-    if (auto* dialog = qobject_cast<RateDialog*>(QApplication::activeModalWidget())) {
+    auto* dialog = qobject_cast<RateDialog*>(QApplication::activeModalWidget());
+    if (dialog != nullptr && (dialog->isActiveWindow() || triesLeft == 0)) {
+      QPointer<RateDialog> open(dialog);
       act(dialog);
+      if (open && open->isVisible()) open->reject();
     } else if (triesLeft > 0) {
       whenRateDialogUp(std::move(act), triesLeft - 1);
     }
