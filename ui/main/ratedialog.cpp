@@ -45,6 +45,12 @@ RateDialog::RateDialog(FrameRate current, QWidget* parent) : QDialog(parent), cu
   list_->setFocus(Qt::OtherFocusReason);
 }
 
+void RateDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  raise();
+  activateWindow();
+}
+
 FrameRate RateDialog::chosen() const {
   const int row = list_->currentRow();
   const auto rates = allFrameRates();

@@ -20,6 +20,10 @@ class RateDialog : public QDialog {
   FrameRate chosen() const;
   QListWidget* rateList() const { return list_; }
 
+ protected:
+  /// Takes the activation as it shows, so the keys reach the list at once.
+  void showEvent(QShowEvent* event) override;
+
  private:
   QListWidget* list_ = nullptr;
   FrameRate current_;
