@@ -79,7 +79,7 @@ int findNameClash(const ClipList& list, std::string_view name, int exceptRow) {
 }
 
 ClipRecord::ClipRecord(std::string reel, std::string name, int32_t inPoint, int32_t outPoint,
-                       std::string comment, FrameRate rate)
+                       std::string comment, FrameRate rate, std::string mediaFile)
     : reel_(std::move(reel)),
       name_(std::move(name)),
       inPoint_(inPoint),
@@ -89,7 +89,8 @@ ClipRecord::ClipRecord(std::string reel, std::string name, int32_t inPoint, int3
       inText_(timeCodeOrEmpty(inPoint_, rate)),
       outText_(timeCodeOrEmpty(outPoint_, rate)),
       durationText_(timeCodeOrEmpty(duration_, rate)),
-      rate_(rate) {}
+      rate_(rate),
+      mediaFile_(std::move(mediaFile)) {}
 
 const ClipList::Slot& ClipList::blank() {
   static const Slot record = std::make_shared<const ClipRecord>();
@@ -210,7 +211,8 @@ ClipList atRate(const ClipList& list, FrameRate rate) {
     const ClipRecord& clip = list[i];
     const std::optional<PointsAt> points = pointsAt(clip, rate);
     clips.emplace_back(clip.reel(), clip.name(), points ? points->inPoint : clip.inPoint(),
-                       points ? points->outPoint : clip.outPoint(), clip.comment(), rate);
+                       points ? points->outPoint : clip.outPoint(), clip.comment(), rate,
+                       clip.mediaFile());
   }
   ClipList result(rate);
   result.assign(std::move(clips));

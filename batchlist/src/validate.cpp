@@ -78,10 +78,10 @@ ValidationResult validateClip(const EntryInput& input, TimeCodeState& timeCodes,
       !confirm(prompt, beeper, words.questionTitle(), words.longClipQuestion())) {
     return ValidationResult{false, ClipRecord{}, FocusTarget::OutBox};
   }
-  return ValidationResult{
-      true,
-      ClipRecord(input.reel, input.name, *in, *out, input.logComment ? input.comment : "", rate),
-      FocusTarget::None};
+  return ValidationResult{true,
+                          ClipRecord(input.reel, input.name, *in, *out,
+                                     input.logComment ? input.comment : "", rate, input.mediaFile),
+                          FocusTarget::None};
 }
 
 }  // namespace marnock

@@ -112,6 +112,8 @@ CommitResult EditSession::writeEditedRow(EntryInput input) {
     case UpdateOutcome::Updated:
       break;
   }
+  // The panel does not show the clip's media file: the row keeps the one it was logged with.
+  input.mediaFile = editedClip_.mediaFile();
   ValidationResult checked = validateClip(input, timeCodes_, prompt_, beeper_, words_);
   // Edit mode goes on: the panel keeps what the user typed.
   if (!checked.ok) return CommitResult{CommitOutcome::Refused, checked.focus, {}, {}};

@@ -52,6 +52,10 @@ enum RecordType : uint8_t {
   kSelected = 4,
   kSnapshotAtRate = 5,
   kListAtRate = 6,
+  // A record whose clips have media files: the count of its clips and the media file of
+  // each (empty for none) in the order its clips come, then the record itself. A record
+  // whose clips have none is written without it, as before clips had media files.
+  kWithMedia = 7,
 };
 
 // Eight tables for the CRC-32 taken eight bytes a step ("slicing by 8"): the same value
@@ -105,6 +109,18 @@ void putClip(std::string& out, const ClipRecord& clip) {
   putText(out, clip.comment());
 }
 
+/// payload as it is when no clip of list[from, to) has a media file, else behind kWithMedia.
+std::string withMedia(std::string payload, const ClipList& list, int from, int to) {
+  bool any = false;
+  for (int i = from; i < to && !any; ++i) any = !list[i].mediaFile().empty();
+  if (!any) return payload;
+  std::string out(1, static_cast<char>(kWithMedia));
+  putU32(out, static_cast<uint32_t>(to - from));
+  for (int i = from; i < to; ++i) putText(out, list[i].mediaFile());
+  out += payload;
+  return out;
+}
+
 /// A payload of type, or of typeAtRate with the rate's name when rate is not 25.
 std::string payloadStart(RecordType type, RecordType typeAtRate, FrameRate rate) {
   if (rate == kPal) return std::string(1, static_cast<char>(type));
@@ -120,7 +136,7 @@ std::string snapshotPayload(const Document& document) {
   putI32(out, document.selectedRow());
   putU32(out, static_cast<uint32_t>(list.clipCount()));
   for (int i = 0; i < list.clipCount(); ++i) putClip(out, list[i]);
-  return out;
+  return withMedia(std::move(out), list, 0, list.clipCount());
 }
 
 // The change as it was made, read back from the document it was made to.
@@ -151,7 +167,15 @@ std::string changePayload(const ListChanged& changed, const ClipList& list) {
     case ChangeKind::FileState:
       break;  // no change of the list: its observers never hear of one
   }
-  return out;
+  switch (changed.kind) {
+    case ChangeKind::RowsAdded:
+    case ChangeKind::RowReplaced:
+      return withMedia(std::move(out), list, changed.row, changed.row + changed.count);
+    case ChangeKind::ListReplaced:
+      return withMedia(std::move(out), list, 0, list.clipCount());
+    default:
+      return out;
+  }
 }
 
 std::string record(const std::string& payload) {
@@ -200,7 +224,24 @@ class Reader {
     if (!text(reel) || !text(name) || !i32(in) || !i32(out) || !text(comment)) return false;
     // Only what a batch list can hold: no list of the program's has any other clip.
     if (in < 0 || out < in || out > maxTextFrames(rate)) return false;
-    v = ClipRecord(std::move(reel), std::move(name), in, out, std::move(comment), rate);
+    std::string media;
+    if (media_) {
+      // Every clip of a record behind kWithMedia has its entry.
+      if (nextMedia_ == media_->size()) return false;
+      media = std::move((*media_)[nextMedia_++]);
+    }
+    v = ClipRecord(std::move(reel), std::move(name), in, out, std::move(comment), rate,
+                   std::move(media));
+    return true;
+  }
+  /// The media files of a kWithMedia record, which its clips then take in order.
+  bool media(std::vector<std::string>& v) {
+    uint32_t n = 0;
+    if (!u32(n) || n > uint32_t{kMaxClips}) return false;
+    v.resize(n);
+    for (std::string& path : v)
+      if (!text(path)) return false;
+    media_ = &v;
     return true;
   }
   bool clips(std::vector<ClipRecord>& v, FrameRate rate) {
@@ -220,12 +261,15 @@ class Reader {
     v = *named;
     return true;
   }
-  bool done() const { return pos_ == size_; }
+  /// The whole payload read, and every media file it held taken by a clip.
+  bool done() const { return pos_ == size_ && (!media_ || nextMedia_ == media_->size()); }
 
  private:
   const char* data_;
   std::size_t size_;
   std::size_t pos_ = 0;
+  std::vector<std::string>* media_ = nullptr;
+  std::size_t nextMedia_ = 0;
 };
 
 /// A change of the list: the clips of a change of rows at rowsRate (the list's before it),
@@ -272,10 +316,13 @@ std::optional<Change> readChange(Reader& in, FrameRate rowsRate, FrameRate listR
 bool selectedFits(int32_t row) { return row >= -1 && row <= kMaxClips; }
 
 // One payload applied to the document being rebuilt; false when it does not read or fit.
-bool replayRecord(Document& document, const char* data, std::size_t size, bool first) {
+// type is the record's kind (behind kWithMedia, the record's within it).
+bool replayRecord(Document& document, const char* data, std::size_t size, bool first,
+                  uint8_t& type) {
   Reader in(data, size);
-  uint8_t type = 0;
   if (!in.u8(type)) return false;
+  std::vector<std::string> media;
+  if (type == kWithMedia && (!in.media(media) || !in.u8(type) || type == kWithMedia)) return false;
   if (first != (type == kSnapshot || type == kSnapshotAtRate)) return false;
   switch (type) {
     case kSnapshot:
@@ -727,6 +774,7 @@ namespace {
 
 bool typeFits(char type, bool first) {
   const auto t = static_cast<uint8_t>(type);
+  if (t == kWithMedia) return true;  // the kind within it is looked at as it is read
   return first ? t == kSnapshot || t == kSnapshotAtRate
                : t == kChange || t == kListAtRate || t == kPath || t == kSelected;
 }
@@ -821,15 +869,14 @@ Replayed replayFrom(int fd) {
     }
     payload.resize(length);
     payload[0] = type;
+    uint8_t kind = 0;
     if (in.read(payload.data() + 1, length - 1) != length - 1 ||
         crc32(payload.data(), length) != u32At(header + 4) ||
-        !replayRecord(document, payload.data(), length, first)) {
+        !replayRecord(document, payload.data(), length, first, kind)) {
       result.damaged = true;
       break;
     }
-    if (!first && (static_cast<uint8_t>(payload[0]) == kChange ||
-                   static_cast<uint8_t>(payload[0]) == kListAtRate))
-      ++result.changes;
+    if (!first && (kind == kChange || kind == kListAtRate)) ++result.changes;
     first = false;
   }
   if (first) {

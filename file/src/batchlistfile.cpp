@@ -18,6 +18,7 @@
 #include "core/timecode.h"
 #include "file/cp1251.h"
 #include "file/lines.h"
+#include "file/mediafiles.h"
 
 #ifdef _WIN32
 #include "winpath.h"
@@ -471,6 +472,8 @@ ReadResult readBatchList(const std::string& path, const ReadOptions& options) {
     result.status = parsed.status;
     result.fault = parsed.fault;
     result.list = std::move(parsed.list);
+    if (result.status == ReadStatus::Read && options.mediaFiles)
+      result.list = withMediaFilesBeside(result.list, path);
     // Stopped by the user: as if the file had never been opened.
     if (result.status == ReadStatus::Cancelled) result.openFolder.reset();
     return result;
@@ -555,6 +558,8 @@ WriteResult writeBatchList(const std::string& path, const ClipList& list,
   result.failure.replace = replaceFileContents(path, bytes->view(), options);
   result.status = result.failure.status =
       result.failure.replace.ok() ? WriteStatus::Written : WriteStatus::CannotWrite;
+  // The clips' media files beside the list, once the list itself is in place.
+  if (result.status == WriteStatus::Written) return writeMediaFiles(path, list, options);
   return result;
 }
 

@@ -19,6 +19,9 @@ namespace {
 constexpr std::string_view kHeadingStart = "Heading\r\nFIELD_DELIM\tTABS\r\nVIDEO_FORMAT\t";
 constexpr std::string_view kHeadingEnd =
     "\r\n\r\nColumn\r\nName\tTracks\tStart\tEnd\tTape\tComments\r\n\r\nData\r\n";
+// The same with the clips' media files, where some clip has one.
+constexpr std::string_view kHeadingEndWithSource =
+    "\r\n\r\nColumn\r\nName\tTracks\tStart\tEnd\tTape\tComments\tSource File\r\n\r\nData\r\n";
 
 /// The heading's VIDEO_FORMAT and FPS for a rate, as Avid writes them: PAL at 25, NTSC at
 /// 29.97 (drop-frame or not, which the time codes' ";" tells), 1080 for the HD rates.
@@ -52,17 +55,17 @@ constexpr AleRate aleRate(FrameRate rate) {
 }
 
 /// The heading up to the Data line.
-std::string headingOf(FrameRate rate) {
+std::string headingOf(FrameRate rate, bool withSource) {
   const AleRate r = aleRate(rate);
   std::string heading(kHeadingStart);
   heading.append(r.videoFormat).append("\r\nAUDIO_FORMAT\t48khz\r\nFPS\t").append(r.fps);
-  heading.append(kHeadingEnd);
+  heading.append(withSource ? kHeadingEndWithSource : kHeadingEnd);
   return heading;
 }
 // The clips carry no tracks of their own: each is logged with its picture and two sound tracks.
 constexpr std::string_view kTracks = "VA1A2";
 
-enum Column { kName, kStart, kEnd, kTape, kComments, kDuration, kColumns };
+enum Column { kName, kStart, kEnd, kTape, kComments, kDuration, kSource, kColumns };
 
 int columnNamed(std::string_view name) {
   name = trim(name);
@@ -72,6 +75,7 @@ int columnNamed(std::string_view name) {
   if (equalsNoCase(name, "Tape") || equalsNoCase(name, "Reel")) return kTape;
   if (equalsNoCase(name, "Comments") || equalsNoCase(name, "Comment")) return kComments;
   if (equalsNoCase(name, "Duration")) return kDuration;
+  if (equalsNoCase(name, "Source File")) return kSource;
   return kColumns;
 }
 
@@ -155,17 +159,21 @@ class AvidAle final : public ClipFormat {
     ExportResult result;
     const int n = list.clipCount();
     std::size_t texts = 0;
-    for (int i = 0; i < n; ++i)
-      texts += list[i].name().size() + list[i].reel().size() + list[i].comment().size();
-    // The tracks, two time codes, five tabs and the line end besides the texts.
-    const std::string heading = headingOf(rate);
+    bool withSource = false;
+    for (int i = 0; i < n; ++i) {
+      texts += list[i].name().size() + list[i].reel().size() + list[i].comment().size() +
+               list[i].mediaFile().size();
+      withSource = withSource || !list[i].mediaFile().empty();
+    }
+    // The tracks, two time codes, six tabs and the line end besides the texts.
+    const std::string heading = headingOf(rate, withSource);
     TextWriter w(result.bytes, heading.size() + static_cast<std::size_t>(n) * 40 + texts);
     w.room(heading.size());
     w.put(heading);
     for (int i = 0; i < n; ++i) {
       const ClipRecord& c = list[i];
-      w.room(c.name().size() + c.reel().size() + c.comment().size() + kTracks.size() +
-             2 * kMaxAnyTimeCodeLength + 7);
+      w.room(c.name().size() + c.reel().size() + c.comment().size() + c.mediaFile().size() +
+             kTracks.size() + 2 * kMaxAnyTimeCodeLength + 8);
       w.putOneLine(c.name(), warnings);
       w.put('\t');
       w.put(kTracks);
@@ -177,6 +185,10 @@ class AvidAle final : public ClipFormat {
       w.putOneLine(c.reel(), warnings);
       w.put('\t');
       w.putOneLine(c.comment(), warnings);
+      if (withSource) {
+        w.put('\t');
+        w.putOneLine(c.mediaFile(), warnings);
+      }
       w.put("\r\n");
       warnings.checkDay(c.inPoint());
       warnings.checkDay(c.outPoint());
@@ -332,7 +344,7 @@ class AvidAle final : public ClipFormat {
             end = *start + *d;
           }
           admission.offer(number, std::string(field(kTape)), std::string(field(kName)), *start, end,
-                          std::string(field(kComments)));
+                          std::string(field(kComments)), std::string(field(kSource)));
           break;
         }
       }

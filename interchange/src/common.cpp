@@ -168,10 +168,10 @@ void ClipAdmission::noteRenamed(int line, std::string from, const std::string& t
 }
 
 void ClipAdmission::add(std::string reel, std::string name, std::int32_t inPoint,
-                        std::int32_t outPoint, std::string comment) {
+                        std::int32_t outPoint, std::string comment, std::string mediaFile) {
   names_.insert(name);
   clips_.emplace_back(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment),
-                      rate_);
+                      rate_, std::move(mediaFile));
 }
 
 void ClipAdmission::refuse(int line, ImportFault fault, std::string detail) {

@@ -131,15 +131,15 @@ class ClipAdmission {
 
   /// Offers one clip read at line; it joins the list or is listed as refused.
   void offer(int line, std::string reel, std::string name, std::int32_t inPoint,
-             std::int32_t outPoint, std::string comment) {
+             std::int32_t outPoint, std::string comment, std::string mediaFile = {}) {
     offer([line] { return line; }, std::move(reel), std::move(name), inPoint, outPoint,
-          std::move(comment));
+          std::move(comment), std::move(mediaFile));
   }
   /// As offer, the line found by lineOf() only when the clip is refused: finding a line
   /// in a large file costs more than the checks.
   template <class LineOf>
   void offer(const LineOf& lineOf, std::string reel, std::string name, std::int32_t inPoint,
-             std::int32_t outPoint, std::string comment) {
+             std::int32_t outPoint, std::string comment, std::string mediaFile = {}) {
     oneLineText(reel);
     oneLineText(name);
     oneLineText(comment);
@@ -151,7 +151,8 @@ class ClipAdmission {
       noteRenamed(lineOf(), std::move(name), unique);
       name = std::move(unique);
     }
-    add(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment));
+    add(std::move(reel), std::move(name), inPoint, outPoint, std::move(comment),
+        std::move(mediaFile));
   }
   void refuse(int line, ImportFault fault, std::string detail = {});
   /// Counts n refusals that come after kMaxImportProblems others and are not kept.
@@ -171,7 +172,7 @@ class ClipAdmission {
   std::optional<ImportFault> check(std::string_view name, std::int32_t inPoint,
                                    std::int32_t outPoint);
   void add(std::string reel, std::string name, std::int32_t inPoint, std::int32_t outPoint,
-           std::string comment);
+           std::string comment, std::string mediaFile);
   /// Looks a name up in names_ as a view, without a copy.
   struct NameHash {
     using is_transparent = void;

@@ -22,6 +22,7 @@ constexpr std::string_view kClipName = "FROM CLIP NAME:";
 constexpr std::string_view kToClipName = "TO CLIP NAME:";
 constexpr std::string_view kReel = "REEL:";
 constexpr std::string_view kComment = "COMMENT:";
+constexpr std::string_view kSourceFile = "SOURCE FILE:";
 
 /// Whether reel names black, which an edit lays in a gap: BL, BLK or BLACK.
 bool isBlack(std::string_view reel) {
@@ -201,6 +202,14 @@ std::optional<std::string_view> commentValue(std::string_view comment, std::stri
   return comment;
 }
 
+/// A path from the root: "/…", "\\…" or a drive letter's "C:\…" or "C:/…".
+bool isAbsolutePath(std::string_view path) {
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
+  return path.size() >= 3 &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+         path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}
+
 class CmxEdl final : public ClipFormat {
  public:
   std::string_view id() const override { return "edl"; }
@@ -213,7 +222,8 @@ class CmxEdl final : public ClipFormat {
     const int n = list.clipCount();
     std::size_t texts = 0;
     for (int i = 0; i < n; ++i)
-      texts += 2 * list[i].reel().size() + list[i].name().size() + list[i].comment().size();
+      texts += 2 * list[i].reel().size() + list[i].name().size() + list[i].comment().size() +
+               list[i].mediaFile().size();
     // The event line (some 80 bytes) and the keys of the comment lines besides the texts.
     TextWriter w(result.bytes, 64 + title.size() + static_cast<std::size_t>(n) * 136 + texts);
     w.room(64 + title.size());
@@ -228,7 +238,7 @@ class CmxEdl final : public ClipFormat {
       const std::string& reel = reels.fieldOf(c.reel(), result.reelMappings);
       if (&reel != &c.reel()) warnings.add(ExportWarning::ReelShortened);
       w.room(reel.size() + 2 * c.reel().size() + c.name().size() + c.comment().size() +
-             4 * kMaxAnyTimeCodeLength + 128);
+             c.mediaFile().size() + 4 * kMaxAnyTimeCodeLength + 160);
       w.number3(i + 1);
       w.put("  ");
       w.put(reel);
@@ -250,6 +260,11 @@ class CmxEdl final : public ClipFormat {
       if (!c.comment().empty()) {
         w.put("* COMMENT: ");
         w.putOneLine(c.comment(), warnings);
+        w.put("\r\n");
+      }
+      if (!c.mediaFile().empty()) {
+        w.put("* SOURCE FILE: ");
+        w.putOneLine(c.mediaFile(), warnings);
         w.put("\r\n");
       }
       w.put("\r\n");
@@ -283,6 +298,7 @@ class CmxEdl final : public ClipFormat {
       bool black = false;  ///< black laid in a gap: no clip
       /// How many lines were refused before it: its place among them.
       std::size_t refusedBefore = 0;
+      std::string mediaFile;  ///< from "* SOURCE FILE:"
     };
     std::vector<Event> events;
     std::optional<Event> event;
@@ -330,6 +346,10 @@ class CmxEdl final : public ClipFormat {
           event->reel = std::string(*r);
         } else if (auto m = commentValue(comment, kComment)) {
           event->comment = std::string(*m);
+        } else if (auto f = commentValue(comment, kSourceFile); f && isAbsolutePath(*f)) {
+          // Other systems name the source by its file's name or reel alone: only a path
+          // that leads to the file is a media file.
+          event->mediaFile = std::string(*f);
         }
         continue;
       }
@@ -392,7 +412,8 @@ class CmxEdl final : public ClipFormat {
                       *times[1],
                       transition,
                       isBlack(w[1]),
-                      refused.size() + moreRefused};
+                      refused.size() + moreRefused,
+                      {}};
         continue;
       }
       // Lines of effects and notes that other systems add between the events: a motion
@@ -432,7 +453,7 @@ class CmxEdl final : public ClipFormat {
       // An empty name is the first clip's alone; a later event without one takes its number.
       const bool named = e.name && !blankRecordClashes(*e.name, admission.clipCount());
       admission.offer(e.line, std::move(e.reel), named ? std::move(*e.name) : std::move(e.number),
-                      *in, *out, std::move(e.comment));
+                      *in, *out, std::move(e.comment), std::move(e.mediaFile));
     }
     tellRefused(refused.size() + moreRefused);
     if (!anyLine && !admission.hasClips()) {

@@ -58,6 +58,83 @@ void putText(TextWriter& w, std::string_view text, Warnings& warnings) {
   w.put(escaped);
 }
 
+bool isDriveLetterPath(std::string_view path) {
+  return path.size() >= 3 &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+         path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}
+
+/// A media file's path as Final Cut Pro 7 names it: file://localhost/ and the absolute path,
+/// each byte but the unreserved ones and "/" percent-encoded. A Windows path (C:\a\b.mov)
+/// goes as /C:/a/b.mov.
+std::string pathUrl(std::string_view path) {
+  std::string out = "file://localhost";
+  const bool drive = isDriveLetterPath(path);
+  if (drive || path.empty() || path[0] != '/') out.push_back('/');
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      out.push_back(ch);
+    } else if (drive && c == '\\') {
+      out.push_back('/');
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+    }
+  }
+  return out;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+/// The path a pathurl names: a file URL's path decoded (a drive letter's as C:\a\b.mov);
+/// any other text as it is.
+std::string pathOfUrl(std::string_view url) {
+  url = trim(url);
+  std::string_view rest;
+  if (url.size() >= 5 && equalsNoCase(url.substr(0, 5), "file:")) {
+    rest = url.substr(5);
+    if (rest.starts_with("//")) {
+      rest.remove_prefix(2);
+      const std::size_t slash = rest.find('/');
+      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    }
+  } else {
+    return std::string(url);
+  }
+  std::string path;
+  path.reserve(rest.size());
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() && hexValue(rest[i + 1]) >= 0 &&
+        hexValue(rest[i + 2]) >= 0) {
+      path.push_back(static_cast<char>(hexValue(rest[i + 1]) * 16 + hexValue(rest[i + 2])));
+      i += 2;
+    } else {
+      path.push_back(rest[i]);
+    }
+  }
+  if (path.size() >= 4 && path[0] == '/' && isDriveLetterPath(std::string_view(path).substr(1))) {
+    path.erase(0, 1);
+    std::replace(path.begin(), path.end(), '/', '\\');
+  }
+  return path;
+}
+
+/// The last part of a path: its file's name.
+std::string_view fileNameOf(std::string_view path) {
+  const std::size_t cut = path.find_last_of(isDriveLetterPath(path) ? "\\/" : "/");
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
 /// The room a clip's fixed text and numbers take at most in either part of the file (some
 /// 560 bytes in the bin, 620 in the sequence), with a margin; its texts come on top.
 constexpr std::size_t kClipRoom = 1024;
@@ -92,7 +169,8 @@ void putBin(TextWriter& w, const ClipList& list, std::string_view title, Warning
   w.put("</name>\n    <children>\n");
   for (int i = 0; i < n; ++i) {
     const ClipRecord& c = list[i];
-    w.room(kClipRoom + 6 * (c.name().size() + c.reel().size() + c.comment().size()));
+    w.room(kClipRoom +
+           6 * (c.name().size() + c.reel().size() + c.comment().size() + 2 * c.mediaFile().size()));
     w.put("      <clip id=\"masterclip-");
     w.number(i + 1);
     w.put("\"><name>");
@@ -107,6 +185,20 @@ void putBin(TextWriter& w, const ClipList& list, std::string_view title, Warning
     putText(w, c.comment(), warnings);
     w.put("</lognote></logginginfo>");
     putTimecode(w, c.inPoint(), &c.reel(), warnings, rate, true);
+    if (!c.mediaFile().empty()) {
+      // The clip's media file, given here in full; the sequence's item names it by its id.
+      w.put("<file id=\"file-");
+      w.number(i + 1);
+      w.put("\"><name>");
+      putText(w, fileNameOf(c.mediaFile()), warnings);
+      w.put("</name><pathurl>");
+      putText(w, pathUrl(c.mediaFile()), warnings);
+      w.put("</pathurl><duration>");
+      w.number(c.duration());
+      w.put("</duration>");
+      putTimecode(w, c.inPoint(), &c.reel(), warnings, rate, false);
+      w.put("<media><video/><audio/></media></file>");
+    }
     w.put("</clip>\n");
     warnings.checkDay(c.inPoint());
     warnings.checkDay(c.outPoint());
@@ -153,6 +245,11 @@ void putSequence(TextWriter& w, const ClipList& list, std::string_view title, Wa
     w.number(i + 1);
     w.put("</masterclipid><file id=\"file-");
     w.number(i + 1);
+    if (!c.mediaFile().empty()) {
+      w.put("\"/></clipitem>\n");
+      start += c.duration();
+      continue;
+    }
     w.put("\"><duration>");
     w.number(c.duration());
     w.put("</duration>");
@@ -351,7 +448,7 @@ class FinalCutXml final : public ClipFormat {
   /// Where a clip's texts are: all that the checks of the clip look at.
   struct ClipRefs {
     std::uint32_t at = 0;
-    Ref name, duration, in, out, lognote;
+    Ref name, duration, in, out, lognote, pathurl;
     RateRef rate;
     bool hasTimecode = false;
     std::uint32_t timecodeAt = 0;
@@ -580,6 +677,7 @@ class FinalCutXml final : public ClipFormat {
       file = found == files.end() ? -1 : found->second;
     }
     if (timecode < 0 && file >= 0) timecode = xml.child(file, "timecode");
+    refs.pathurl = refOf(xml, file >= 0 ? xml.child(file, "pathurl") : -1);
     if (timecode >= 0) {
       const Parts code = partsOf(xml, timecode);
       refs.hasTimecode = true;
@@ -610,7 +708,7 @@ class FinalCutXml final : public ClipFormat {
     for (const Ref* ref :
          {&clip.name, &clip.rate.timebase, &clip.rate.ntsc, &clip.displayformat,
           &clip.timecodeRate.timebase, &clip.timecodeRate.ntsc, &clip.frame, &clip.string,
-          &clip.reelName, &clip.duration, &clip.in, &clip.out, &clip.lognote}) {
+          &clip.reelName, &clip.duration, &clip.in, &clip.out, &clip.lognote, &clip.pathurl}) {
       if (!ref->given()) continue;
       const std::string_view raw = ref->raw(text);
       // Inline: the texts are a few bytes, shorter than a call to memchr costs.
@@ -725,12 +823,13 @@ class FinalCutXml final : public ClipFormat {
       out = *duration;
     }
     std::string comment = clip.lognote.given() ? std::string(view(clip.lognote)) : std::string();
+    std::string media = clip.pathurl.given() ? pathOfUrl(view(clip.pathurl)) : std::string();
     const std::int64_t beyond = maxTextFrames(*rate) + 1LL;
     auto clamp = [beyond](std::int64_t v) {
       return static_cast<std::int32_t>(std::min<std::int64_t>(v, beyond));
     };
     admission.offer([&] { return line(clip.at); }, std::move(reel), std::move(name),
-                    clamp(start + *in), clamp(start + *out), std::move(comment));
+                    clamp(start + *in), clamp(start + *out), std::move(comment), std::move(media));
   }
 };
 

@@ -229,6 +229,14 @@ TEST(AtRate, thereAndBackGivesTheSameList) {
   }
 }
 
+TEST(AtRate, keepsEachClipsMediaFile) {
+  const ClipList pal = listAt(kPal, {ClipRecord("R1", "A", 0, 25, "", kPal, "/media/a.mov"),
+                                     ClipRecord("R2", "B", 25, 50, "")});
+  const ClipList moved = atRate(pal, rateNamed("29.97df"));
+  EXPECT_EQ(moved[0].mediaFile(), "/media/a.mov");
+  EXPECT_EQ(moved[1].mediaFile(), "");
+}
+
 TEST(AtRate, fromDropFrameReadsTheLabelsPastTheirSemicolon) {
   const FrameRate df = rateNamed("29.97df");
   const ClipList list = listAt(df, {clipAt(df, "A", "00:10:00;00", "00:11:00;02")});

@@ -148,6 +148,16 @@ TEST(ClipRecordValue, durationAndTextsFollowFromThePoints) {
   EXPECT_EQ(ClipRecord{}.inText(), "");
 }
 
+TEST(ClipRecordValue, theMediaFileIsPartOfTheClip) {
+  const ClipRecord plain("001", "v001", 250, 1637, "к");
+  const ClipRecord linked("001", "v001", 250, 1637, "к", kPal, "/media/v001.mov");
+  EXPECT_EQ(plain.mediaFile(), "");
+  EXPECT_EQ(linked.mediaFile(), "/media/v001.mov");
+  EXPECT_NE(plain, linked);
+  EXPECT_NE(linked, ClipRecord("001", "v001", 250, 1637, "к", kPal, "/media/v002.mov"));
+  EXPECT_EQ(linked, ClipRecord("001", "v001", 250, 1637, "к", kPal, "/media/v001.mov"));
+}
+
 struct UpdateCheck {
   const char* name;
   int row;

@@ -261,6 +261,15 @@ TEST_F(ValidateClip, commentOnlyWhileLogCommentIsOn) {
             "панорама");
 }
 
+TEST_F(ValidateClip, recordTakesTheMediaFileOfTheInput) {
+  EntryInput e = entry("00:00:00:00", "00:00:10:00");
+  EXPECT_EQ(validateClip(e, timeCodes, prompt, beeper, clipCheckWords()).record.mediaFile(), "");
+  e.mediaFile = "/видео/день 1/A001.mov";
+  const ValidationResult r = validateClip(e, timeCodes, prompt, beeper, clipCheckWords());
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.record.mediaFile(), "/видео/день 1/A001.mov");
+}
+
 TEST_F(ValidateClip, soundOffStillShowsMessages) {
   flags.soundOn = 0;
   prompt.expect(Answer::Yes);

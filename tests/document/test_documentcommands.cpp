@@ -784,6 +784,73 @@ TEST_F(DocumentCommandsTest, SaveWithoutAPathIsSaveAs) {
   EXPECT_TRUE(std::filesystem::exists(clipsFolder() + "new.pbl"));
 }
 
+// ------------------------------------------------------------------ media files beside the list
+
+TEST_F(DocumentCommandsTest, SaveAndOpenKeepTheClipsMediaFiles) {
+  add(ClipRecord("002", "b", 0, 100, "", kPal, "/видео/b.mov"));
+  add(ClipRecord("001", "a", 10, 200, ""));
+  add(ClipRecord("000", "c", 10, 200, "", kPal, "C:\\m\\c.mxf"));
+  markModified(document, true);
+  const std::string path = dir.file("a.pbl");
+  nameDocument(document, path);
+
+  commands.save();  // sorted on save: each link goes with its clip
+
+  ASSERT_FALSE(document.modified());
+  EXPECT_EQ(readBytes(path), formatBatchList(list).value());
+  EXPECT_EQ(readBytes(path + ".media"), "c\tC:\\m\\c.mxf\nb\t/видео/b.mov\n");
+  const ClipList saved = list;
+  document.apply(Change::listEmptied().withModified(false));
+  commands.openPath(path);
+  EXPECT_EQ(list, saved);
+  EXPECT_EQ(list[2].mediaFile(), "/видео/b.mov");
+}
+
+TEST_F(DocumentCommandsTest, SaveAsWritesThemBesideTheNewFileAndLeavesTheOldOnes) {
+  add(ClipRecord("001", "a", 0, 100, "", kPal, "/m/a.mov"));
+  markModified(document, true);
+  const std::string first = clipsFolder() + "day1.pbl";
+  nameDocument(document, first);
+  commands.save();
+  ASSERT_EQ(readBytes(first + ".media"), "a\t/m/a.mov\n");
+  ASSERT_TRUE(document.apply(
+      Change::rowReplaced(0, ClipRecord("001", "a", 0, 100, "", kPal, "/m/a2.mov"))));
+  const std::string second = clipsFolder() + "day2.pbl";
+  chooser.expect(second);
+
+  commands.saveAs();
+
+  EXPECT_EQ(document.documentPath(), second);
+  EXPECT_EQ(readBytes(second + ".media"), "a\t/m/a2.mov\n");
+  EXPECT_EQ(readBytes(first + ".media"), "a\t/m/a.mov\n");
+}
+
+TEST_F(DocumentCommandsTest, OpenOfAListWhoseMediaFilesAreStaleTakesWhatMatches) {
+  const std::string path = clipsFolder() + "two.pbl";
+  writeBytes(path, kTwoClips);
+  writeBytes(path + ".media", std::string("gone\t/m/g.mov\n\xff\xfe\n") + "v002\t/m/2.mov\n");
+  commands.openPath(path);
+  ASSERT_EQ(list.clipCount(), 2);
+  EXPECT_EQ(list[0].mediaFile(), "");
+  EXPECT_EQ(list[1].mediaFile(), "/m/2.mov");
+}
+
+TEST_F(DocumentCommandsTest, ASideFileThatCannotBeWrittenFailsTheSaveAndSaysWhere) {
+  add(ClipRecord("001", "a", 0, 100, "", kPal, "/m/a.mov"));
+  markModified(document, true);
+  const std::string path = dir.file("a.pbl");
+  std::filesystem::create_directory(path + ".media");  // in the way
+  nameDocument(document, path);
+  prompt.script.expect(Answer::Ok);
+
+  commands.save();
+
+  EXPECT_TRUE(document.modified());
+  ASSERT_FALSE(shown().empty());
+  EXPECT_NE(shown().back().text.find(path + ".media"), std::string::npos) << shown().back().text;
+  EXPECT_EQ(readBytes(path), formatBatchList(list).value());  // the list itself is whole
+}
+
 // ------------------------------------------------------------------ Save As
 
 TEST_F(DocumentCommandsTest, SaveAsOfAnEmptyListOnlyBeeps) {

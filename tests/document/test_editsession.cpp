@@ -351,6 +351,26 @@ TEST_F(EditSessionTest, EditKeepsItsOwnNameAndLosesACommentWithLogCommentOff) {
   EXPECT_TRUE(prompt.shown.empty());
 }
 
+TEST_F(EditSessionTest, ANewClipTakesTheMediaFileOfTheInput) {
+  EntryInput input = typed("d");
+  input.mediaFile = "/media/A001.mov";
+  EXPECT_EQ(session.commitEntry(input).outcome, CommitOutcome::Added);
+  EXPECT_EQ(document.list()[3].mediaFile(), "/media/A001.mov");
+}
+
+TEST_F(EditSessionTest, AnEditedRowKeepsItsMediaFileWhateverTheInputSays) {
+  ASSERT_TRUE(document.apply(
+      Change::rowReplaced(1, ClipRecord("000", "b", 1000, 1500, "", kPal, "/media/B.mov"))));
+  for (const std::string& given : {std::string{}, std::string{"/media/other.mov"}}) {
+    load(1);
+    EntryInput input = typed("b", "00:00:40:00", "00:02:00:00");
+    input.mediaFile = given;
+    ASSERT_EQ(session.commitEntry(input).outcome, CommitOutcome::Updated) << given;
+    EXPECT_EQ(document.list()[1].mediaFile(), "/media/B.mov") << given;
+    EXPECT_EQ(document.list()[1].inPoint(), 1000) << given;
+  }
+}
+
 TEST_F(EditSessionTest, RefusedEditStaysInEditMode) {
   load(1);
   markModified(document, false);

@@ -230,6 +230,40 @@ TEST_F(HistoryTest, NewChangeDropsTheRedo) {
   EXPECT_FALSE(history.redo());
 }
 
+ClipRecord linked(const std::string& name, const std::string& media, int32_t in = 0) {
+  return ClipRecord("001", name, in, in + 50, "", kPal, media);
+}
+
+// Every step taken back and done again gives each clip its media file as it was.
+TEST_F(HistoryTest, UndoAndRedoKeepTheMediaFilesOfTheClips) {
+  std::vector<ClipList> states{document.list()};
+  const std::vector<Action> steps = {
+      [](Document& d) { d.apply(Change::rowsAdded(3, {linked("d", "/m/d.mov")})); },
+      [](Document& d) { d.apply(Change::rowReplaced(0, linked("a", "/m/a.mov"))); },
+      [](Document& d) { d.apply(Change::rowReplaced(0, linked("a", "/m/a2.mov"))); },
+      sortDown(),
+      remove(0),
+      [](Document& d) {
+        ClipList other;
+        other.append(linked("x", "/m/x.mov"));
+        d.apply(Change::listReplaced(std::move(other)));
+      },
+  };
+  for (const Action& step : steps) {
+    step(document);
+    states.push_back(document.list());
+  }
+  for (std::size_t i = states.size() - 1; i > 0; --i) {
+    ASSERT_TRUE(history.undo()) << i;
+    EXPECT_EQ(document.list(), states[i - 1]) << "undone to " << i - 1;
+  }
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    ASSERT_TRUE(history.redo()) << i;
+    EXPECT_EQ(document.list(), states[i]) << "redone to " << i;
+  }
+  EXPECT_EQ(document.list()[0].mediaFile(), "/m/x.mov");
+}
+
 struct SelectionCase {
   const char* meaning;
   Action action;

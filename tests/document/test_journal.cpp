@@ -609,6 +609,14 @@ std::string selection(int64_t row) {
   return framed(p);
 }
 
+/// record (framed) behind the media files of its clips, in their order.
+std::string linked(const std::vector<std::string>& media, const std::string& record) {
+  std::string p(1, '\x07');
+  put32(p, static_cast<int64_t>(media.size()));
+  for (const std::string& path : media) putText(p, path);
+  return framed(p + record.substr(8));
+}
+
 const std::string kMarkBytes = "MRNKJRN1";
 constexpr int64_t kIntMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
@@ -652,7 +660,18 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRecord{"SelectedRowPastAnyList", selection(kMaxClips + 1)},
         HostileRecord{"SelectedRowBelowMinusOne", selection(-2)},
         HostileRecord{"SelectedRowAtTheLargestInt", selection(kIntMax)},
-        HostileRecord{"SecondSnapshot", snapshot({{0, 50}})}),
+        HostileRecord{"SecondSnapshot", snapshot({{0, 50}})},
+        HostileRecord{"MoreMediaFilesThanClips",
+                      linked({"/m/a.mov", "/m/b.mov"}, change(kAdded, 2, 1, {{0, 50}}))},
+        HostileRecord{"FewerMediaFilesThanClips",
+                      linked({"/m/a.mov"}, change(kAdded, 2, 2, {{0, 50}, {50, 60}}))},
+        HostileRecord{"MediaFilesOfASelection", linked({"/m/a.mov"}, selection(1))},
+        HostileRecord{"MediaFilesOfMediaFiles",
+                      linked({"/m/a.mov"}, linked({"/m/a.mov"}, change(kAdded, 2, 1, {{0, 50}})))},
+        HostileRecord{"MediaFileCutShort",
+                      framed(std::string("\x07\x01\x00\x00\x00\x09\x00\x00\x00/m/a") +
+                             change(kAdded, 2, 1, {{0, 50}}).substr(8))},
+        HostileRecord{"MediaFilesOfASecondSnapshot", linked({"/m/a.mov"}, snapshot({{0, 50}}))}),
     [](const testing::TestParamInfo<HostileRecord>& info) { return std::string(info.param.name); });
 
 // A journal written before changes that change nothing were left out holds the sort of a
@@ -1018,6 +1037,96 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRecord{"RowsAddedWithARate", listAtRate("24", {{0, 50}}, kAdded)},
         HostileRecord{"SecondSnapshotAtARate", snapshotAtRate("24", {{0, 50}})}),
     [](const testing::TestParamInfo<HostileRecord>& info) { return std::string(info.param.name); });
+
+// ---- Media files ----
+
+ClipRecord linkedClip(const std::string& name, int32_t in, const std::string& media,
+                      FrameRate rate = kPal) {
+  return ClipRecord("001", name, in, in + 50, "", rate, media);
+}
+
+// Each change that brings clips brings their media files; the clips without one stay without.
+TEST_F(JournalTest, TheMediaFilesOfTheClipsSurviveTheCrash) {
+  Document document;
+  ClipList start;
+  start.append(linkedClip("a", 0, "/видео/a.mov"));
+  start.append(clip("b", 100));
+  document.apply(Change::listReplaced(start).withModified(true));
+  Journal journal(document);
+  ASSERT_EQ(journal.start(folder), JournalStatus::Ok);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  ClipList other;
+  other.append(clip("p"));
+  other.append(linkedClip("q", 200, "C:\\media\\q 1.mxf"));
+  const std::vector<Step> steps = {
+      {"the first record", [] {}},
+      {"a linked clip added",
+       [&] { document.apply(Change::rowsAdded(2, {linkedClip("c", 300, "/m/c.mov")})); }},
+      {"a plain clip added among them", [&] { document.apply(Change::rowsAdded(1, {clip("d")})); }},
+      {"a row given a link",
+       [&] { document.apply(Change::rowReplaced(1, linkedClip("d", 0, "/m/d.mov"))); }},
+      {"a row's link taken away", [&] { document.apply(Change::rowReplaced(0, clip("a"))); }},
+      {"a sort",
+       [&] {
+         document.apply(Change::listReordered({3, 2, 1, 0}));
+       }},
+      {"a row removed", [&] { document.apply(Change::rowsRemoved(0)); }},
+      {"another rate",
+       [&] {
+         document.apply(Change::listReplaced(atRate(document.list(), rateNamed("29.97df"))));
+       }},
+      {"back to 25", [&] { document.apply(Change::listReplaced(atRate(document.list(), kPal))); }},
+      {"a list replaced", [&] { document.apply(Change::listReplaced(other)); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const Replayed replayed = replayJournal(crashCopy(journal));
+    ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed) << step.what;
+    EXPECT_FALSE(replayed.damaged) << step.what;
+    EXPECT_EQ(replayed.list, document.list()) << step.what;
+  }
+  const Replayed replayed = replayJournal(crashCopy(journal));
+  EXPECT_EQ(replayed.list[1].mediaFile(), "C:\\media\\q 1.mxf");
+  EXPECT_EQ(replayed.changes, 9);
+}
+
+// A journal of clips without media files is written as it was before clips had them, and one
+// with them reads as the form given by linked() says.
+TEST_F(JournalTest, RecordsWithoutMediaFilesAreWrittenInTheFormBeforeThem) {
+  Document document;
+  ClipList start;
+  start.append(ClipRecord("001", "a0", 0, 50, ""));
+  document.apply(Change::listReplaced(start).withModified(true));
+  document.setSelectedRow(0);
+  Journal journal(document);
+  ASSERT_EQ(journal.start(folder), JournalStatus::Ok);
+  document.apply(Change::rowsAdded(1, {ClipRecord("001", "n", 100, 150, "")}));
+  EXPECT_EQ(readBytes(journal.path()),
+            kMarkBytes + snapshot({{0, 50}}) + change(kAdded, 1, 1, {{100, 150}}));
+
+  document.apply(Change::rowsAdded(2, {ClipRecord("001", "n", 200, 250, "", kPal, "/m/n.mov")}));
+  EXPECT_EQ(readBytes(journal.path()),
+            kMarkBytes + snapshot({{0, 50}}) + change(kAdded, 1, 1, {{100, 150}}) +
+                linked({"/m/n.mov"}, change(kAdded, 2, 1, {{200, 250}})));
+}
+
+TEST_F(JournalTest, AHandWrittenRecordWithMediaFilesGivesEachClipItsOwn) {
+  const std::string path = folder + "/linked.bin";
+  writeBytes(path, kMarkBytes + linked({"", "/m/a1.mov"}, snapshot({{0, 50}, {100, 150}})) +
+                       linked({"/m/n.mov"}, change(kReplaced, 0, 1, {{0, 25}})) + selection(1));
+  const Replayed replayed = replayJournal(path);
+  ASSERT_EQ(replayed.outcome, ReplayOutcome::Replayed);
+  EXPECT_FALSE(replayed.damaged);
+  EXPECT_EQ(replayed.changes, 1);
+  ASSERT_EQ(replayed.list.clipCount(), 2);
+  EXPECT_EQ(replayed.list[0].mediaFile(), "/m/n.mov");
+  EXPECT_EQ(replayed.list[1].mediaFile(), "/m/a1.mov");
+  EXPECT_EQ(replayed.selectedRow, 1);
+}
 
 }  // namespace
 }  // namespace marnock

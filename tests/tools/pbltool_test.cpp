@@ -510,6 +510,41 @@ TEST_P(PbltoolFormat, ExportedListImportsBackToTheSameBatchList) {
 INSTANTIATE_TEST_SUITE_P(Every, PbltoolFormat, ::testing::Values("csv", "txt", "ale", "edl", "xml"),
                          [](const auto& info) { return std::string(info.param); });
 
+// The media files beside a list go through an export and an import to the list written.
+class PbltoolMediaFormat : public Pbltool, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PbltoolMediaFormat, ExportedListImportsBackWithItsMediaFiles) {
+  const std::string side = "v002\t/видео/день 1/v002.mov\n";
+  const std::string in = file("two.pbl", kExample);
+  file("two.pbl.media", side);
+  const std::string exported = dir.file(std::string("list.") + GetParam());
+  ASSERT_EQ(run({"export", GetParam(), in, exported}).exit, 0);
+  EXPECT_NE(readBytes(exported).find("v002.mov"), std::string::npos);
+  const Outcome i = run({"import", exported, dir.file("back.pbl")});
+  EXPECT_EQ(i.exit, 0);
+  EXPECT_EQ(i.err, "");
+  EXPECT_EQ(readBytes(dir.file("back.pbl")), kExample);
+  EXPECT_EQ(readBytes(dir.file("back.pbl.media")), side);
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, PbltoolMediaFormat, ::testing::Values("ale", "edl", "xml"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(Pbltool, RewriteKeepsTheMediaFilesBesideTheNewList) {
+  const std::string unsorted = head() + cmnt("b") + cmnt("a") + brec("0", "10", "2", "y") +
+                               brec("10", "20", "1", "x") + tail();
+  const std::string in = file("in.pbl", unsorted);
+  file("in.pbl.media", "y\t/m/y.mov\nx\t/m/x.mov\ngone\t/m/g.mov\n");
+  ASSERT_EQ(run({"rewrite", in, dir.file("sorted.pbl"), "--sort"}).exit, 0);
+  // In the order of the list written; a stale line is not carried on.
+  EXPECT_EQ(readBytes(dir.file("sorted.pbl.media")), "x\t/m/x.mov\ny\t/m/y.mov\n");
+  ASSERT_EQ(run({"rewrite", in, in}).exit, 0);
+  EXPECT_EQ(readBytes(dir.file("in.pbl.media")), "y\t/m/y.mov\nx\t/m/x.mov\n");
+  // A list without them gets none.
+  ASSERT_EQ(run({"rewrite", file("two.pbl", kExample), dir.file("out.pbl")}).exit, 0);
+  EXPECT_FALSE(std::filesystem::exists(testing::fsPath(dir.file("out.pbl.media"))));
+}
+
 TEST_F(Pbltool, ExportWritesPremiereOrderWithTheLastFrameAsOut) {
   EXPECT_EQ(run({"export", "csv", file("two.pbl", kExample), dir.file("out.csv")}).exit, 0);
   EXPECT_EQ(readBytes(dir.file("out.csv")),

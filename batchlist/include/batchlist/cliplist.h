@@ -25,9 +25,10 @@ namespace marnock {
 class ClipRecord {
  public:
   ClipRecord() = default;
-  /// inPoint and outPoint in frames at rate; the duration is outPoint - inPoint.
+  /// inPoint and outPoint in frames at rate; the duration is outPoint - inPoint. mediaFile
+  /// is the video file the clip was logged from (a UTF-8 path; empty for none).
   ClipRecord(std::string reel, std::string name, int32_t inPoint, int32_t outPoint,
-             std::string comment, FrameRate rate = kPal);
+             std::string comment, FrameRate rate = kPal, std::string mediaFile = {});
 
   const std::string& reel() const noexcept { return reel_; }
   const std::string& name() const noexcept { return name_; }
@@ -40,6 +41,10 @@ class ClipRecord {
   const std::string& durationText() const noexcept { return durationText_; }
   /// The rate of the counts and texts.
   FrameRate rate() const noexcept { return rate_; }
+  /// The video file the clip was logged from (UTF-8 path), empty when it has none. The
+  /// batch list cannot hold it; the media file beside the list and the interchange
+  /// formats do.
+  const std::string& mediaFile() const noexcept { return mediaFile_; }
 
   friend bool operator==(const ClipRecord&, const ClipRecord&) = default;
 
@@ -54,6 +59,7 @@ class ClipRecord {
   std::string outText_;
   std::string durationText_;
   FrameRate rate_{};
+  std::string mediaFile_;
 };
 
 inline constexpr int16_t kMaxClips = 32767;

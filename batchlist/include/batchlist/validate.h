@@ -25,6 +25,7 @@ struct EntryInput {
   bool logComment = false;     ///< Check4
   std::string comment;         ///< Text1
   FrameRate rate{};            ///< the rate of the boxes' texts and of the record made
+  std::string mediaFile;       ///< the video the clip is logged from (UTF-8 path; empty: none)
 };
 
 /// Where the focus goes after a refusal.
@@ -55,7 +56,8 @@ class ClipCheckWords {
 /// validateClip: reads the input in the fixed order of checks (IN with offset,
 /// OUT with offset, negative length, under 2 seconds asks, over 1 hour asks),
 /// plays beeps::warning before each message, shows it through prompt and, when
-/// the clip passes, returns the complete record (comment only when logComment).
+/// the clip passes, returns the complete record (comment only when logComment; the
+/// media file as input.mediaFile).
 /// Time code texts are converted with parseTimeCode on slot 0 at input.rate, and the
 /// record is made at that rate; the limits are time codes at the rate (points up to
 /// 25:00:00:00, a short clip under 00:00:02:00, a long one over 01:00:00:00). A text that is not a

@@ -100,7 +100,8 @@ class EditSession final : private DocumentObserver {
   /// input's offset signs are the session's, and its rate the list's (the boxes' texts and
   /// the limits are time codes at it). Refusals beep (beeps::warning) and show their
   /// message; a new clip sets selectedRow to the new last row; a written row or a new clip
-  /// sets modified.
+  /// sets modified. A new clip takes the input's media file; a written row keeps the one
+  /// of the clip loaded (the panel does not show it), whatever the input says.
   CommitResult commitEntry(EntryInput input);
   /// Where the focus goes after Enter ends an entry (a commit, also a refused one) or an
   /// edit ends: the IN box while autoIncrement is on, else the name box.

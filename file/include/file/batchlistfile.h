@@ -67,6 +67,9 @@ struct ReadOptions {
   /// The rate the file's frame counts are read at: the list read is at it, and a count
   /// must be 0 to maxTextFrames(rate) (23,039,999 at 25). The file holds no rate.
   FrameRate rate{};
+  /// Give the clips read their media files from the file beside the list
+  /// (file/mediafiles.h); a missing or damaged one changes nothing.
+  bool mediaFiles = true;
 };
 
 /// Reads a batch list file (path in UTF-8, Windows-1251 content). Lines end at
@@ -139,7 +142,10 @@ struct WriteResult {
 /// when sortOnSave. Replaces the file with replaceFileContents: a temporary in the
 /// same folder, flushed to disk and renamed over the target, so a failure never
 /// leaves a half-written or emptied file; an existing target keeps its permission
-/// bits, and a target without write permission is refused. Throws nothing.
+/// bits, and a target without write permission is refused. Once the list is in place the
+/// clips' media files are written beside it (writeMediaFiles in file/mediafiles.h; the file
+/// removed when no clip has one); a failure there is CannotWrite with the side file's path,
+/// the list written. Throws nothing.
 WriteResult writeBatchList(const std::string& path, ClipList& list, bool sortOnSave);
 
 /// Writes list to path as it stands, in the same way; for a caller that puts the list in
