@@ -9,6 +9,7 @@
 
 #include "app/qtext.h"
 #include "ui/keys.h"
+#include "ui/main/deckcontrol.h"
 #include "ui/main/form1.h"
 #include "ui/main/livetimecode.h"
 #include "ui/main/timecodebox.h"
@@ -59,8 +60,12 @@ int typedCharacter(const QKeyEvent& key) {
 //  2. routeKey takes the key at its first arrival, which is at the control that has the
 //     focus, or at this window when none of its controls has it. A key Qt sends to some
 //     other control is that control's alone.
-//  3. With the live time code input on, F5 and F6 anywhere and Insert in a time code box
-//     take the live time code (liveTimeCodeKey) and go no further.
+//  3. With the deck on, it is the source of the time: F5 and F6 anywhere and Insert in a
+//     time code box take its time code, F7 plays or stops, F8 and F9 step a frame back or
+//     on (with Ctrl a second, with Shift the shuttle a step faster back or on), F4 cues up
+//     to the selected clip's IN (deckKey); they go no further. Otherwise, with the live
+//     time code input on, F5 and F6 anywhere and Insert in a time code box take the live
+//     time code (liveTimeCodeKey) and go no further.
 //  3a. windowShortcut: Ctrl+A, Ctrl+D, Ctrl+Enter, Ctrl+N, Ctrl+O, Ctrl+Q, Ctrl+S, Esc and
 //     the undo keys Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z run their command. Ctrl+D, the undo
 //     keys, and Ctrl+Q once the program is ending, stop there; every other key goes on to
@@ -99,6 +104,7 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
       receiver == focus || (receiver == this && (focus == nullptr || focus->window() != this));
   if (!first) return false;
 
+  if (deckKey(receiver, *key)) return true;
   if (liveTimeCodeKey(receiver, *key)) return true;
   const Shortcut shortcut = windowShortcut(*key);
   if (shortcut == Shortcut::Stop) return true;
@@ -126,6 +132,58 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
 bool Form1::liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key) {
   // With the input off these keys do what they always did.
   if (!liveTimeCode_->on() || key.modifiers() != Qt::NoModifier) return false;
+  switch (key.key()) {
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+    case Qt::Key_Insert:
+      break;
+    default:
+      return false;
+  }
+  if (key.key() == Qt::Key_Insert && qobject_cast<TimeCodeBox*>(receiver) == nullptr) return false;
+  // Read first: the time is that of the key press.
+  // Time code at another rate than the document's is never taken: as with none.
+  return takeTime(receiver, key, liveTimeCode_->timeCodeNow());
+}
+
+bool Form1::deckKey(QWidget* receiver, const QKeyEvent& key) {
+  // With no deck these keys do what they always did.
+  if (!deck_->on()) return false;
+  const Qt::KeyboardModifiers modifiers =
+      key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const bool plain = modifiers == Qt::NoModifier;
+  const bool ctrl = modifiers == Qt::ControlModifier;
+  const bool shift = modifiers == Qt::ShiftModifier;
+  const int code = key.key();
+  if (plain && (code == Qt::Key_F5 || code == Qt::Key_F6 ||
+                (code == Qt::Key_Insert && qobject_cast<TimeCodeBox*>(receiver) != nullptr))) {
+    // Read first: the time is that of the key press.
+    return takeTime(receiver, key, deck_->timeCodeNow());
+  }
+  bool sent = false;
+  if (code == Qt::Key_F7 && plain) {
+    sent = deck_->playOrStop();
+  } else if ((code == Qt::Key_F8 || code == Qt::Key_F9) && (plain || ctrl || shift)) {
+    const int direction = code == Qt::Key_F8 ? -1 : 1;
+    if (shift) {
+      sent = deck_->shuttle(direction);
+    } else {
+      const int32_t frames = ctrl ? static_cast<int32_t>(deck_->rate().timebase()) : 1;
+      sent = deck_->step(direction * frames);
+    }
+  } else if (code == Qt::Key_F4 && plain) {
+    const int16_t row = document_.selectedRow();
+    const ClipList& list = document_.list();
+    if (row >= 0 && row < list.clipCount()) sent = deck_->cueTo(list[row].inPoint());
+  } else {
+    return false;
+  }
+  if (!sent) beeper_.playBeepPattern(beeps::noTimeCode);
+  return true;
+}
+
+bool Form1::takeTime(QWidget* receiver, const QKeyEvent& key,
+                     const std::optional<std::string>& text) {
   TimeCodeBox* target = nullptr;
   switch (key.key()) {
     case Qt::Key_F5:
@@ -134,16 +192,11 @@ bool Form1::liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key) {
     case Qt::Key_F6:
       target = panel_->edbox1[EntryPanel::kOut];
       break;
-    case Qt::Key_Insert:
-      target = qobject_cast<TimeCodeBox*>(receiver);
-      if (target == nullptr) return false;
-      break;
     default:
-      return false;
+      target = qobject_cast<TimeCodeBox*>(receiver);
+      break;
   }
-  // Read first: the time is that of the key press.
-  // Time code at another rate than the document's is never taken: as with none.
-  const std::optional<std::string> text = liveTimeCode_->timeCodeNow();
+  if (target == nullptr) return false;
   if (!text) {
     beeper_.playBeepPattern(beeps::noTimeCode);
     return true;

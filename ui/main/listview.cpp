@@ -398,6 +398,9 @@ void ListView::Private::build() {
   QAction* rate = menu->addAction(QStringLiteral("Частота кадров…"));
   rate->setObjectName(QStringLiteral("rate5"));
   QObject::connect(rate, &QAction::triggered, q, &ListView::rateRequested);
+  QAction* deckItem = menu->addAction(QStringLiteral("Магнитофон…"));
+  deckItem->setObjectName(QStringLiteral("deck5"));
+  QObject::connect(deckItem, &QAction::triggered, q, &ListView::deckRequested);
   QObject::connect(about, &QAction::triggered, q, &ListView::aboutRequested);
   QObject::connect(sort, &QAction::triggered, q, &ListView::sortRequested);
   QObject::connect(edit, &QAction::triggered, q, &ListView::editRequested);

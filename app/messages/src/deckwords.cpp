@@ -106,4 +106,87 @@ std::string stampFailureText(StampOutcome outcome) {
 
 std::string deckConnectedText() { return "Связь с магнитофоном восстановлена."; }
 
+std::string deckFaultShort(DeckFault fault) {
+  switch (fault) {
+    case DeckFault::None:
+      return {};
+    case DeckFault::NoSuchPath:
+      return "нет порта";
+    case DeckFault::NoAccess:
+      return "нет доступа";
+    case DeckFault::Busy:
+      return "порт занят";
+    case DeckFault::NotSerial:
+      return "не порт";
+    case DeckFault::OpenFailed:
+      return "порт закрыт";
+    case DeckFault::Unplugged:
+      return "порт отключён";
+    case DeckFault::IoFailed:
+      return "ошибка порта";
+    case DeckFault::NoAnswer:
+      return "не отвечает";
+    case DeckFault::Garbage:
+      return "помехи";
+    case DeckFault::Nak:
+      return "отказ";
+    case DeckFault::NoTimeCode:
+      return "нет ТС";
+  }
+  return {};
+}
+
+std::string linkStateText(deck::LinkState link) {
+  switch (link) {
+    case deck::LinkState::Stopped:
+      return "Отключён";
+    case deck::LinkState::Opening:
+      return "Порт не открыт";
+    case deck::LinkState::Connecting:
+      return "Ждём ответа магнитофона";
+    case deck::LinkState::Connected:
+      return "На связи";
+  }
+  return {};
+}
+
+std::string deckMotionText(const deck::DeckStatus& status) {
+  std::string text;
+  if (status.tapeOut) {
+    text = "Нет кассеты";
+  } else if (status.recording) {
+    text = "Запись";
+  } else if (status.shuttle) {
+    text = "Челнок";
+  } else if (status.jog) {
+    text = "Покадрово";
+  } else if (status.var) {
+    text = "Переменная скорость";
+  } else if (status.fastForward) {
+    text = "Перемотка вперёд";
+  } else if (status.rewinding) {
+    text = "Перемотка назад";
+  } else if (status.playing) {
+    text = "Воспроизведение";
+  } else if (status.still) {
+    text = "Пауза";
+  } else if (status.stopped) {
+    text = "Стоп";
+  } else if (status.cueUpDone) {
+    text = "Позиционирование завершено";
+  }
+  if (status.local) text += text.empty() ? "Местное управление" : ", местное управление";
+  return text;
+}
+
+std::string deviceTypeText(uint16_t deviceType) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    if (shift == 4) text += ' ';
+    text += kDigits[(deviceType >> shift) & 0xF];
+  }
+  return text;
+}
+
 }  // namespace marnock

@@ -31,6 +31,8 @@ class QLineEdit;
 
 namespace marnock {
 
+class DeckControl;
+class DeckDialog;
 class Form2;
 class ListView;
 class LiveTimeCode;
@@ -159,6 +161,14 @@ class Form1 : public QWidget {
   /// "Время с ленты…": the dialog that turns the input on or off and names its device.
   void showLiveTimeCodeDialog();
 
+  /// The tape deck on its remote line, its display and its keys (off unless "deck" names
+  /// a line).
+  DeckControl& deck() const { return *deck_; }
+  /// "Магнитофон…": the window that connects the deck and shows what it says.
+  void showDeckDialog();
+  /// That window while it is open, else null.
+  DeckDialog* deckWindow() const;
+
   /// "Частота кадров…": the ten rates, the document's selected; a rate taken goes to
   /// changeRate. Esc leaves everything as it was.
   void showRateDialog();
@@ -216,6 +226,12 @@ class Form1 : public QWidget {
   /// With the live time code input on: F5, F6, and Insert in a time code box. True
   /// when the key was one of them (it then goes no further).
   bool liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key);
+  /// With the deck on: F4 to F9 and Insert in a time code box, with the modifiers they
+  /// take. True when the key was one of them (it then goes no further).
+  bool deckKey(QWidget* receiver, const QKeyEvent& key);
+  /// F5, F6 and Insert: the frame read at the key press into the box, or the no-time-code
+  /// beep when there is none.
+  bool takeTime(QWidget* receiver, const QKeyEvent& key, const std::optional<std::string>& text);
   /// Hands the key to the control; what the control leaves goes up its parents.
   void deliverKey(QWidget* receiver, QKeyEvent* key);
   /// Enter in an entry control: the focus moves on, or the panel is committed.
@@ -286,10 +302,12 @@ class Form1 : public QWidget {
   EntryPanel* panel_ = nullptr;
   Toolbar* toolbar_ = nullptr;
   LiveTimeCode* liveTimeCode_ = nullptr;
+  DeckControl* deck_ = nullptr;
 
   // The other windows, loaded on demand and deleted when they close.
   QPointer<Form2> calculator_;
   QPointer<form3> about_;
+  QPointer<DeckDialog> deckDialog_;
 
   // The control a key is being handed to by deliverKey, while it travels up from it.
   QPointer<QWidget> deliveringTo_;

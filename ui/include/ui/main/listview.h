@@ -89,6 +89,7 @@ class ListView : public QFrame {
   void redoRequested();          ///< "Повторить"
   void liveTimeCodeRequested();  ///< "Время с ленты…"
   void rateRequested();          ///< "Частота кадров…"
+  void deckRequested();          ///< "Магнитофон…"
   void exportRequested();        ///< "Экспорт…"
 
  protected:
