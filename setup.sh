@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev qt6-translations-l10n libqt6svg6
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools libqt6svg6
   libpulse-dev libltc-dev pulseaudio pulseaudio-utils
   libmpv-dev libavformat-dev libavcodec-dev libavutil-dev ffmpeg
   libgtest-dev libgmock-dev googletest libbenchmark-dev

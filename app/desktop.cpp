@@ -1,5 +1,6 @@
 #include "app/desktop.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -70,7 +71,10 @@ QtDesktop::QtDesktop(UserPrompt& prompt, QString programPath, HandlerLookup look
 void QtDesktop::openDocument(const std::string& path) {
   const QString file = toQt(path);
   if (isOwnHandler(lookup_(file), QString::fromLatin1(kDesktopEntryId), programPath_)) {
-    prompt_.error("С этим файлом не связана ни одна программа для монтажа.", path);
+    prompt_.error(
+        fromQt(QCoreApplication::translate(
+            "marnock::QtDesktop", "С этим файлом не связана ни одна программа для монтажа.")),
+        path);
     return;
   }
   // Whether a program took the file is not reported: without Premiere

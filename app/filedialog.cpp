@@ -1,5 +1,6 @@
 #include "app/filedialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -79,9 +80,11 @@ std::optional<ChosenFile> QtFileChooser::chooseFile(FileDialogKind kind,
     }
   }
   const QString title =
-      kind == FileDialogKind::Open     ? QStringLiteral("Open - Marnock v" MARNOCK_VERSION)
-      : kind == FileDialogKind::SaveAs ? QStringLiteral("Save As - Marnock v" MARNOCK_VERSION)
-                                       : QStringLiteral("Экспорт - Marnock v" MARNOCK_VERSION);
+      kind == FileDialogKind::Open ? QStringLiteral("Open - Marnock v" MARNOCK_VERSION)
+      : kind == FileDialogKind::SaveAs
+          ? QStringLiteral("Save As - Marnock v" MARNOCK_VERSION)
+          : QCoreApplication::translate("marnock::QtFileChooser", "Экспорт - Marnock v%1")
+                .arg(QLatin1String(MARNOCK_VERSION));
   const auto chosen = run(owner_, kind == FileDialogKind::Open, title, initialLocation, filters);
   if (!chosen) return std::nullopt;
   const int index = chosen->second;

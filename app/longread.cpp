@@ -3,6 +3,7 @@
 #include <messages/failuretexts.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -122,7 +123,7 @@ bool QtLongRead::run(const std::string& path, const std::function<void(ReadProgr
       auto* dialog = new QProgressDialog(owner_.data());
       dialog->setWindowTitle(toQt(path));
       dialog->setLabelText(toQt(readProgressText()));
-      dialog->setCancelButtonText(QStringLiteral("Отмена"));
+      dialog->setCancelButtonText(QCoreApplication::translate("marnock::QtLongRead", "Отмена"));
       dialog->setRange(0, ReadProgress::kWhole);
       dialog->setWindowModality(Qt::ApplicationModal);
       dialog->setMinimumDuration(0);

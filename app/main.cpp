@@ -17,7 +17,7 @@
 #include "app/fonts.h"
 #include "app/qtext.h"
 #include "app/qtprompt.h"
-#include "app/russian.h"
+#include "app/language.h"
 #include "app/settings.h"
 #include "ui/main/form1.h"
 
@@ -46,15 +46,16 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setOrganizationName(QString::fromLatin1(marnock::kSettingsOrganisation));
   QCoreApplication::setApplicationName(QString::fromLatin1(marnock::kSettingsApplication));
 
-  // Qt's own dialogs and buttons in Russian.
-  marnock::installRussianTexts(app);
+  marnock::Settings settings;
+  // Every window is built in the language "lang" names; Qt's own dialogs and buttons speak
+  // it too (Russian unless English is chosen).
+  marnock::installLanguage(app, marnock::storedLanguage(settings));
   marnock::installFontSubstitutes();
 
   const std::unique_ptr<marnock::ToneOutput> tones = marnock::makeSystemToneOutput();
   marnock::Flags flags;
   marnock::TimeCodeState timeCodes;
   const marnock::Beeper beeper(*tones, flags);
-  marnock::Settings settings;
   marnock::QtPrompt prompt;
   MainWindowChooser chooser;
   marnock::QtDesktop desktop(prompt,

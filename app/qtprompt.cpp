@@ -1,7 +1,10 @@
 #include "app/qtprompt.h"
 
+#include <messages/failuretexts.h>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <array>
@@ -18,10 +21,11 @@ struct ButtonText {
   const char* text;
 };
 
-constexpr std::array<ButtonText, 4> kButtons{{{Answer::Yes, QMessageBox::Yes, "Да"},
-                                              {Answer::No, QMessageBox::No, "Нет"},
-                                              {Answer::Cancel, QMessageBox::Cancel, "Отмена"},
-                                              {Answer::Ok, QMessageBox::Ok, "OK"}}};
+constexpr std::array<ButtonText, 4> kButtons{
+    {{Answer::Yes, QMessageBox::Yes, QT_TRANSLATE_NOOP("marnock::QtPrompt", "Да")},
+     {Answer::No, QMessageBox::No, QT_TRANSLATE_NOOP("marnock::QtPrompt", "Нет")},
+     {Answer::Cancel, QMessageBox::Cancel, QT_TRANSLATE_NOOP("marnock::QtPrompt", "Отмена")},
+     {Answer::Ok, QMessageBox::Ok, "OK"}}};
 
 QMessageBox::StandardButtons buttonsOf(PromptButtons buttons) {
   switch (buttons) {
@@ -41,6 +45,11 @@ QMessageBox::StandardButton standardOf(Answer answer) {
   return QMessageBox::Ok;
 }
 
+/// The title the message gives; a refusal's default title ("Ошибка") in the message language.
+std::string titleOf(const PromptMessage& message) {
+  return message.title == "Ошибка" ? errorTitle() : message.title;
+}
+
 }  // namespace
 
 Answer QtPrompt::ask(const PromptMessage& message) {
@@ -49,12 +58,13 @@ Answer QtPrompt::ask(const PromptMessage& message) {
   QWidget* parent = QApplication::activeWindow();
   if (parent == nullptr || !parent->isVisible()) parent = owner_.data();
   QMessageBox box(message.icon == PromptIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
-                  toQt(message.title), toQt(message.text), buttonsOf(message.buttons), parent);
+                  toQt(titleOf(message)), toQt(message.text), buttonsOf(message.buttons), parent);
   box.setWindowModality(Qt::ApplicationModal);
   // The text holds file paths and clip names as the user gave them: never read as markup.
   box.setTextFormat(Qt::PlainText);
   for (const ButtonText& b : kButtons) {
-    if (QAbstractButton* button = box.button(b.button)) button->setText(QString::fromUtf8(b.text));
+    if (QAbstractButton* button = box.button(b.button))
+      button->setText(QCoreApplication::translate("marnock::QtPrompt", b.text));
   }
   const QMessageBox::StandardButton preferred = standardOf(message.defaultButton);
   if (box.button(preferred) != nullptr) box.setDefaultButton(preferred);

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "file/batchlistfile.h"
 #include "interchange/formats.h"
 #include "messages/failuretexts.h"
+#include "messages/language.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -80,11 +82,12 @@ int list(const std::string& path, marnock::FrameRate rate) {
     out += c.comment();
     out += '\n';
   }
-  out += marnock::clipCountCaption(r.list.clipCount());
+  out += marnock::captionText(marnock::clipCountCaption(r.list.clipCount()));
   out += '\n';
   // The caption the program's total-time label shows after opening the file.
-  out += r.status == ReadStatus::NoClips ? std::string(marnock::kEmptiedTotalCaption)
-                                         : marnock::totalTimeCaption(r.list);
+  out += marnock::captionText(r.status == ReadStatus::NoClips
+                                  ? std::string(marnock::kEmptiedTotalCaption)
+                                  : marnock::totalTimeCaption(r.list));
   out += '\n';
   put(stdout, out);
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitOk;
@@ -197,6 +200,9 @@ int importList(const std::string& in, const std::string& out, const std::string&
 }
 
 int run(const std::vector<std::string>& args) {
+  // The words follow MARNOCK_LANG: "en" for English, Russian otherwise.
+  const char* language = std::getenv("MARNOCK_LANG");
+  marnock::setMessageLanguage(marnock::languageFromName(language != nullptr ? language : ""));
   if (args.empty()) return usage("");
   const std::string& command = args[0];
   if (command == "--help" || command == "-h") {

@@ -20,16 +20,15 @@
 
 #include "../file/childprocess.h"
 #include "../file/testfiles.h"
+#include "documentstate.h"
 
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
-
-#include "documentstate.h"
+#endif
 
 using marnock::support::markModified;
 using marnock::support::nameDocument;
-#endif
 
 namespace marnock {
 namespace {

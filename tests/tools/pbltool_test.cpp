@@ -748,5 +748,108 @@ INSTANTIATE_TEST_SUITE_P(
                   "неизвестный ключ --rate"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// ---- MARNOCK_LANG ------------------------------------------------------------------------
+
+/// pbltool run with MARNOCK_LANG set to a language's text (for the runs of one test).
+class PbltoolLanguage : public Pbltool {
+ protected:
+  void speak(const char* language) {
+#ifdef _WIN32
+    _putenv_s("MARNOCK_LANG", language);
+#else
+    setenv("MARNOCK_LANG", language, 1);
+#endif
+  }
+  void TearDown() override {
+#ifdef _WIN32
+    _putenv_s("MARNOCK_LANG", "");
+#else
+    unsetenv("MARNOCK_LANG");
+#endif
+  }
+};
+
+TEST_F(PbltoolLanguage, ListsInEnglish) {
+  speak("en");
+  const Outcome r = run({"list", file("two.pbl", kExample)});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out,
+            "001\tv001\t00:00:10:00\t00:00:20:00\t00:00:10:00\tИнтервью\n"
+            "001\tv002\t00:01:00:00\t00:01:05:12\t00:00:05:12\t\n"
+            "Clips: 2\n"
+            "Total time: 00:00:15:12\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(PbltoolLanguage, HelpInEnglish) {
+  speak("en");
+  const Outcome r = run({"--help"});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out.rfind("Usage:\n  pbltool list FILE", 0), 0u) << r.out;
+  // Not a word of the Russian usage is left.
+  for (const char* russian : {"ФАЙЛ", "ВХОД", "ЧАСТОТА", "через"})
+    EXPECT_EQ(r.out.find(russian), std::string::npos) << russian;
+}
+
+TEST_F(PbltoolLanguage, AnyOtherLanguageTextIsRussian) {
+  for (const char* language : {"ru", "", "fr", "EN"}) {
+    speak(language);
+    const Outcome r = run({"--help"});
+    EXPECT_EQ(r.out.rfind("Использование:\n", 0), 0u) << language;
+  }
+}
+
+struct EnglishError {
+  const char* label;
+  std::vector<std::string> args;  // "FILE" stands for a readable batch list
+  int exit;
+  std::string err;  // "MISSING" stands for the path of a file not there
+};
+
+void PrintTo(const EnglishError& c, std::ostream* os) { *os << c.label; }
+
+class PbltoolEnglishErrors : public PbltoolLanguage,
+                             public ::testing::WithParamInterface<EnglishError> {};
+
+TEST_P(PbltoolEnglishErrors, AreWordedInEnglish) {
+  speak("en");
+  std::vector<std::string> args = GetParam().args;
+  const std::string input = file("two.pbl", kExample);
+  const std::string missing = dir.file("missing.pbl");
+  for (std::string& a : args) {
+    if (a == "FILE") a = input;
+    if (a == "MISSING") a = missing;
+  }
+  const Outcome r = run(args);
+  EXPECT_EQ(r.exit, GetParam().exit);
+  std::string expected = GetParam().err;
+  if (const std::size_t at = expected.find("MISSING"); at != std::string::npos)
+    expected.replace(at, 7, missing);
+  // The first lines: the problem; a wrong use then shows the English usage.
+  EXPECT_EQ(r.err.substr(0, expected.size()), expected) << r.err;
+  if (GetParam().exit == 2) {
+    EXPECT_NE(r.err.find("\nUsage:\n"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(r.err.find("Использование"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, PbltoolEnglishErrors,
+    ::testing::Values(
+        EnglishError{"ListWithoutFile", {"list"}, 2, "pbltool: list wants one file\n"},
+        EnglishError{"UnknownCommand", {"show", "FILE"}, 2, "pbltool: unknown command show\n"},
+        EnglishError{
+            "UnknownOption", {"list", "--all", "FILE"}, 2, "pbltool: unknown option --all\n"},
+        EnglishError{"UnknownRate",
+                     {"list", "FILE", "--rate", "26"},
+                     2,
+                     "pbltool: unknown frame rate 26 (known: 23.976, 24, 25, 29.97, 29.97df, 30, "
+                     "50, 59.94, 59.94df, 60)\n"},
+        EnglishError{"MissingFile",
+                     {"list", "MISSING"},
+                     1,
+                     "Could not read the file MISSING\nFile not found.\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace marnock

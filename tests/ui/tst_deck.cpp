@@ -145,8 +145,12 @@ class TestDeck : public Form1TestCase {
   void menuItemComesAfterTheLaterItems() {
     startWindow();
     const QList<QAction*> items = form().grid()->contextMenu()->actions();
-    QCOMPARE(items.last()->objectName(), QString("deck5"));
-    QCOMPARE(items.last()->text(), QString("Магнитофон…"));
+    // After the frame rate, with only the language's choice below it.
+    const QAction* item = items.at(items.size() - 2);
+    QCOMPARE(item->objectName(), QString("deck5"));
+    QCOMPARE(item->text(), QString("Магнитофон…"));
+    QCOMPARE(items.at(items.size() - 3)->objectName(), QString("rate5"));
+    QCOMPARE(items.last()->objectName(), QString("lang5"));
   }
 
   void playTakeInAndOutStopAndLogTheClip() {

@@ -262,9 +262,13 @@ class TestForm1Rate : public Form1TestCase {
     QMenu* menu = form().grid()->contextMenu();
     const QList<QAction*> actions = menu->actions();
     QVERIFY(!actions.isEmpty());
-    QCOMPARE(actions.last()->objectName(), QString("rate5"));
-    QCOMPARE(actions.last()->text(), QString("Частота кадров…"));
-    QCOMPARE(actions.at(actions.size() - 2)->objectName(), QString("ltc5"));
+    // Below the later items, with only the deck and the language's choice after it.
+    QCOMPARE(actions.last()->objectName(), QString("lang5"));
+    QCOMPARE(actions.at(actions.size() - 2)->objectName(), QString("deck5"));
+    const QAction* rate = actions.at(actions.size() - 3);
+    QCOMPARE(rate->objectName(), QString("rate5"));
+    QCOMPARE(rate->text(), QString("Частота кадров…"));
+    QCOMPARE(actions.at(actions.size() - 4)->objectName(), QString("ltc5"));
   }
 
   void dialogEscLeavesTheRate() {
@@ -284,12 +288,15 @@ class TestForm1Rate : public Form1TestCase {
       QTest::keyClick(list, Qt::Key_Down);
       QTest::keyClick(list, Qt::Key_Escape);
     });
-    // Opened from the grid's menu by keyboard: the menu up, Up to its last item, Enter.
+    // Opened from the grid's menu by keyboard: the menu up, Up past the language's choice and
+    // the deck to the item above them, Enter.
     QWidget* surface = form().grid()->surface();
     QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(20, 8));
     Form1Fixture::settle();
     QMenu* menu = form().grid()->contextMenu();
     QVERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Up);
+    QTest::keyClick(menu, Qt::Key_Up);
     QTest::keyClick(menu, Qt::Key_Up);
     QCOMPARE(menu->activeAction()->objectName(), QString("rate5"));
     QTest::keyClick(menu, Qt::Key_Return);
@@ -301,8 +308,9 @@ class TestForm1Rate : public Form1TestCase {
     QVERIFY(!form().document().modified());
   }
 
-  /// Opens "Частота кадров…" from the grid's menu by keyboard (the menu up, Up to its
-  /// last item, Enter), moves down steps rows in the dialog and presses key there.
+  /// Opens "Частота кадров…" from the grid's menu by keyboard (the menu up, Up twice past
+  /// the language's choice, Enter), moves down steps rows in the dialog and presses key
+  /// there.
   /// Returns the rate selected when the dialog came up.
   QString chooseRate(int steps, Qt::Key key) {
     QString selected;
@@ -314,6 +322,8 @@ class TestForm1Rate : public Form1TestCase {
     QTest::mouseClick(form().grid()->surface(), Qt::RightButton, {}, QPoint(20, 8));
     Form1Fixture::settle();
     QMenu* menu = form().grid()->contextMenu();
+    QTest::keyClick(menu, Qt::Key_Up);
+    QTest::keyClick(menu, Qt::Key_Up);
     QTest::keyClick(menu, Qt::Key_Up);
     QTest::keyClick(menu, Qt::Key_Return);
     Form1Fixture::settle();
@@ -356,6 +366,8 @@ class TestForm1Rate : public Form1TestCase {
     });
     QTest::mouseClick(form().grid()->surface(), Qt::RightButton, {}, QPoint(20, 8));
     Form1Fixture::settle();
+    QTest::keyClick(form().grid()->contextMenu(), Qt::Key_Up);
+    QTest::keyClick(form().grid()->contextMenu(), Qt::Key_Up);
     QTest::keyClick(form().grid()->contextMenu(), Qt::Key_Up);
     QTest::keyClick(form().grid()->contextMenu(), Qt::Key_Return);
     Form1Fixture::settle();

@@ -275,7 +275,8 @@ void TestListView::menuItems() {
   // The menu's own items in their order and places; the later ones below a separator.
   QCOMPARE(captions,
            QStringList({"О программе", "-", "Сортировать", "Редактировать", "-", "Удалить", "-",
-                        "Отменить", "Повторить", "Экспорт…", "Время с ленты…", "Частота кадров…"}));
+                        "Отменить", "Повторить", "Экспорт…", "Время с ленты…", "Частота кадров…",
+                        "Магнитофон…", "Язык / Language"}));
 }
 
 void TestListView::menuItemRequests_data() {
@@ -295,6 +296,8 @@ void TestListView::menuItemRequests_data() {
                           << "exportRequested";
   QTest::newRow("rate") << "Частота кадров…"
                         << "rateRequested";
+  QTest::newRow("deck") << "Магнитофон…"
+                        << "deckRequested";
 }
 
 void TestListView::menuItemRequests() {

@@ -30,14 +30,18 @@ struct Line {
 
 // The lines of the box, top to bottom. The credits speak of the project itself.
 constexpr Line kLines[] = {
-    {"Label1", 4, 10, 376, "Программа Marnock V " MARNOCK_VERSION},
-    {"Label2", 4, 38, 374, "предназначена для быстрого набивания"},
-    {"Label3", 5, 63, 374, "Time Code точек для последующего"},
-    {"Label4", 4, 87, 374, "использования в Adobe Premiere 5-6"},
-    {"Label5", 4, 114, 374, "Разработка: проект Marnock"},
-    {"Label6", 4, 217, 374, "Звук, графика и код — участники проекта"},
-    {"Label7", 5, 249, 374, "2026 · проект Marnock"},
-    {"Label8", 6, 274, 374, "Отзывы и вопросы — в трекер проекта"},
+    {"Label1", 4, 10, 376, QT_TRANSLATE_NOOP("marnock::form3", "Программа Marnock V %1")},
+    {"Label2", 4, 38, 374,
+     QT_TRANSLATE_NOOP("marnock::form3", "предназначена для быстрого набивания")},
+    {"Label3", 5, 63, 374, QT_TRANSLATE_NOOP("marnock::form3", "Time Code точек для последующего")},
+    {"Label4", 4, 87, 374,
+     QT_TRANSLATE_NOOP("marnock::form3", "использования в Adobe Premiere 5-6")},
+    {"Label5", 4, 114, 374, QT_TRANSLATE_NOOP("marnock::form3", "Разработка: проект Marnock")},
+    {"Label6", 4, 217, 374,
+     QT_TRANSLATE_NOOP("marnock::form3", "Звук, графика и код — участники проекта")},
+    {"Label7", 5, 249, 374, QT_TRANSLATE_NOOP("marnock::form3", "2026 · проект Marnock")},
+    {"Label8", 6, 274, 374,
+     QT_TRANSLATE_NOOP("marnock::form3", "Отзывы и вопросы — в трекер проекта")},
 };
 
 QLabel* addPicture(QWidget* box, const char* name, QRect place, const QString& path) {
@@ -74,7 +78,8 @@ form3::form3(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHi
 
   const QFont font = msSansSerif(12, true);
   for (const Line& line : kLines) {
-    auto* label = new QLabel(QString::fromUtf8(line.text), this);
+    auto* label = new QLabel(
+        tr(line.text).replace(QLatin1String("%1"), QLatin1String(MARNOCK_VERSION)), this);
     label->setObjectName(QString::fromLatin1(line.name));
     label->setGeometry(line.x, line.y, line.width, 22);
     label->setAlignment(Qt::AlignCenter);
@@ -83,6 +88,10 @@ form3::form3(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHi
     // Clicks on the lines are clicks on the box.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
+  // How to change the language, where the pointer rests on the box.
+  setToolTip(
+      tr("Язык / Language: пункт меню списка (правая кнопка мыши); язык сменится при "
+         "следующем запуске программы."));
   addPicture(this, "Image1", QRect(100, 137, 60, 75), QStringLiteral(":/about/image1.svg"));
   addPicture(this, "Image2", QRect(231, 137, 60, 74), QStringLiteral(":/about/image2.svg"));
 }

@@ -13,6 +13,7 @@
 #include "app/fonts.h"
 #include "app/qtext.h"
 #include "app/windowshape.h"
+#include "messages/failuretexts.h"
 #include "ui/colours.h"
 #include "ui/keys.h"
 #include "ui/main/picturebutton.h"
@@ -94,7 +95,7 @@ Form2::Form2(TimeCodeState& timeCodes, const Beeper& beeper, UserPrompt& prompt,
   for (size_t i = 0; i < mainBoxes.size(); ++i) mainBoxes_[i] = mainBoxes[i];
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("Калькулятор ТС"));
+  setWindowTitle(tr("Калькулятор ТС"));
   setWindowIcon(calculatorIcon());
   setCursor(marnockCursor(MarnockPointer::Calculator));
   setFixedSize(kWidth, kHeight);
@@ -107,7 +108,7 @@ Form2::Form2(TimeCodeState& timeCodes, const Beeper& beeper, UserPrompt& prompt,
   applyWindowShape(*this, roundRectRegion(2, 2, 283, 195, 50, 50));
 
   Label2 = addLabel(this, "Label2", QRect(4, 10, 278, 23), msSansSerif(12, true));
-  Label2->setText(QStringLiteral("Калькулятор ТС"));
+  Label2->setText(tr("Калькулятор ТС"));
   QPalette white = Label2->palette();
   white.setColor(QPalette::WindowText, Qt::white);
   Label2->setPalette(white);
@@ -124,12 +125,12 @@ Form2::Form2(TimeCodeState& timeCodes, const Beeper& beeper, UserPrompt& prompt,
   }
 
   Label3 = addSignButton(this, "Label3", QRect(128, 32, 25, 25), QStringLiteral("+"),
-                         QStringLiteral("Прибавить \"+\""));
+                         tr("Прибавить \"+\""));
   Label4 = addSignButton(this, "Label4", QRect(128, 64, 25, 25), QStringLiteral("-"),
-                         QStringLiteral("Вычесть \"-\""));
+                         tr("Вычесть \"-\""));
 
   Label1 = addLabel(this, "Label1", QRect(60, 96, 171, 31), msSansSerif(18, true));
-  Label1->setToolTip(QStringLiteral("Результат"));
+  Label1->setToolTip(tr("Результат"));
   Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
   Label1->setAutoFillBackground(true);
   QPalette result = Label1->palette();
@@ -137,10 +138,9 @@ Form2::Form2(TimeCodeState& timeCodes, const Beeper& beeper, UserPrompt& prompt,
   result.setColor(QPalette::Window, kTeal);
   Label1->setPalette(result);
 
-  mini3 =
-      addPictureButton(this, "mini3", 56, QStringLiteral("Свернуть калькулятор \"Ctrl + Enter\""));
-  exit3 = addPictureButton(this, "exit3", 120, QStringLiteral("Выход из калькулятора \"Ctrl+Q\""));
-  send3 = addPictureButton(this, "send3", 184, QStringLiteral("Переброс результата в ..."));
+  mini3 = addPictureButton(this, "mini3", 56, tr("Свернуть калькулятор \"Ctrl + Enter\""));
+  exit3 = addPictureButton(this, "exit3", 120, tr("Выход из калькулятора \"Ctrl+Q\""));
+  send3 = addPictureButton(this, "send3", 184, tr("Переброс результата в ..."));
   connect(mini3, &PictureButton::pointerMoved, this, [this] {
     clear1();
     mini3->setPicture(QStringLiteral("mini2"));
@@ -191,14 +191,14 @@ void Form2::buildSendMenu() {
     action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this, [this, target] { sendResult(target); });
   };
-  item("send11", QStringLiteral("В первое число калькулятора"), SendTarget::FirstNumber);
-  item("send12", QStringLiteral("Во второе число калькулятора"), SendTarget::SecondNumber);
+  item("send11", tr("В первое число калькулятора"), SendTarget::FirstNumber);
+  item("send12", tr("Во второе число калькулятора"), SendTarget::SecondNumber);
   menucalck_->addSeparator()->setObjectName(QStringLiteral("ddd6"));
-  item("send13", QStringLiteral("В точку IN редактора"), SendTarget::In);
-  item("send14", QStringLiteral("В точку OUT редактора"), SendTarget::Out);
-  item("send15", QStringLiteral("В точку IN \"+\" редактора"), SendTarget::InPlus);
-  item("send16", QStringLiteral("В точку OUT \"+\" редактора"), SendTarget::OutPlus);
-  item("send17", QStringLiteral("В точку DUR редактора"), SendTarget::Dur);
+  item("send13", tr("В точку IN редактора"), SendTarget::In);
+  item("send14", tr("В точку OUT редактора"), SendTarget::Out);
+  item("send15", tr("В точку IN \"+\" редактора"), SendTarget::InPlus);
+  item("send16", tr("В точку OUT \"+\" редактора"), SendTarget::OutPlus);
+  item("send17", tr("В точку DUR редактора"), SendTarget::Dur);
 }
 
 TimeCodeBox* Form2::edbox1(int index) const {
@@ -253,7 +253,7 @@ void Form2::subtract() {
     return;
   }
   beeper_.playBeepPattern(beeps::closing);
-  prompt_.error("Первое число меньше второго", "Ошибка");
+  prompt_.error(fromQt(tr("Первое число меньше второго")), errorTitle());
   // The message box stands over the main window, which the platform activates
   // when the box goes; the user carries on in this window's first number.
   activateWindow();

@@ -33,9 +33,9 @@ constexpr double kTwoLinePoints = 6.0;
 constexpr std::array<double, 7> kShuttleSpeeds{0, 1, 2, 4, 8, 16, 32};
 constexpr int kTopShuttle = static_cast<int>(kShuttleSpeeds.size()) - 1;
 
-const char* const kNoTimeCode = "нет ТС";
-const char* const kDeckWord = "магнитофон";
-const char* const kWaiting = "связь…";
+const char* const kNoTimeCode = QT_TRANSLATE_NOOP("marnock::DeckControl", "нет ТС");
+const char* const kDeckWord = QT_TRANSLATE_NOOP("marnock::DeckControl", "магнитофон");
+const char* const kWaiting = QT_TRANSLATE_NOOP("marnock::DeckControl", "связь…");
 
 struct SenseName {
   TimeSense sense;
@@ -169,10 +169,9 @@ QString DeckControl::caption() const {
       return toQt(*text);
   }
   const deck::DeckState now = link_->state();
-  if (now.link == LinkState::Connected && now.fault == DeckFault::None)
-    return QString::fromUtf8(kNoTimeCode);
-  const std::string why = now.fault != DeckFault::None ? deckFaultShort(now.fault) : kWaiting;
-  return QString::fromUtf8(kDeckWord) + u'\n' + toQt(why);
+  if (now.link == LinkState::Connected && now.fault == DeckFault::None) return tr(kNoTimeCode);
+  const QString why = now.fault != DeckFault::None ? toQt(deckFaultShort(now.fault)) : tr(kWaiting);
+  return tr(kDeckWord) + u'\n' + why;
 }
 
 void DeckControl::refresh() {
@@ -215,9 +214,8 @@ void DeckControl::refresh() {
     display->setFont(msSansSerif(twoLines ? kTwoLinePoints : kDisplayPoints, true));
   }
   if (display->text() != text) display->setText(text);
-  const QString tip = message_.isEmpty()
-                          ? QStringLiteral("Магнитофон: %1").arg(toQt(path_))
-                          : QStringLiteral("Магнитофон: %1\n%2").arg(toQt(path_), message_);
+  const QString tip = message_.isEmpty() ? tr("Магнитофон: %1").arg(toQt(path_))
+                                         : tr("Магнитофон: %1\n%2").arg(toQt(path_), message_);
   if (display->toolTip() != tip) display->setToolTip(tip);
   if (told || moved) emit changed();
 }

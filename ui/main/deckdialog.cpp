@@ -35,11 +35,11 @@ struct SenseItem {
   const char* text;
 };
 constexpr std::array<SenseItem, 5> kSenses{{
-    {TimeSense::LtcOrVitc, "LTC или VITC"},
+    {TimeSense::LtcOrVitc, QT_TRANSLATE_NOOP("marnock::DeckDialog", "LTC или VITC")},
     {TimeSense::Ltc, "LTC"},
     {TimeSense::Vitc, "VITC"},
-    {TimeSense::Timer1, "Таймер 1"},
-    {TimeSense::Timer2, "Таймер 2"},
+    {TimeSense::Timer1, QT_TRANSLATE_NOOP("marnock::DeckDialog", "Таймер 1")},
+    {TimeSense::Timer2, QT_TRANSLATE_NOOP("marnock::DeckDialog", "Таймер 2")},
 }};
 
 QPalette fieldColours(QPalette colours) {
@@ -126,7 +126,7 @@ DeckDialog::DeckDialog(DeckControl& control, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint), control_(control) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("deckDialog"));
-  setWindowTitle(QStringLiteral("Магнитофон"));
+  setWindowTitle(tr("Магнитофон"));
   setFixedSize(kWidth, kHeight);
   setAutoFillBackground(true);
   QPalette colours = palette();
@@ -140,7 +140,7 @@ DeckDialog::DeckDialog(DeckControl& control, QWidget* owner)
   white.setColor(QPalette::WindowText, Qt::white);
   caption->setPalette(white);
 
-  addLabel(this, "Label3", QRect(20, 44, 70, 24), 9.75, QStringLiteral("Порт:"));
+  addLabel(this, "Label3", QRect(20, 44, 70, 24), 9.75, tr("Порт:"));
   port_ = new QComboBox(this);
   port_->setObjectName(QStringLiteral("deckPort"));
   port_->setEditable(true);
@@ -149,36 +149,35 @@ DeckDialog::DeckDialog(DeckControl& control, QWidget* owner)
   port_->setFont(msSansSerif(9.75, true));
   port_->setPalette(fieldColours(port_->palette()));
   port_->lineEdit()->setPalette(fieldColours(port_->lineEdit()->palette()));
-  port_->setToolTip(QStringLiteral("Последовательный порт магнитофона: /dev/ttyUSB0, COM3"));
+  port_->setToolTip(tr("Последовательный порт магнитофона: /dev/ttyUSB0, COM3"));
   port_->addItems(serialLinesFound());
   const QString current = toQt(control_.on() ? control_.path() : std::string());
   if (!current.isEmpty() && port_->findText(current) < 0) port_->insertItem(0, current);
   port_->setCurrentText(current.isEmpty() && port_->count() > 0 ? port_->itemText(0) : current);
 
-  addLabel(this, "Label4", QRect(20, 74, 70, 24), 9.75, QStringLiteral("Время:"));
+  addLabel(this, "Label4", QRect(20, 74, 70, 24), 9.75, tr("Время:"));
   time_ = new QComboBox(this);
   time_->setObjectName(QStringLiteral("deckTime"));
   time_->setGeometry(92, 74, 218, 24);
   time_->setFont(msSansSerif(9.75, true));
   time_->setPalette(fieldColours(time_->palette()));
-  time_->setToolTip(QStringLiteral("Какое время читать с магнитофона"));
-  for (const SenseItem& item : kSenses)
-    time_->addItem(QString::fromUtf8(item.text), static_cast<int>(item.sense));
+  time_->setToolTip(tr("Какое время читать с магнитофона"));
+  for (const SenseItem& item : kSenses) time_->addItem(tr(item.text), static_cast<int>(item.sense));
   time_->setCurrentIndex(time_->findData(static_cast<int>(control_.timeSense())));
 
-  connect_ = addButton(this, "deckConnect", QRect(20, 106, 140, 26), QStringLiteral("Подключить"),
-                       QStringLiteral("Подключиться к магнитофону \"Enter\""));
-  disconnect_ = addButton(this, "deckDisconnect", QRect(170, 106, 140, 26),
-                          QStringLiteral("Отключить"), QStringLiteral("Отключить магнитофон"));
+  connect_ = addButton(this, "deckConnect", QRect(20, 106, 140, 26), tr("Подключить"),
+                       tr("Подключиться к магнитофону \"Enter\""));
+  disconnect_ = addButton(this, "deckDisconnect", QRect(170, 106, 140, 26), tr("Отключить"),
+                          tr("Отключить магнитофон"));
 
-  addLabel(this, "Label5", QRect(20, 140, 70, 20), 9.75, QStringLiteral("Тип:"));
+  addLabel(this, "Label5", QRect(20, 140, 70, 20), 9.75, tr("Тип:"));
   type_ = addField(this, "deckType", QRect(92, 140, 218, 20), 9.75);
-  addLabel(this, "Label6", QRect(20, 164, 70, 20), 9.75, QStringLiteral("Состояние:"));
+  addLabel(this, "Label6", QRect(20, 164, 70, 20), 9.75, tr("Состояние:"));
   state_ = addField(this, "deckState", QRect(92, 164, 218, 20), 8.25);
   timeCode_ = addField(this, "deckTimeCode", QRect(80, 190, 171, 31), 18);
   timeCode_->setAlignment(Qt::AlignCenter);
   timeCode_->setFrameStyle(QFrame::Box | QFrame::Plain);
-  timeCode_->setToolTip(QStringLiteral("Тайм-код магнитофона"));
+  timeCode_->setToolTip(tr("Тайм-код магнитофона"));
   message_ = addLabel(this, "deckMessage", QRect(16, 224, kWidth - 32, 32), 8.25);
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);
@@ -204,7 +203,7 @@ DeckDialog::DeckDialog(DeckControl& control, QWidget* owner)
 void DeckDialog::connectNow() {
   const QString path = port_->currentText().trimmed();
   if (path.isEmpty()) {
-    message_->setText(QStringLiteral("Укажите порт магнитофона."));
+    message_->setText(tr("Укажите порт магнитофона."));
     port_->setFocus(Qt::OtherFocusReason);
     return;
   }

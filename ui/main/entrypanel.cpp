@@ -11,6 +11,7 @@
 
 #include "app/fonts.h"
 #include "app/qtext.h"
+#include "messages/failuretexts.h"
 #include "ui/colours.h"
 #include "ui/main/pictures.h"
 #include "ui/main/timecodebox.h"
@@ -97,8 +98,10 @@ void SignLabel::mousePressEvent(QMouseEvent* event) {
 EntryPanel::EntryPanel(QWidget* window, TimeCodeState& timeCodes, const Beeper& beeper,
                        UserPrompt& prompt)
     : QObject(window), timeCodes_(timeCodes), beeper_(beeper), prompt_(prompt) {
-  reel1 = makeTextBox(window, "reel1", 16, 376, 81, 25, "Название кассеты");
-  name1 = makeTextBox(window, "name1", 104, 376, 81, 25, "Имя клипа");
+  reel1 = makeTextBox(window, "reel1", 16, 376, 81, 25,
+                      QT_TRANSLATE_NOOP("marnock::EntryPanel", "Название кассеты"));
+  name1 = makeTextBox(window, "name1", 104, 376, 81, 25,
+                      QT_TRANSLATE_NOOP("marnock::EntryPanel", "Имя клипа"));
   reel1->setText(QStringLiteral("001"));
   name1->setText(QStringLiteral("v001"));
 
@@ -107,31 +110,39 @@ EntryPanel::EntryPanel(QWidget* window, TimeCodeState& timeCodes, const Beeper& 
     const char* tooltip;
     bool enabled;
   };
-  const BoxPlace boxes[] = {{kIn, 200, 376, "Точка IN", true},
-                            {kOut, 312, 376, "Точка OUT", true},
-                            {kInPlus, 200, 432, "Точка IN+", false},
-                            {kOutPlus, 312, 432, "Точка OUT+", false},
-                            {kDuration, 424, 376, "DURATION", false}};
+  const BoxPlace boxes[] = {
+      {kIn, 200, 376, QT_TRANSLATE_NOOP("marnock::EntryPanel", "Точка IN"), true},
+      {kOut, 312, 376, QT_TRANSLATE_NOOP("marnock::EntryPanel", "Точка OUT"), true},
+      {kInPlus, 200, 432, QT_TRANSLATE_NOOP("marnock::EntryPanel", "Точка IN+"), false},
+      {kOutPlus, 312, 432, QT_TRANSLATE_NOOP("marnock::EntryPanel", "Точка OUT+"), false},
+      {kDuration, 424, 376, "DURATION", false}};
   const char* boxNames[] = {"edbox1_0", "edbox1_1", "edbox1_2", "edbox1_3", "edbox1_4"};
   for (const BoxPlace& place : boxes) {
     auto* box = new TimeCodeBox(place.index, timeCodes_, beeper_, window);
     box->setObjectName(QString::fromLatin1(boxNames[place.index]));
     box->setGeometry(place.x, place.y, 105, 28);
-    box->setToolTip(QString::fromUtf8(place.tooltip));
+    box->setToolTip(tr(place.tooltip));
     box->setEnabled(place.enabled);
     edbox1[static_cast<size_t>(place.index)] = box;
   }
 
-  Check3 = makeCheckBox(window, "Check3", "", 200, 408, 17, 17, "Вкл/Выкл \"+\" - \"-\" IN");
-  Label2 = makeSignLabel(window, "Label2", "IN:-", 224, 408, 56, 22, "\"+\" или \"-\" точки IN");
-  Check2 = makeCheckBox(window, "Check2", "", 312, 408, 17, 17, "Вкл/Выкл \"+\" - \"-\" OUT");
-  Label3 = makeSignLabel(window, "Label3", "OUT:-", 336, 408, 67, 19, "\"+\" или \"-\" точки OUT");
-  Check1 = makeCheckBox(window, "Check1", "", 424, 408, 17, 17, "Вкл/Выкл IN + DUR");
-  Check4 = makeCheckBox(window, "Check4", "Log Comment", 16, 440, 89, 17, "Вкл/Выкл Коментарий");
+  Check3 = makeCheckBox(window, "Check3", "", 200, 408, 17, 17,
+                        QT_TRANSLATE_NOOP("marnock::EntryPanel", "Вкл/Выкл \"+\" - \"-\" IN"));
+  Label2 = makeSignLabel(window, "Label2", "IN:-", 224, 408, 56, 22,
+                         QT_TRANSLATE_NOOP("marnock::EntryPanel", "\"+\" или \"-\" точки IN"));
+  Check2 = makeCheckBox(window, "Check2", "", 312, 408, 17, 17,
+                        QT_TRANSLATE_NOOP("marnock::EntryPanel", "Вкл/Выкл \"+\" - \"-\" OUT"));
+  Label3 = makeSignLabel(window, "Label3", "OUT:-", 336, 408, 67, 19,
+                         QT_TRANSLATE_NOOP("marnock::EntryPanel", "\"+\" или \"-\" точки OUT"));
+  Check1 = makeCheckBox(window, "Check1", "", 424, 408, 17, 17,
+                        QT_TRANSLATE_NOOP("marnock::EntryPanel", "Вкл/Выкл IN + DUR"));
+  Check4 = makeCheckBox(window, "Check4", "Log Comment", 16, 440, 89, 17,
+                        QT_TRANSLATE_NOOP("marnock::EntryPanel", "Вкл/Выкл Коментарий"));
 
-  Text1 = makeTextBox(window, "Text1", 16, 472, 521, 19, "Коментарий");
+  Text1 = makeTextBox(window, "Text1", 16, 472, 521, 19,
+                      QT_TRANSLATE_NOOP("marnock::EntryPanel", "Коментарий"));
   Text1->setFont(window->font());
-  Text1->setPlaceholderText(QString::fromUtf8(kCommentPlaceholder));
+  Text1->setPlaceholderText(tr(kCommentPlaceholder));
   Text1->setEnabled(false);
 
   // Each switch follows its check box, also when code sets the box.
@@ -163,7 +174,7 @@ QLineEdit* EntryPanel::makeTextBox(QWidget* window, const char* name, int x, int
   // box would take the file's path, or any dragged text, as typing.
   box->setAcceptDrops(false);
   box->setGeometry(x, y, w, h);
-  box->setToolTip(QString::fromUtf8(tooltip));
+  box->setToolTip(EntryPanel::tr(tooltip));
   box->setFont(msSansSerif(12, true));
   QPalette colours = box->palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -183,7 +194,7 @@ QCheckBox* EntryPanel::makeCheckBox(QWidget* window, const char* name, const cha
   auto* box = new QCheckBox(QString::fromUtf8(caption), window);
   box->setObjectName(QString::fromLatin1(name));
   box->setGeometry(x, y, w, h);
-  box->setToolTip(QString::fromUtf8(tooltip));
+  box->setToolTip(EntryPanel::tr(tooltip));
   box->setAutoFillBackground(true);
   QPalette colours = box->palette();
   // Buttons fill with the Button role, not Window.
@@ -200,7 +211,7 @@ SignLabel* EntryPanel::makeSignLabel(QWidget* window, const char* name, const ch
   auto* label = new SignLabel(QString::fromLatin1(caption), window);
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(x, y, w, h);
-  label->setToolTip(QString::fromUtf8(tooltip));
+  label->setToolTip(EntryPanel::tr(tooltip));
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   label->setFont(msSansSerif(13.5, true));
   QPalette colours = label->palette();
@@ -327,7 +338,9 @@ void EntryPanel::checkNotEmpty(QLineEdit* box) {
   if (!box->text().isEmpty() || box->hasFocus() || !box->isVisible()) return;
   reclaiming_ = true;
   beeper_.playBeepPattern(beeps::warning);
-  prompt_.error(box == reel1 ? "Название кассеты отсутствует" : "Имя клипа отсутствует");
+  prompt_.error(
+      fromQt(box == reel1 ? tr("Название кассеты отсутствует") : tr("Имя клипа отсутствует")),
+      errorTitle());
   box->setFocus(Qt::OtherFocusReason);
   reclaiming_ = false;
 }

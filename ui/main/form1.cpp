@@ -1,6 +1,7 @@
 #include "ui/main/form1.h"
 
 #include <messages/failuretexts.h>
+#include <messages/language.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,7 +87,7 @@ class Form1::DocumentWatcher final : public DocumentView, public DocumentObserve
   void listChanged(const ListChanged&) override {
     // A list read, imported or changed in rate may bring another rate.
     form_.followRate();
-    form_.Label5->setText(toQt(form_.document_.totalTimeCaption()));
+    form_.Label5->setText(toQt(captionText(form_.document_.totalTimeCaption())));
     // The live time code counts at the document's rate.
     form_.liveTimeCode_->setRate(form_.document_.list().rate());
     form_.deck_->setRate(form_.document_.list().rate());
@@ -185,8 +186,8 @@ void Form1::buildChrome() {
                      msSansSerif(9.75, true), Qt::white);
   Label4 =
       makeLabel(this, "Label4", QString(), 368, 500, 158, 24, msSansSerif(12, true), Qt::white);
-  Label5 = makeLabel(this, "Label5", toQt(document_.totalTimeCaption()), 304, 528, 228, 21,
-                     msSansSerif(12, true), Qt::white);
+  Label5 = makeLabel(this, "Label5", toQt(captionText(document_.totalTimeCaption())), 304, 528, 228,
+                     21, msSansSerif(12, true), Qt::white);
   Label6 = makeLabel(this, "Label6", QString(), 55, 11, 444, 15, font(),
                      palette().color(QPalette::WindowText));
   Label6->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -230,6 +231,7 @@ void Form1::buildGrid() {
   connect(Pic1, &ListView::liveTimeCodeRequested, this, &Form1::showLiveTimeCodeDialog);
   connect(Pic1, &ListView::rateRequested, this, &Form1::showRateDialog);
   connect(Pic1, &ListView::deckRequested, this, &Form1::showDeckDialog);
+  connect(Pic1, &ListView::languageRequested, this, &Form1::chooseLanguage);
 }
 
 void Form1::connectPanel() {
@@ -257,6 +259,7 @@ void Form1::startUp(const std::optional<QString>& commandLineList, const QString
   Pic1->setColumnWidths(settings_.columnWidths());
   settings_.setProgramPath(programPath);
   liveTimeCode_->applySettings();
+  Pic1->setLanguageChoice(toQt(languageName(languageFromName(settings_.text(settingkeys::lang)))));
   // The list the window starts with is at the rate last chosen, as New makes one.
   if (const FrameRate rate = settings_.rate(); rate != document_.list().rate())
     document_.apply(Change::listReplaced(ClipList(rate)).withModified(false));
@@ -333,8 +336,8 @@ void Form1::showJournalState() {
   // Not in the middle of the command that met it: its own questions come first.
   QTimer::singleShot(0, this, [this, text] {
     if (ending_) return;
-    prompt_.ask(
-        PromptMessage{"Восстановление", text, PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
+    prompt_.ask(PromptMessage{fromQt(tr("Восстановление")), text, PromptIcon::Warning,
+                              PromptButtons::Ok, Answer::Ok});
   });
 }
 
@@ -346,12 +349,14 @@ bool Form1::recoverJournal(std::optional<LeftoverJournal>& leftover) {
     // Nothing in it could be read: nothing to offer, and nothing deleted; the user hears of
     // it once, and where it went.
     const bool setAside = leftover->setAside();
-    prompt_.ask(PromptMessage{"Восстановление", unreadableJournalText(leftover->path(), setAside),
+    prompt_.ask(PromptMessage{fromQt(tr("Восстановление")),
+                              unreadableJournalText(leftover->path(), setAside),
                               PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
     return false;
   }
   const Answer answer = prompt_.ask(PromptMessage{
-      "Восстановление", "Программа была закрыта аварийно. Восстановить несохранённые клипы?",
+      fromQt(tr("Восстановление")),
+      fromQt(tr("Программа была закрыта аварийно. Восстановить несохранённые клипы?")),
       PromptIcon::Warning, PromptButtons::YesNo, Answer::Yes});
   if (answer != Answer::Yes) {
     leftover->setAside();
@@ -361,9 +366,9 @@ bool Form1::recoverJournal(std::optional<LeftoverJournal>& leftover) {
       Change::listReplaced(std::move(replayed.list), replayed.documentPath).withModified(true));
   document_.setSelectedRow(replayed.selectedRow);
   if (replayed.damaged) {
-    prompt_.ask(PromptMessage{"Восстановление",
-                              "Журнал восстановления повреждён. Восстановлены клипы до места "
-                              "повреждения.",
+    prompt_.ask(PromptMessage{fromQt(tr("Восстановление")),
+                              fromQt(tr("Журнал восстановления повреждён. Восстановлены клипы до "
+                                        "места повреждения.")),
                               PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
   }
   return true;
@@ -387,6 +392,16 @@ void Form1::showRateDialog() {
   if (dialog.exec() != QDialog::Accepted) return;
   changeRate(dialog.chosen());
   refreshChrome();
+}
+
+void Form1::chooseLanguage(const QString& language) {
+  const Language chosen = languageFromName(fromQt(language));
+  settings_.setText(settingkeys::lang, languageName(chosen));
+  settings_.sync();
+  Pic1->setLanguageChoice(toQt(languageName(chosen)));
+  // The windows are built in their language at the start; the choice says so in both.
+  prompt_.ask(PromptMessage{languageTitle(), languageChangeText(), PromptIcon::Warning,
+                            PromptButtons::Ok, Answer::Ok});
 }
 
 void Form1::changeRate(FrameRate rate) {
@@ -507,7 +522,7 @@ void Form1::refreshChrome() {
   // Steps 1 to 4 and 7: save3's enabled state and every button's normal picture.
   toolbar_->refreshPictures(document_.modified());
   Shape2->setFillColor(session_.editing() ? kEditColour : kPanelColour);
-  Label4->setText(toQt(clipCountCaption(document_.list().clipCount())));
+  Label4->setText(toQt(captionText(clipCountCaption(document_.list().clipCount()))));
   panel_->showSigns(session_.inOffsetPlus(), session_.outOffsetPlus());
 }
 

@@ -11,9 +11,11 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "app/fonts.h"
 #include "app/qtext.h"
+#include "messages/language.h"
 #include "ui/colours.h"
 
 namespace marnock {
@@ -51,7 +53,12 @@ constexpr QRgb kTextRgb = colours::kFieldText;
 const std::array<const char*, ListView::kColumns> kCaptions{"Reel", "Name", "IN",
                                                             "OUT",  "DUR",  "Log comment"};
 const std::array<const char*, ListView::kColumns> kTooltips{
-    "Название кассеты", "Имя клипа", "Точка IN", "Точка OUT", "Длина клипа", "Коментарий"};
+    QT_TRANSLATE_NOOP("marnock::ListView", "Название кассеты"),
+    QT_TRANSLATE_NOOP("marnock::ListView", "Имя клипа"),
+    QT_TRANSLATE_NOOP("marnock::ListView", "Точка IN"),
+    QT_TRANSLATE_NOOP("marnock::ListView", "Точка OUT"),
+    QT_TRANSLATE_NOOP("marnock::ListView", "Длина клипа"),
+    QT_TRANSLATE_NOOP("marnock::ListView", "Коментарий")};
 
 /// To the nearest whole number, halves to the even neighbour.
 int rounded(double value) {
@@ -321,7 +328,7 @@ void ListView::Private::build() {
   for (int i = 0; i < kColumns; ++i) {
     Pane* header = new Pane(strip);
     header->setObjectName(QStringLiteral("zagolovok%1").arg(i));
-    header->setToolTip(QString::fromUtf8(kTooltips[static_cast<size_t>(i)]));
+    header->setToolTip(ListView::tr(kTooltips[static_cast<size_t>(i)]));
     header->onPaint = [this, i](QPainter& p, const QRect&) { paintHeader(i, p); };
     header->onPress = [this, i](QMouseEvent* e) {
       lastPointer = static_cast<float>(e->position().x());
@@ -371,36 +378,49 @@ void ListView::Private::build() {
   menu = new QMenu(q);
   menu->setObjectName(QStringLiteral("menred1"));
   // The menu's own items in their places first; those the program gained since come below.
-  QAction* about = menu->addAction(QStringLiteral("О программе"));
+  QAction* about = menu->addAction(ListView::tr("О программе"));
   about->setObjectName(QStringLiteral("about5"));
   menu->addSeparator()->setObjectName(QStringLiteral("ddd4"));
-  QAction* sort = menu->addAction(QStringLiteral("Сортировать"));
+  QAction* sort = menu->addAction(ListView::tr("Сортировать"));
   sort->setObjectName(QStringLiteral("sort1"));
-  QAction* edit = menu->addAction(QStringLiteral("Редактировать"));
+  QAction* edit = menu->addAction(ListView::tr("Редактировать"));
   edit->setObjectName(QStringLiteral("edit1"));
   menu->addSeparator()->setObjectName(QStringLiteral("ddd5"));
-  QAction* remove = menu->addAction(QStringLiteral("Удалить"));
+  QAction* remove = menu->addAction(ListView::tr("Удалить"));
   remove->setObjectName(QStringLiteral("delit1"));
   menu->addSeparator()->setObjectName(QStringLiteral("ddd3"));
-  undoItem = menu->addAction(QStringLiteral("Отменить"));
+  undoItem = menu->addAction(ListView::tr("Отменить"));
   undoItem->setObjectName(QStringLiteral("undo1"));
   undoItem->setEnabled(false);
-  redoItem = menu->addAction(QStringLiteral("Повторить"));
+  redoItem = menu->addAction(ListView::tr("Повторить"));
   redoItem->setObjectName(QStringLiteral("redo1"));
   redoItem->setEnabled(false);
   QObject::connect(undoItem, &QAction::triggered, q, &ListView::undoRequested);
   QObject::connect(redoItem, &QAction::triggered, q, &ListView::redoRequested);
-  QAction* exportCopy = menu->addAction(QStringLiteral("Экспорт…"));
+  QAction* exportCopy = menu->addAction(ListView::tr("Экспорт…"));
   exportCopy->setObjectName(QStringLiteral("export1"));
-  QAction* liveTimeCode = menu->addAction(QStringLiteral("Время с ленты…"));
+  QAction* liveTimeCode = menu->addAction(ListView::tr("Время с ленты…"));
   liveTimeCode->setObjectName(QStringLiteral("ltc5"));
   QObject::connect(liveTimeCode, &QAction::triggered, q, &ListView::liveTimeCodeRequested);
-  QAction* rate = menu->addAction(QStringLiteral("Частота кадров…"));
+  QAction* rate = menu->addAction(ListView::tr("Частота кадров…"));
   rate->setObjectName(QStringLiteral("rate5"));
   QObject::connect(rate, &QAction::triggered, q, &ListView::rateRequested);
-  QAction* deckItem = menu->addAction(QStringLiteral("Магнитофон…"));
+  QAction* deckItem = menu->addAction(ListView::tr("Магнитофон…"));
   deckItem->setObjectName(QStringLiteral("deck5"));
   QObject::connect(deckItem, &QAction::triggered, q, &ListView::deckRequested);
+  // The language, named in both, so that either reader finds it.
+  QMenu* language = menu->addMenu(toQt(languageTitle()));
+  language->setObjectName(QStringLiteral("langmenu"));
+  language->menuAction()->setObjectName(QStringLiteral("lang5"));
+  const std::pair<const char*, QString> languages[] = {{"ru", QStringLiteral("Русский")},
+                                                       {"en", QStringLiteral("English")}};
+  for (const auto& [code, title] : languages) {
+    QAction* choice = language->addAction(title);
+    choice->setObjectName(QStringLiteral("lang") + QString::fromLatin1(code));
+    choice->setCheckable(true);
+    const QString name = QString::fromLatin1(code);
+    QObject::connect(choice, &QAction::triggered, q, [this, name] { q->languageRequested(name); });
+  }
   QObject::connect(about, &QAction::triggered, q, &ListView::aboutRequested);
   QObject::connect(sort, &QAction::triggered, q, &ListView::sortRequested);
   QObject::connect(edit, &QAction::triggered, q, &ListView::editRequested);
@@ -925,6 +945,13 @@ int ListView::vRange() const { return d->vRange; }
 int ListView::hRange() const { return d->hRange; }
 QWidget* ListView::surface() const { return d->surface; }
 QMenu* ListView::contextMenu() const { return d->menu; }
+
+void ListView::setLanguageChoice(const QString& language) {
+  for (QAction* choice : d->menu->findChildren<QAction*>()) {
+    if (choice->isCheckable() && choice->objectName().startsWith(QLatin1String("lang")))
+      choice->setChecked(choice->objectName() == QStringLiteral("lang") + language);
+  }
+}
 int ListView::vThumbTop() const { return d->vThumb; }
 int ListView::hThumbLeft() const { return d->hThumb; }
 QRect ListView::selectionBar() const { return d->bar; }

@@ -31,9 +31,11 @@ constexpr int kRefreshMs = 40;
 constexpr double kDisplayPoints = 9.75;
 constexpr double kTwoLinePoints = 6.0;
 
-const char* const kNoTimeCode = "нет ТС";
-const char* const kInKeys = " (F5, Insert: время с ленты)";
-const char* const kOutKeys = " (F6, Insert: время с ленты)";
+const char* const kNoTimeCode = QT_TRANSLATE_NOOP("marnock::LiveTimeCode", "нет ТС");
+const char* const kInKeys =
+    QT_TRANSLATE_NOOP("marnock::LiveTimeCode", " (F5, Insert: время с ленты)");
+const char* const kOutKeys =
+    QT_TRANSLATE_NOOP("marnock::LiveTimeCode", " (F6, Insert: время с ленты)");
 
 std::unique_ptr<ltc::TimeSource> openSoundInput(const std::string& device) {
 #ifdef MARNOCK_HAVE_LTC
@@ -104,8 +106,8 @@ void LiveTimeCode::apply(bool on, const std::string& device) {
   } else {
     timer_->stop();
   }
-  if (in_) in_->setToolTip(on_ ? inTooltip_ + QString::fromUtf8(kInKeys) : inTooltip_);
-  if (out_) out_->setToolTip(on_ ? outTooltip_ + QString::fromUtf8(kOutKeys) : outTooltip_);
+  if (in_) in_->setToolTip(on_ ? inTooltip_ + tr(kInKeys) : inTooltip_);
+  if (out_) out_->setToolTip(on_ ? outTooltip_ + tr(kOutKeys) : outTooltip_);
   refreshDisplay();
   emit applied();
 }
@@ -150,7 +152,7 @@ QString LiveTimeCode::caption() const {
         .arg(label.frames, 2, 10, QChar(u'0'))
         .arg(toQt(otherRateSign()));
   }
-  return QString::fromUtf8(kNoTimeCode);
+  return tr(kNoTimeCode);
 }
 
 float LiveTimeCode::level() const { return source_ != nullptr ? source_->level() : 0.0F; }

@@ -17,15 +17,15 @@ namespace marnock {
 
 LtcDialog::LtcDialog(LiveTimeCode& input, QWidget* parent) : QDialog(parent), input_(input) {
   setObjectName(QStringLiteral("ltcDialog"));
-  setWindowTitle(QStringLiteral("Время с ленты"));
+  setWindowTitle(tr("Время с ленты"));
 
-  on_ = new QCheckBox(QStringLiteral("Брать время с ленты (LTC со звукового входа)"), this);
+  on_ = new QCheckBox(tr("Брать время с ленты (LTC со звукового входа)"), this);
   on_->setObjectName(QStringLiteral("ltcOn"));
   on_->setChecked(input_.on());
   device_ = new QLineEdit(toQt(input_.device()), this);
   device_->setObjectName(QStringLiteral("ltcDevice"));
-  device_->setPlaceholderText(QStringLiteral("вход по умолчанию"));
-  device_->setToolTip(QStringLiteral("Имя звукового входа PulseAudio; пусто: вход по умолчанию"));
+  device_->setPlaceholderText(tr("вход по умолчанию"));
+  device_->setToolTip(tr("Имя звукового входа PulseAudio; пусто: вход по умолчанию"));
   level_ = new QProgressBar(this);
   level_->setObjectName(QStringLiteral("ltcLevel"));
   level_->setRange(0, 100);
@@ -36,12 +36,12 @@ LtcDialog::LtcDialog(LiveTimeCode& input, QWidget* parent) : QDialog(parent), in
   state_->setObjectName(QStringLiteral("ltcState"));
 
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Звуковой вход:"), device_);
-  form->addRow(QStringLiteral("Уровень сигнала:"), level_);
-  form->addRow(QStringLiteral("Время:"), time_);
+  form->addRow(tr("Звуковой вход:"), device_);
+  form->addRow(tr("Уровень сигнала:"), level_);
+  form->addRow(tr("Время:"), time_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("ОК"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  buttons->button(QDialogButtonBox::Ok)->setText(tr("ОК"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(on_);
   layout->addLayout(form);
@@ -78,9 +78,9 @@ void LtcDialog::refresh() {
   level_->setValue(static_cast<int>(input_.level() * 100.0F + 0.5F));
   time_->setText(input_.on() ? input_.caption() : QStringLiteral("—"));
   if (!input_.on()) {
-    state_->setText(QStringLiteral("Вход выключен."));
+    state_->setText(tr("Вход выключен."));
   } else if (!input_.open()) {
-    state_->setText(QStringLiteral("Звуковой вход не открывается."));
+    state_->setText(tr("Звуковой вход не открывается."));
   } else {
     state_->setText(QString());
   }

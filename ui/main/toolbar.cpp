@@ -1,5 +1,6 @@
 #include "ui/main/toolbar.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <array>
 
@@ -24,19 +25,19 @@ struct Place {
 // clang-format off
 const std::array<Place, 13>& places() {
   static const std::array<Place, 13> table{{
-      {"new3",     22,  32,  "Удалить все строчки Cntrl + N",         "new",     Kind::Plain},
-      {"open3",    78,  32,  "Открыть Batch list Cntrl + O",          "open",    Kind::Plain},
-      {"save3",    134, 32,  "Сохранить Cntrl + S",                   "save",    Kind::Save},
-      {"saveas3",  191, 32,  "Сохранить как Cntrl + D",               "saveas",  Kind::Plain},
-      {"sor3",     248, 32,  "Сортировать",                           "sor",     Kind::Plain},
-      {"calck3",   306, 32,  "Калькулятор Time Code",                 "calck",   Kind::Plain},
-      {"about3",   363, 32,  "Сведения о программе Cntrl + A",        "about",   Kind::Plain},
-      {"mini3",    420, 32,  "Свернуть программу \"Ctrl+Enter\"",     "mini",    Kind::Plain},
-      {"exit3",    476, 32,  "Выход из программы Cntrl + Q",          "exit",    Kind::Plain},
-      {"sound5",   22,  501, "Вкл\\Выкл Звука",                       "sound",   Kind::Sound},
-      {"prirash5", 78,  501, "Автоматическое приращение номеров",     "prirash", Kind::AutoIncrement},
-      {"sortir5",  134, 501, "Сортировка по времени при сохранении",  "sortir",  Kind::SortOnSave},
-      {"premier3", 232, 501, "Загрузить в Adobe Premiere",            "premier", Kind::Plain},
+      {"new3",     22,  32,  QT_TRANSLATE_NOOP("marnock::Toolbar", "Удалить все строчки Cntrl + N"),         "new",     Kind::Plain},
+      {"open3",    78,  32,  QT_TRANSLATE_NOOP("marnock::Toolbar", "Открыть Batch list Cntrl + O"),          "open",    Kind::Plain},
+      {"save3",    134, 32,  QT_TRANSLATE_NOOP("marnock::Toolbar", "Сохранить Cntrl + S"),                   "save",    Kind::Save},
+      {"saveas3",  191, 32,  QT_TRANSLATE_NOOP("marnock::Toolbar", "Сохранить как Cntrl + D"),               "saveas",  Kind::Plain},
+      {"sor3",     248, 32,  QT_TRANSLATE_NOOP("marnock::Toolbar", "Сортировать"),                           "sor",     Kind::Plain},
+      {"calck3",   306, 32,  QT_TRANSLATE_NOOP("marnock::Toolbar", "Калькулятор Time Code"),                 "calck",   Kind::Plain},
+      {"about3",   363, 32,  QT_TRANSLATE_NOOP("marnock::Toolbar", "Сведения о программе Cntrl + A"),        "about",   Kind::Plain},
+      {"mini3",    420, 32,  QT_TRANSLATE_NOOP("marnock::Toolbar", "Свернуть программу \"Ctrl+Enter\""),     "mini",    Kind::Plain},
+      {"exit3",    476, 32,  QT_TRANSLATE_NOOP("marnock::Toolbar", "Выход из программы Cntrl + Q"),          "exit",    Kind::Plain},
+      {"sound5",   22,  501, QT_TRANSLATE_NOOP("marnock::Toolbar", "Вкл\\Выкл Звука"),                       "sound",   Kind::Sound},
+      {"prirash5", 78,  501, QT_TRANSLATE_NOOP("marnock::Toolbar", "Автоматическое приращение номеров"),     "prirash", Kind::AutoIncrement},
+      {"sortir5",  134, 501, QT_TRANSLATE_NOOP("marnock::Toolbar", "Сортировка по времени при сохранении"),  "sortir",  Kind::SortOnSave},
+      {"premier3", 232, 501, QT_TRANSLATE_NOOP("marnock::Toolbar", "Загрузить в Adobe Premiere"),            "premier", Kind::Plain},
   }};
   return table;
 }
@@ -59,7 +60,7 @@ Toolbar::Toolbar(QWidget* window, const Flags& flags) : QObject(window), flags_(
   for (const Place& place : places()) {
     auto* button = new PictureButton(QString::fromLatin1(place.name), window);
     button->move(place.x, place.y);
-    button->setToolTip(QString::fromUtf8(place.tooltip));
+    button->setToolTip(tr(place.tooltip));
     button->setCursor(pointer);
     button->setPicture(QString::fromLatin1(place.family) + QLatin1Char('1'));
     connect(button, &PictureButton::clicked, this,

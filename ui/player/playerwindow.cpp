@@ -94,7 +94,7 @@ PlayerWindow::PlayerWindow(PlayerOptions options, QWidget* parent)
   options.pixels = PixelOrder::Bgr0;
   player_ = std::make_unique<Player>(options);
   setObjectName(QStringLiteral("PlayerWindow"));
-  setWindowTitle(QStringLiteral("Видео"));
+  setWindowTitle(tr("Видео"));
   setAutoFillBackground(true);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, kOrange);
@@ -118,8 +118,8 @@ PlayerWindow::PlayerWindow(PlayerOptions options, QWidget* parent)
   keys_ = addLabel(this, "keys1", msSansSerif(7.5, false), Qt::black);
   keys_->setWordWrap(true);
   keys_->setText(
-      QStringLiteral("F7 пуск/пауза · F8/F9 кадр назад/вперёд · Ctrl+F8/F9 секунда · "
-                     "Shift+F8/F9 перемотка 2×, 4×, 8× · Esc закрыть"));
+      tr("F7 пуск/пауза · F8/F9 кадр назад/вперёд · Ctrl+F8/F9 секунда · "
+         "Shift+F8/F9 перемотка 2×, 4×, 8× · Esc закрыть"));
   layout->addWidget(fileName_);
   layout->addWidget(picture_, 1);
   layout->addWidget(timeCode_);

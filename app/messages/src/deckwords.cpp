@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "say.h"
+
 namespace marnock {
 
 using deck::CommandOutcome;
@@ -12,20 +14,21 @@ using deck::StampOutcome;
 namespace {
 
 std::string withCode(std::string text, int systemError) {
-  if (systemError != 0) text += " (код ошибки " + std::to_string(systemError) + ")";
+  if (systemError != 0)
+    text += say(" (код ошибки ", " (error code ") + std::to_string(systemError) + ")";
   return text + ".";
 }
 
 }  // namespace
 
 std::string nakText(uint8_t nakBits) {
-  static constexpr std::array<std::pair<uint8_t, const char*>, 6> kReasons{{
-      {deck::kNakUnknownCommand, "неизвестная команда"},
-      {deck::kNakChecksum, "ошибка контрольной суммы"},
-      {deck::kNakParity, "ошибка чётности"},
-      {deck::kNakOverrun, "переполнение приёмника"},
-      {deck::kNakFraming, "ошибка кадра"},
-      {deck::kNakTimeOut, "превышено время ожидания"},
+  const std::array<std::pair<uint8_t, const char*>, 6> kReasons{{
+      {deck::kNakUnknownCommand, say("неизвестная команда", "unknown command")},
+      {deck::kNakChecksum, say("ошибка контрольной суммы", "checksum error")},
+      {deck::kNakParity, say("ошибка чётности", "parity error")},
+      {deck::kNakOverrun, say("переполнение приёмника", "receiver overrun")},
+      {deck::kNakFraming, say("ошибка кадра", "framing error")},
+      {deck::kNakTimeOut, say("превышено время ожидания", "time-out")},
   }};
   std::string text;
   for (int bit = 0; bit < 8; ++bit) {
@@ -36,40 +39,48 @@ std::string nakText(uint8_t nakBits) {
     for (const auto& [known, words] : kReasons)
       if (known == mask) reason = words;
     text += reason != nullptr ? std::string(reason)
-                              : "неизвестная ошибка (бит " + std::to_string(bit) + ")";
+                              : say("неизвестная ошибка (бит ", "unknown error (bit ") +
+                                    std::to_string(bit) + ")";
   }
   return text;
 }
 
 std::string deckFaultText(DeckFault fault, const std::string& path, int systemError,
                           uint8_t nakBits) {
-  const std::string port = "«" + path + "»";
+  const std::string port = say("«", "“") + path + say("»", "”");
   switch (fault) {
     case DeckFault::None:
       return {};
     case DeckFault::NoSuchPath:
-      return "Порт " + port + " не найден.";
+      return say("Порт ", "Port ") + port + say(" не найден.", " not found.");
     case DeckFault::NoAccess:
-      return withCode("Нет доступа к порту " + port, systemError);
+      return withCode(say("Нет доступа к порту ", "No access to the port ") + port, systemError);
     case DeckFault::Busy:
-      return "Порт " + port + " занят другой программой.";
+      return say("Порт ", "Port ") + port +
+             say(" занят другой программой.", " is taken by another program.");
     case DeckFault::NotSerial:
-      return port + " — не последовательный порт.";
+      return port + say(" — не последовательный порт.", " is not a serial port.");
     case DeckFault::OpenFailed:
-      return withCode("Не удалось открыть порт " + port, systemError);
+      return withCode(say("Не удалось открыть порт ", "Could not open the port ") + port,
+                      systemError);
     case DeckFault::Unplugged:
-      return "Порт " + port + " отключён: связь с магнитофоном потеряна.";
+      return say("Порт ", "Port ") + port +
+             say(" отключён: связь с магнитофоном потеряна.",
+                 " is unplugged: the link to the deck is lost.");
     case DeckFault::IoFailed:
-      return withCode("Ошибка обмена через порт " + port, systemError);
+      return withCode(say("Ошибка обмена через порт ", "Error talking through the port ") + port,
+                      systemError);
     case DeckFault::NoAnswer:
-      return "Магнитофон не отвечает.";
+      return say("Магнитофон не отвечает.", "The deck does not answer.");
     case DeckFault::Garbage:
-      return "Магнитофон отвечает непонятными данными.";
+      return say("Магнитофон отвечает непонятными данными.",
+                 "The deck answers with data that make no sense.");
     case DeckFault::Nak:
-      return nakBits == 0 ? "Магнитофон отклонил команду."
-                          : "Магнитофон отклонил команду: " + nakText(nakBits) + ".";
+      return nakBits == 0 ? say("Магнитофон отклонил команду.", "The deck refused the command.")
+                          : say("Магнитофон отклонил команду: ", "The deck refused the command: ") +
+                                nakText(nakBits) + ".";
     case DeckFault::NoTimeCode:
-      return "Магнитофон не передаёт тайм-код.";
+      return say("Магнитофон не передаёт тайм-код.", "The deck sends no time code.");
   }
   return {};
 }
@@ -81,13 +92,15 @@ std::string commandOutcomeText(CommandOutcome outcome, uint8_t nakBits) {
     case CommandOutcome::Nak:
       return deckFaultText(DeckFault::Nak, {}, 0, nakBits);
     case CommandOutcome::NoAnswer:
-      return "Магнитофон не ответил на команду.";
+      return say("Магнитофон не ответил на команду.", "The deck did not answer the command.");
     case CommandOutcome::Garbage:
-      return "Магнитофон ответил на команду непонятными данными.";
+      return say("Магнитофон ответил на команду непонятными данными.",
+                 "The deck answered the command with data that make no sense.");
     case CommandOutcome::LineDown:
-      return "Нет связи с магнитофоном.";
+      return say("Нет связи с магнитофоном.", "No link to the deck.");
     case CommandOutcome::BadTime:
-      return "Такого времени нет на ленте: подвести ленту нельзя.";
+      return say("Такого времени нет на ленте: подвести ленту нельзя.",
+                 "There is no such time on the tape: the tape cannot be cued.");
   }
   return {};
 }
@@ -97,41 +110,43 @@ std::string stampFailureText(StampOutcome outcome) {
     case StampOutcome::Ok:
       return {};
     case StampOutcome::NoTimeCode:
-      return "Нет тайм-кода с магнитофона.";
+      return say("Нет тайм-кода с магнитофона.", "No time code from the deck.");
     case StampOutcome::LineDown:
-      return "Нет связи с магнитофоном.";
+      return say("Нет связи с магнитофоном.", "No link to the deck.");
   }
   return {};
 }
 
-std::string deckConnectedText() { return "Связь с магнитофоном восстановлена."; }
+std::string deckConnectedText() {
+  return say("Связь с магнитофоном восстановлена.", "The link to the deck is back.");
+}
 
 std::string deckFaultShort(DeckFault fault) {
   switch (fault) {
     case DeckFault::None:
       return {};
     case DeckFault::NoSuchPath:
-      return "нет порта";
+      return say("нет порта", "no port");
     case DeckFault::NoAccess:
-      return "нет доступа";
+      return say("нет доступа", "no access");
     case DeckFault::Busy:
-      return "порт занят";
+      return say("порт занят", "port busy");
     case DeckFault::NotSerial:
-      return "не порт";
+      return say("не порт", "not a port");
     case DeckFault::OpenFailed:
-      return "порт закрыт";
+      return say("порт закрыт", "port shut");
     case DeckFault::Unplugged:
-      return "порт отключён";
+      return say("порт отключён", "unplugged");
     case DeckFault::IoFailed:
-      return "ошибка порта";
+      return say("ошибка порта", "port error");
     case DeckFault::NoAnswer:
-      return "не отвечает";
+      return say("не отвечает", "no answer");
     case DeckFault::Garbage:
-      return "помехи";
+      return say("помехи", "garbage");
     case DeckFault::Nak:
-      return "отказ";
+      return say("отказ", "refused");
     case DeckFault::NoTimeCode:
-      return "нет ТС";
+      return say("нет ТС", "no TC");
   }
   return {};
 }
@@ -139,13 +154,13 @@ std::string deckFaultShort(DeckFault fault) {
 std::string linkStateText(deck::LinkState link) {
   switch (link) {
     case deck::LinkState::Stopped:
-      return "Отключён";
+      return say("Отключён", "Disconnected");
     case deck::LinkState::Opening:
-      return "Порт не открыт";
+      return say("Порт не открыт", "Port not open");
     case deck::LinkState::Connecting:
-      return "Ждём ответа магнитофона";
+      return say("Ждём ответа магнитофона", "Waiting for the deck");
     case deck::LinkState::Connected:
-      return "На связи";
+      return say("На связи", "Connected");
   }
   return {};
 }
@@ -153,29 +168,32 @@ std::string linkStateText(deck::LinkState link) {
 std::string deckMotionText(const deck::DeckStatus& status) {
   std::string text;
   if (status.tapeOut) {
-    text = "Нет кассеты";
+    text = say("Нет кассеты", "No tape");
   } else if (status.recording) {
-    text = "Запись";
+    text = say("Запись", "Recording");
   } else if (status.shuttle) {
-    text = "Челнок";
+    text = say("Челнок", "Shuttle");
   } else if (status.jog) {
-    text = "Покадрово";
+    text = say("Покадрово", "Jog");
   } else if (status.var) {
-    text = "Переменная скорость";
+    text = say("Переменная скорость", "Variable speed");
   } else if (status.fastForward) {
-    text = "Перемотка вперёд";
+    text = say("Перемотка вперёд", "Fast forward");
   } else if (status.rewinding) {
-    text = "Перемотка назад";
+    text = say("Перемотка назад", "Rewind");
   } else if (status.playing) {
-    text = "Воспроизведение";
+    text = say("Воспроизведение", "Play");
   } else if (status.still) {
-    text = "Пауза";
+    text = say("Пауза", "Still");
   } else if (status.stopped) {
-    text = "Стоп";
+    text = say("Стоп", "Stop");
   } else if (status.cueUpDone) {
-    text = "Позиционирование завершено";
+    text = say("Позиционирование завершено", "Cued up");
   }
-  if (status.local) text += text.empty() ? "Местное управление" : ", местное управление";
+  if (status.local) {
+    text += text.empty() ? say("Местное управление", "Local control")
+                         : say(", местное управление", ", local control");
+  }
   return text;
 }
 

@@ -66,6 +66,9 @@ inline constexpr SettingKey decktime{"decktime", "auto"};
 // The rate of the documents made, opened and dropped: a rate's name (FrameRate::name);
 // any other text reads as 25.
 inline constexpr SettingKey rate{"rate", "25"};
+// The language of the windows and messages: "ru" or "en"; any other text reads as "ru".
+// Read once at start-up, so a change takes effect at the next start.
+inline constexpr SettingKey lang{"lang", "ru"};
 }  // namespace settingkeys
 
 /// A setting text read as a flag byte: 0 off, 1 on. A text that is not a number

@@ -8,6 +8,7 @@
 #include <document/journal.h>
 #include <file/batchlistfile.h>
 #include <media/outcome.h>
+#include <messages/language.h>
 
 #include <cstddef>
 #include <string>
@@ -119,6 +120,14 @@ std::string importRenamedHeading();
 
 /// The sentence, told once, that line breaks in the texts of the clips were read as spaces.
 std::string importLineBreaksText();
+
+/// The window's captions of the list (clipCountCaption's "Всего: N", totalTimeCaption's
+/// "Общее время: …") in the message language: the Russian lead words, where caption begins
+/// with them, become "Clips:" and "Total time:" in English; any other text stays as it is.
+std::string captionText(const std::string& caption);
+
+/// The title of a refusal given without one (UserPrompt::error's "Ошибка").
+std::string errorTitle();
 
 /// The title of the questions before unsaved clips are lost: "Предупреждение".
 std::string warningTitle();

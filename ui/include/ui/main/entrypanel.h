@@ -48,7 +48,8 @@ class EntryPanel : public QObject {
   static constexpr int kOutPlus = 3;
   static constexpr int kDuration = 4;
   /// What Text1 shows before anything was typed into it.
-  static constexpr const char* kCommentPlaceholder = "Коментарий к клипу";
+  static constexpr const char* kCommentPlaceholder =
+      QT_TRANSLATE_NOOP("marnock::EntryPanel", "Коментарий к клипу");
 
   /// Creates the controls as children of window, at their places, in their
   /// start state, with the Tab order from the IN box to the OUT+ box. The

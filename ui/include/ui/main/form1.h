@@ -172,6 +172,9 @@ class Form1 : public QWidget {
   /// "Частота кадров…": the ten rates, the document's selected; a rate taken goes to
   /// changeRate. Esc leaves everything as it was.
   void showRateDialog();
+  /// "Язык / Language": stores the language chosen ("ru", "en") as "lang" and says, in
+  /// both languages, that it takes effect at the next start.
+  void chooseLanguage(const QString& language);
   /// The document's list at another rate, through the document commands (one undo step;
   /// refused with a message when clips would not exist at it). Nothing for the same rate.
   void changeRate(FrameRate rate);

@@ -59,6 +59,8 @@ class ListView : public QFrame {
   void scrollToRow(int row);
   /// "Отменить" and "Повторить" of the context menu, greyed when false.
   void setUndoRedoEnabled(bool undo, bool redo);
+  /// Ticks the language of "Язык / Language" the setting names ("ru", "en").
+  void setLanguageChoice(const QString& language);
 
   int vOffset() const;
   int hOffset() const;
@@ -91,6 +93,8 @@ class ListView : public QFrame {
   void rateRequested();          ///< "Частота кадров…"
   void deckRequested();          ///< "Магнитофон…"
   void exportRequested();        ///< "Экспорт…"
+  /// "Язык / Language": one of its languages chosen, by its setting text ("ru", "en").
+  void languageRequested(const QString& language);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
