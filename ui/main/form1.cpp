@@ -374,6 +374,21 @@ void Form1::showLiveTimeCodeDialog() {
   dialog.exec();
 }
 
+void Form1::activateSource(ActiveSource* source) {
+  sources_.activate(source);
+  showActiveSource();
+}
+
+void Form1::deactivateSource(ActiveSource* source) {
+  if (source != nullptr) source->setChanged({});
+  sources_.remove(source);
+  showActiveSource();
+}
+
+void Form1::showActiveSource() {
+  if (ActiveSource* source = sources_.active()) source->setChanged([this] { showActiveSource(); });
+}
+
 void Form1::showRateDialog() {
   RateDialog dialog(document_.list().rate(), this);
   if (dialog.exec() != QDialog::Accepted) return;

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+#include "ui/main/activesource.h"
 #include "ui/main/entrypanel.h"
 #include "ui/surfacedrag.h"
 
@@ -159,6 +160,18 @@ class Form1 : public QWidget {
   /// "Время с ленты…": the dialog that turns the input on or off and names its device.
   void showLiveTimeCodeDialog();
 
+  // ---- The active time source -------------------------------------------------
+  // F5, F6, Insert, F7, F8, F9 (with Ctrl and Shift) and F4 go to the source opened or
+  // turned on last; ltc1 shows its time and its name.
+
+  /// source was opened or turned on: it becomes the active one. It must stay alive until
+  /// deactivateSource.
+  void activateSource(ActiveSource* source);
+  /// source was closed or turned off: the one before it becomes active again.
+  void deactivateSource(ActiveSource* source);
+  /// The active source; null when none is on.
+  ActiveSource* activeSource() const { return sources_.active(); }
+
   /// "Частота кадров…": the ten rates, the document's selected; a rate taken goes to
   /// changeRate. Esc leaves everything as it was.
   void showRateDialog();
@@ -250,6 +263,8 @@ class Form1 : public QWidget {
   /// rate1, the time code boxes and the calculator follow the document's rate when it
   /// differs from the one shown; the boxes keep what they say.
   void followRate();
+  /// ltc1 shows the active source's time and name (hidden with none).
+  void showActiveSource();
   /// The name, IN and OUT of texts in the entry panel.
   void showEntryPoints(const PanelTexts& texts);
 
@@ -289,6 +304,7 @@ class Form1 : public QWidget {
   EntryPanel* panel_ = nullptr;
   Toolbar* toolbar_ = nullptr;
   LiveTimeCode* liveTimeCode_ = nullptr;
+  ActiveSources sources_;
 
   // The other windows, loaded on demand and deleted when they close.
   QPointer<Form2> calculator_;
