@@ -25,6 +25,10 @@
         <translation>Deck: %1
 %2</translation>
     </message>
+    <message>
+        <source>Дека</source>
+        <translation>Deck</translation>
+    </message>
 </context>
 <context>
     <name>marnock::DeckDialog</name>

@@ -107,6 +107,7 @@ class TestDeck : public Form1TestCase {
     Form1Fixture::settle();
     QVERIFY(form().deckWindow() == nullptr);
     QCOMPARE(fx->stored("deck"), QString::fromStdString(sim->path()));
+    QCOMPARE(form().activeSource(), static_cast<ActiveSource*>(&form().deck()));
     backTo(box(EntryPanel::kIn));
   }
 
@@ -197,23 +198,33 @@ class TestDeck : public Form1TestCase {
 
   void stepAndShuttleKeys_data() {
     QTest::addColumn<QList<int>>("keys");  // key, modifiers, key, modifiers …
-    QTest::addColumn<int>("frames");       // from 10:00:00:00, once the tape stands
+    QTest::addColumn<int>("frames");       // from where it stood, once the tape stands again
+    QTest::addColumn<bool>("counted");     // the frames are checked
     QTest::addColumn<double>("speed");
     const int none = Qt::NoModifier;
     const int ctrl = Qt::ControlModifier;
     const int shift = Qt::ShiftModifier;
-    QTest::newRow("F9 a frame on") << QList<int>{Qt::Key_F9, none} << 1 << 0.0;
-    QTest::newRow("F8 a frame back") << QList<int>{Qt::Key_F8, none} << -1 << 0.0;
-    QTest::newRow("Ctrl+F9 a second on") << QList<int>{Qt::Key_F9, ctrl} << 25 << 0.0;
-    QTest::newRow("Ctrl+F8 a second back") << QList<int>{Qt::Key_F8, ctrl} << -25 << 0.0;
-    QTest::newRow("Shift+F9 twice: shuttle at 2")
-        << QList<int>{Qt::Key_F9, shift, Qt::Key_F9, shift} << 0 << 2.0;
-    QTest::newRow("Shift+F8 turns through still")
-        << QList<int>{Qt::Key_F9, shift, Qt::Key_F8, shift, Qt::Key_F8, shift} << 0 << -1.0;
+    QTest::newRow("F9 a frame on") << QList<int>{Qt::Key_F9, none} << 1 << true << 0.0;
+    QTest::newRow("F8 a frame back") << QList<int>{Qt::Key_F8, none} << -1 << true << 0.0;
+    QTest::newRow("Ctrl+F9 a second on") << QList<int>{Qt::Key_F9, ctrl} << 25 << true << 0.0;
+    QTest::newRow("Ctrl+F8 a second back") << QList<int>{Qt::Key_F8, ctrl} << -25 << true << 0.0;
+    QTest::newRow("Shift+F9 shuttles at 2") << QList<int>{Qt::Key_F9, shift} << 0 << false << 2.0;
+    QTest::newRow("Shift+F9 twice: at 4")
+        << QList<int>{Qt::Key_F9, shift, Qt::Key_F9, shift} << 0 << false << 4.0;
+    QTest::newRow("Shift+F8 turns back at 2, then 4")
+        << QList<int>{Qt::Key_F9, shift, Qt::Key_F9, shift, Qt::Key_F8, shift, Qt::Key_F8, shift}
+        << 0 << false << -4.0;
+    QTest::newRow("Shift+F9 up to 32 and no faster")
+        << QList<int>{Qt::Key_F9, shift, Qt::Key_F9, shift, Qt::Key_F9, shift,
+                      Qt::Key_F9, shift, Qt::Key_F9, shift, Qt::Key_F9, shift}
+        << 0 << false << 32.0;
+    QTest::newRow("F7 stops the shuttle")
+        << QList<int>{Qt::Key_F9, shift, Qt::Key_F7, none} << 0 << false << 0.0;
   }
   void stepAndShuttleKeys() {
     QFETCH(QList<int>, keys);
     QFETCH(int, frames);
+    QFETCH(bool, counted);
     QFETCH(double, speed);
     startSim();
     connectThroughTheDialog();
@@ -224,8 +235,9 @@ class TestDeck : public Form1TestCase {
       waitFor(std::chrono::milliseconds(150));
     }
     // The speed data hold a speed to a small fraction.
-    QTRY_VERIFY_WITH_TIMEOUT(std::abs(sim->speed() - speed) < 0.01, kWaitMs);
-    if (speed == 0) QTRY_COMPARE_WITH_TIMEOUT(sim->framesAt(Clock::now()), start + frames, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(sim->speed() - speed) < 0.01 * std::max(1.0, std::abs(speed)),
+                             kWaitMs);
+    if (counted) QTRY_COMPARE_WITH_TIMEOUT(sim->framesAt(Clock::now()), start + frames, kWaitMs);
     QCOMPARE(fx->takeTones(), QStringList());
   }
 
@@ -250,6 +262,7 @@ class TestDeck : public Form1TestCase {
     QCOMPARE(dialog->portBox()->currentText(), QString::fromStdString(sim->path()));
     QTest::mouseClick(dialog->disconnectButton(), Qt::LeftButton);
     QVERIFY(!form().deck().on());
+    QVERIFY(form().activeSource() == nullptr);
     QCOMPARE(dialog->stateLabel()->text(), QString("Отключён"));
     QCOMPARE(fx->stored("deck"), QString(""));
     QVERIFY(!display()->isVisible());

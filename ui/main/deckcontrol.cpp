@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -30,7 +31,7 @@ constexpr int kRefreshMs = 40;
 constexpr double kDisplayPoints = 9.75;
 constexpr double kTwoLinePoints = 6.0;
 // The shuttle's steps, times normal play.
-constexpr std::array<double, 7> kShuttleSpeeds{0, 1, 2, 4, 8, 16, 32};
+constexpr std::array<double, 6> kShuttleSpeeds{0, 2, 4, 8, 16, 32};
 constexpr int kTopShuttle = static_cast<int>(kShuttleSpeeds.size()) - 1;
 
 const char* const kNoTimeCode = QT_TRANSLATE_NOOP("marnock::DeckControl", "нет ТС");
@@ -132,6 +133,7 @@ void DeckControl::start() {
   live_.lendDisplay(true);
   timer_->start();
   refresh();
+  emit started();
   emit changed();
 }
 
@@ -145,33 +147,55 @@ void DeckControl::stop() {
   shuttleLevel_ = 0;
   twoLines_ = false;
   live_.lendDisplay(false);
+  emit stopped();
   emit changed();
 }
 
-std::optional<int32_t> DeckControl::frameNow() const {
+std::optional<int32_t> DeckControl::stamped() const {
   if (!link_) return std::nullopt;
   const deck::Stamp stamp = link_->stampNow();
   if (stamp.outcome != StampOutcome::Ok) return std::nullopt;
   return stamp.frames;
 }
 
+SourceFrame DeckControl::frameNow() const {
+  if (!link_) return SourceFrame::none(SourceFrame::Reason::Unavailable);
+  const deck::Stamp stamp = link_->stampNow();
+  switch (stamp.outcome) {
+    case StampOutcome::Ok:
+      return SourceFrame::at(stamp.frames, rate_);
+    case StampOutcome::NoTimeCode:
+      return SourceFrame::none(SourceFrame::Reason::NoTimeCode);
+    case StampOutcome::LineDown:
+      break;
+  }
+  return SourceFrame::none(SourceFrame::Reason::Unavailable);
+}
+
 std::optional<std::string> DeckControl::timeCodeNow() const {
-  const std::optional<int32_t> frame = frameNow();
+  const std::optional<int32_t> frame = stamped();
   if (!frame) return std::nullopt;
   return framesToTimeCode(*frame, rate_);
 }
 
+QString DeckControl::sourceName() const { return tr("Дека"); }
+
 QString DeckControl::caption() const {
   if (!link_) return {};
-  const deck::Stamp stamp = link_->stampNow();
-  if (stamp.outcome == StampOutcome::Ok) {
-    if (const std::optional<std::string> text = framesToTimeCode(stamp.frames, rate_))
-      return toQt(*text);
-  }
+  if (const std::optional<std::string> text = timeCodeNow()) return toQt(*text);
   const deck::DeckState now = link_->state();
   if (now.link == LinkState::Connected && now.fault == DeckFault::None) return tr(kNoTimeCode);
-  const QString why = now.fault != DeckFault::None ? toQt(deckFaultShort(now.fault)) : tr(kWaiting);
-  return tr(kDeckWord) + u'\n' + why;
+  return now.fault != DeckFault::None ? toQt(deckFaultShort(now.fault)) : tr(kWaiting);
+}
+
+QString DeckControl::displayText() const {
+  if (!link_) return {};
+  const QString text = caption();
+  const deck::DeckState now = link_->state();
+  // The time, or "нет ТС" from a deck that answers; anything else says whose word it is.
+  if (timeCodeNow() || (now.link == LinkState::Connected && now.fault == DeckFault::None))
+    return text;
+  return tr(kDeckWord) + u'\n' + text;
 }
 
 void DeckControl::refresh() {
@@ -207,7 +231,7 @@ void DeckControl::refresh() {
   shown_ = now;
 
   QLabel* display = live_.display();
-  const QString text = caption();
+  const QString text = displayText();
   const bool twoLines = text.contains(u'\n');
   if (twoLines != twoLines_) {
     twoLines_ = twoLines;
@@ -218,6 +242,10 @@ void DeckControl::refresh() {
                                          : tr("Магнитофон: %1\n%2").arg(toQt(path_), message_);
   if (display->toolTip() != tip) display->setToolTip(tip);
   if (told || moved) emit changed();
+  if (const QString line = caption(); line != caption_) {
+    caption_ = line;
+    notifyChanged();
+  }
 }
 
 bool DeckControl::send(const TransportCommand& command) {
@@ -226,8 +254,8 @@ bool DeckControl::send(const TransportCommand& command) {
   return true;
 }
 
-bool DeckControl::playOrStop() {
-  if (!link_) return false;
+void DeckControl::playPause() {
+  if (!link_) return;
   const deck::DeckState now = link_->state();
   const bool moving = now.speed != 0 || shuttleLevel_ != 0 ||
                       (now.status &&
@@ -235,33 +263,34 @@ bool DeckControl::playOrStop() {
                         now.status->shuttle || now.status->var) &&
                        !now.status->still && !now.status->stopped);
   shuttleLevel_ = 0;
-  return send(TransportCommand{moving ? Transport::Stop : Transport::Play});
+  send(TransportCommand{moving ? Transport::Stop : Transport::Play});
 }
 
-bool DeckControl::step(int32_t frames) {
-  const std::optional<int32_t> here = frameNow();
-  if (!here) return false;
+void DeckControl::stepFrames(int frames) {
+  const std::optional<int32_t> here = stamped();
+  if (!here) return;
   const int32_t day = deck::framesPerDay(rate_);
-  const int32_t there = ((*here + frames) % day + day) % day;
-  return cueTo(there);
+  cueTo(((*here + frames) % day + day) % day);
 }
 
-bool DeckControl::shuttle(int direction) {
-  if (!link_ || link_->state().link != LinkState::Connected) return false;
-  shuttleLevel_ = std::clamp(shuttleLevel_ + (direction < 0 ? -1 : 1), -kTopShuttle, kTopShuttle);
-  const double speed = kShuttleSpeeds[static_cast<size_t>(std::abs(shuttleLevel_))];
+void DeckControl::stepSeconds(int seconds) { stepFrames(seconds * rate_.timebase()); }
+
+void DeckControl::shuttle(int direction) {
+  if (!link_ || link_->state().link != LinkState::Connected) return;
+  const int sign = direction < 0 ? -1 : 1;
+  // The same way one step faster, up to the top; the other way from its first step.
+  shuttleLevel_ =
+      shuttleLevel_ * sign > 0 ? sign * std::min(std::abs(shuttleLevel_) + 1, kTopShuttle) : sign;
   TransportCommand command{Transport::Shuttle};
-  command.speed = shuttleLevel_ < 0 ? -speed : speed;
-  return send(command);
+  command.speed = sign * kShuttleSpeeds[static_cast<size_t>(std::abs(shuttleLevel_))];
+  send(command);
 }
 
-bool DeckControl::cueTo(int32_t frames) {
-  if (frames < 0 || frames >= deck::framesPerDay(rate_)) return false;
+void DeckControl::cueTo(int64_t frame) {
+  if (frame < 0 || frame >= deck::framesPerDay(rate_)) return;
   TransportCommand command{Transport::CueUp};
-  command.frames = frames;
-  if (!send(command)) return false;
-  shuttleLevel_ = 0;
-  return true;
+  command.frames = static_cast<int32_t>(frame);
+  if (send(command)) shuttleLevel_ = 0;
 }
 
 }  // namespace marnock

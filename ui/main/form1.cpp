@@ -151,6 +151,9 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
   liveTimeCode_->setRate(document_.list().rate());
   deck_ = new DeckControl(*liveTimeCode_, settings_, this);
   deck_->setRate(document_.list().rate());
+  // The deck is the source of the time from when it is connected.
+  connect(deck_, &DeckControl::started, this, [this] { activateSource(deck_); });
+  connect(deck_, &DeckControl::stopped, this, [this] { deactivateSource(deck_); });
   connectPanel();
   connectCommands();
 
@@ -386,6 +389,21 @@ void Form1::showLiveTimeCodeDialog() {
 void Form1::showDeckDialog() { DeckDialog::showDeck(*deck_, this, deckDialog_); }
 
 DeckDialog* Form1::deckWindow() const { return deckDialog_; }
+
+void Form1::activateSource(ActiveSource* source) {
+  sources_.activate(source);
+  showActiveSource();
+}
+
+void Form1::deactivateSource(ActiveSource* source) {
+  if (source != nullptr) source->setChanged({});
+  sources_.remove(source);
+  showActiveSource();
+}
+
+void Form1::showActiveSource() {
+  if (ActiveSource* source = sources_.active()) source->setChanged([this] { showActiveSource(); });
+}
 
 void Form1::showRateDialog() {
   RateDialog dialog(document_.list().rate(), this);

@@ -9,7 +9,6 @@
 
 #include "app/qtext.h"
 #include "ui/keys.h"
-#include "ui/main/deckcontrol.h"
 #include "ui/main/form1.h"
 #include "ui/main/livetimecode.h"
 #include "ui/main/timecodebox.h"
@@ -60,10 +59,10 @@ int typedCharacter(const QKeyEvent& key) {
 //  2. routeKey takes the key at its first arrival, which is at the control that has the
 //     focus, or at this window when none of its controls has it. A key Qt sends to some
 //     other control is that control's alone.
-//  3. With the deck on, it is the source of the time: F5 and F6 anywhere and Insert in a
+//  3. With an active source (the deck once connected), F5 and F6 anywhere and Insert in a
 //     time code box take its time code, F7 plays or stops, F8 and F9 step a frame back or
 //     on (with Ctrl a second, with Shift the shuttle a step faster back or on), F4 cues up
-//     to the selected clip's IN (deckKey); they go no further. Otherwise, with the live
+//     to the selected clip's IN (sourceKey); they go no further. Otherwise, with the live
 //     time code input on, F5 and F6 anywhere and Insert in a time code box take the live
 //     time code (liveTimeCodeKey) and go no further.
 //  3a. windowShortcut: Ctrl+A, Ctrl+D, Ctrl+Enter, Ctrl+N, Ctrl+O, Ctrl+Q, Ctrl+S, Esc and
@@ -104,7 +103,7 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
       receiver == focus || (receiver == this && (focus == nullptr || focus->window() != this));
   if (!first) return false;
 
-  if (deckKey(receiver, *key)) return true;
+  if (sourceKey(receiver, *key)) return true;
   if (liveTimeCodeKey(receiver, *key)) return true;
   const Shortcut shortcut = windowShortcut(*key);
   if (shortcut == Shortcut::Stop) return true;
@@ -146,39 +145,54 @@ bool Form1::liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key) {
   return takeTime(receiver, key, liveTimeCode_->timeCodeNow());
 }
 
-bool Form1::deckKey(QWidget* receiver, const QKeyEvent& key) {
-  // With no deck these keys do what they always did.
-  if (!deck_->on()) return false;
+bool Form1::sourceKey(QWidget* receiver, const QKeyEvent& key) {
+  // With no source these keys do what they always did.
+  ActiveSource* source = sources_.active();
+  if (source == nullptr) return false;
   const Qt::KeyboardModifiers modifiers =
       key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   const bool plain = modifiers == Qt::NoModifier;
   const bool ctrl = modifiers == Qt::ControlModifier;
   const bool shift = modifiers == Qt::ShiftModifier;
   const int code = key.key();
-  if (plain && (code == Qt::Key_F5 || code == Qt::Key_F6 ||
-                (code == Qt::Key_Insert && qobject_cast<TimeCodeBox*>(receiver) != nullptr))) {
-    // Read first: the time is that of the key press.
-    return takeTime(receiver, key, deck_->timeCodeNow());
-  }
-  bool sent = false;
-  if (code == Qt::Key_F7 && plain) {
-    sent = deck_->playOrStop();
-  } else if ((code == Qt::Key_F8 || code == Qt::Key_F9) && (plain || ctrl || shift)) {
-    const int direction = code == Qt::Key_F8 ? -1 : 1;
-    if (shift) {
-      sent = deck_->shuttle(direction);
-    } else {
-      const int32_t frames = ctrl ? static_cast<int32_t>(deck_->rate().timebase()) : 1;
-      sent = deck_->step(direction * frames);
-    }
-  } else if (code == Qt::Key_F4 && plain) {
+  const bool timeKey =
+      plain && (code == Qt::Key_F5 || code == Qt::Key_F6 ||
+                (code == Qt::Key_Insert && qobject_cast<TimeCodeBox*>(receiver) != nullptr));
+  const bool stepKey = (code == Qt::Key_F8 || code == Qt::Key_F9) && (plain || ctrl);
+  const bool shuttleKey = (code == Qt::Key_F8 || code == Qt::Key_F9) && shift;
+  const bool playKey = code == Qt::Key_F7 && plain;
+  const bool cueKey = code == Qt::Key_F4 && plain;
+  if (!timeKey && !stepKey && !shuttleKey && !playKey && !cueKey) return false;
+
+  // Read first: the time is that of the key press. A frame at another rate than the
+  // document's is never taken: as with none.
+  const SourceFrame now = source->frameNow();
+  const FrameRate rate = document_.list().rate();
+  std::optional<std::string> text;
+  if (now.reason == SourceFrame::Reason::Frame && now.frame && now.rate == rate &&
+      *now.frame >= 0 && *now.frame <= INT32_MAX)
+    text = framesToTimeCode(static_cast<int32_t>(*now.frame), rate);
+  if (timeKey) return takeTime(receiver, key, text);
+
+  // The transport: a source that takes none, is down, or (for a step) gives no time to
+  // count from plays the no-time-code tone.
+  const bool down = !source->transport() || now.reason == SourceFrame::Reason::Unavailable;
+  const int direction = code == Qt::Key_F8 ? -1 : 1;
+  bool done = !down;
+  if (done && playKey) {
+    source->playPause();
+  } else if (done && shuttleKey) {
+    source->shuttle(direction);
+  } else if (done && stepKey) {
+    done = text.has_value();
+    if (done && ctrl) source->stepSeconds(direction);
+    if (done && plain) source->stepFrames(direction);
+  } else if (done && cueKey) {
     const int16_t row = document_.selectedRow();
-    const ClipList& list = document_.list();
-    if (row >= 0 && row < list.clipCount()) sent = deck_->cueTo(list[row].inPoint());
-  } else {
-    return false;
+    done = document_.list().isClip(row);
+    if (done) source->cueTo(document_.list()[row].inPoint());
   }
-  if (!sent) beeper_.playBeepPattern(beeps::noTimeCode);
+  if (!done) beeper_.playBeepPattern(beeps::noTimeCode);
   return true;
 }
 

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/main/activesource.h"
+
 class QTimer;
 
 namespace marnock {
@@ -28,7 +30,9 @@ class LiveTimeCode;
 deck::TimeSense timeSenseOf(const std::string& name);
 std::string timeSenseName(deck::TimeSense sense);
 
-class DeckControl : public QObject {
+/// The deck as the window's time source: while it runs it is the active one (Form1 is told by
+/// started and stopped).
+class DeckControl : public QObject, public ActiveSource {
   Q_OBJECT
  public:
   /// What every link made after the call is given besides the path, the rate and the time
@@ -59,41 +63,52 @@ class DeckControl : public QObject {
   void setRate(FrameRate rate);
   FrameRate rate() const { return rate_; }
 
-  /// The frame on the tape at this instant; nothing while the deck is off, down or gives no
-  /// time code.
-  std::optional<int32_t> frameNow() const;
-  /// frameNow as time code at rate() (HH:MM:SS;FF at drop-frame), for a box.
+  /// frameNow's frame as time code at rate() (HH:MM:SS;FF at drop-frame), for a box;
+  /// nothing while the deck is off, down or gives no time code.
   std::optional<std::string> timeCodeNow() const;
-  /// What the display shows: the time code, "нет ТС", or "магнитофон" and a fault's short
-  /// word on a second line.
-  QString caption() const;
+  /// What ltc1 shows while the deck runs: the time code, "нет ТС", or "магнитофон" and a
+  /// fault's short word on a second line.
+  QString displayText() const;
   /// The last thing the user should read about the deck: a fault, a refused command, the
   /// recovery; empty while nothing went wrong.
   const QString& message() const { return message_; }
-
-  // ---- The transport. Each returns false when it could not go out (the deck is off or
-  // down, or there is no time to count from); the window then beeps.
-  /// Stop when the tape moves, play when it stands.
-  bool playOrStop();
-  /// The tape frames forward (negative: back) from where it stands, and still there.
-  bool step(int32_t frames);
-  /// Shuttle one step faster forward (direction 1) or back (-1): 1, 2, 4 … 32 times normal,
-  /// through still where the direction turns.
-  bool shuttle(int direction);
-  /// Cues the tape up to frames.
-  bool cueTo(int32_t frames);
-  /// The shuttle's step now: 0 still, ± 1 … 6.
+  /// The shuttle's step now: 0 none, ± 1 … 5 (2, 4 … 32 times normal).
   int shuttleLevel() const { return shuttleLevel_; }
+
+  // ---- ActiveSource. The transport calls send nothing while the deck does not answer;
+  // stepFrames and stepSeconds nothing either while there is no time to count from.
+  QString sourceName() const override;
+  /// The frame at this instant of the key press, at rate(); NoTimeCode while the deck answers
+  /// without one, Unavailable while it is off or down.
+  SourceFrame frameNow() const override;
+  /// The time code, "нет ТС", or the fault's short word.
+  QString caption() const override;
+  bool transport() const override { return true; }
+  /// Stop when the tape moves, play when it stands.
+  void playPause() override;
+  /// The tape frames on (negative: back) from where it stands, and still there (a cue-up).
+  void stepFrames(int frames) override;
+  void stepSeconds(int seconds) override;
+  /// Shuttle at 2, 4, 8, 16, 32 times normal, one step faster each press; a press the other
+  /// way starts again at 2 times that way.
+  void shuttle(int direction) override;
+  /// Cues the tape up to frame.
+  void cueTo(int64_t frame) override;
 
  signals:
   /// The link started or ended, the state or the message changed.
   void changed();
+  /// A link was started (again): the deck is the source of the time.
+  void started();
+  /// The link ended.
+  void stopped();
 
  private:
   void start();
   void stop();
   void refresh();
   bool send(const deck::TransportCommand& command);
+  std::optional<int32_t> stamped() const;
 
   LiveTimeCode& live_;
   Preferences& preferences_;
@@ -105,6 +120,7 @@ class DeckControl : public QObject {
   QString message_;
   deck::DeckState shown_;
   bool twoLines_ = false;
+  QString caption_;
   int shuttleLevel_ = 0;
 };
 

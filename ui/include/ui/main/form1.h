@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+#include "ui/main/activesource.h"
 #include "ui/main/entrypanel.h"
 #include "ui/surfacedrag.h"
 
@@ -168,6 +169,17 @@ class Form1 : public QWidget {
   void showDeckDialog();
   /// That window while it is open, else null.
   DeckDialog* deckWindow() const;
+  // ---- The active time source -------------------------------------------------
+  // F5, F6, Insert, F7, F8, F9 (with Ctrl and Shift) and F4 go to the source opened or
+  // turned on last; ltc1 shows its time and its name.
+
+  /// source was opened or turned on: it becomes the active one. It must stay alive until
+  /// deactivateSource.
+  void activateSource(ActiveSource* source);
+  /// source was closed or turned off: the one before it becomes active again.
+  void deactivateSource(ActiveSource* source);
+  /// The active source; null when none is on.
+  ActiveSource* activeSource() const { return sources_.active(); }
 
   /// "Частота кадров…": the ten rates, the document's selected; a rate taken goes to
   /// changeRate. Esc leaves everything as it was.
@@ -229,9 +241,9 @@ class Form1 : public QWidget {
   /// With the live time code input on: F5, F6, and Insert in a time code box. True
   /// when the key was one of them (it then goes no further).
   bool liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key);
-  /// With the deck on: F4 to F9 and Insert in a time code box, with the modifiers they
-  /// take. True when the key was one of them (it then goes no further).
-  bool deckKey(QWidget* receiver, const QKeyEvent& key);
+  /// With an active source: F4 to F9 and Insert in a time code box, with the modifiers
+  /// they take. True when the key was one of them (it then goes no further).
+  bool sourceKey(QWidget* receiver, const QKeyEvent& key);
   /// F5, F6 and Insert: the frame read at the key press into the box, or the no-time-code
   /// beep when there is none.
   bool takeTime(QWidget* receiver, const QKeyEvent& key, const std::optional<std::string>& text);
@@ -266,6 +278,8 @@ class Form1 : public QWidget {
   /// rate1, the time code boxes and the calculator follow the document's rate when it
   /// differs from the one shown; the boxes keep what they say.
   void followRate();
+  /// ltc1 shows the active source's time and name (hidden with none).
+  void showActiveSource();
   /// The name, IN and OUT of texts in the entry panel.
   void showEntryPoints(const PanelTexts& texts);
 
@@ -306,6 +320,7 @@ class Form1 : public QWidget {
   Toolbar* toolbar_ = nullptr;
   LiveTimeCode* liveTimeCode_ = nullptr;
   DeckControl* deck_ = nullptr;
+  ActiveSources sources_;
 
   // The other windows, loaded on demand and deleted when they close.
   QPointer<Form2> calculator_;
