@@ -241,6 +241,25 @@ class TestDeck : public Form1TestCase {
     QCOMPARE(fx->takeTones(), QStringList());
   }
 
+  void dialogCaptionsFitTheirPlaces() {
+    startWindow();
+    DeckDialog* dialog = openDialog();
+    QVERIFY(dialog != nullptr);
+    for (const char* name : {"Label2", "Label3", "Label4", "Label5", "Label6"}) {
+      auto* label = dialog->findChild<QLabel*>(name);
+      QVERIFY2(label != nullptr, name);
+      QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+               qPrintable(label->text()));
+    }
+    for (QPushButton* button : {dialog->connectButton(), dialog->disconnectButton()})
+      QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width());
+    // The longest state and the time code at 25 fit too.
+    QVERIFY(dialog->stateLabel()->fontMetrics().horizontalAdvance("Ждём ответа магнитофона") <=
+            dialog->stateLabel()->width());
+    QVERIFY(dialog->timeCodeLabel()->fontMetrics().horizontalAdvance("23:59:59:24") <=
+            dialog->timeCodeLabel()->width());
+  }
+
   void escClosesTheDialogAndTheDeckStays() {
     startSim();
     startWindow();

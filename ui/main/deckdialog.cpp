@@ -140,12 +140,12 @@ DeckDialog::DeckDialog(DeckControl& control, QWidget* owner)
   white.setColor(QPalette::WindowText, Qt::white);
   caption->setPalette(white);
 
-  addLabel(this, "Label3", QRect(20, 44, 70, 24), 9.75, tr("Порт:"));
+  addLabel(this, "Label3", QRect(20, 44, 92, 24), 9.75, tr("Порт:"));
   port_ = new QComboBox(this);
   port_->setObjectName(QStringLiteral("deckPort"));
   port_->setEditable(true);
   port_->setInsertPolicy(QComboBox::NoInsert);
-  port_->setGeometry(92, 44, 218, 24);
+  port_->setGeometry(112, 44, 198, 24);
   port_->setFont(msSansSerif(9.75, true));
   port_->setPalette(fieldColours(port_->palette()));
   port_->lineEdit()->setPalette(fieldColours(port_->lineEdit()->palette()));
@@ -155,10 +155,10 @@ DeckDialog::DeckDialog(DeckControl& control, QWidget* owner)
   if (!current.isEmpty() && port_->findText(current) < 0) port_->insertItem(0, current);
   port_->setCurrentText(current.isEmpty() && port_->count() > 0 ? port_->itemText(0) : current);
 
-  addLabel(this, "Label4", QRect(20, 74, 70, 24), 9.75, tr("Время:"));
+  addLabel(this, "Label4", QRect(20, 74, 92, 24), 9.75, tr("Время:"));
   time_ = new QComboBox(this);
   time_->setObjectName(QStringLiteral("deckTime"));
-  time_->setGeometry(92, 74, 218, 24);
+  time_->setGeometry(112, 74, 198, 24);
   time_->setFont(msSansSerif(9.75, true));
   time_->setPalette(fieldColours(time_->palette()));
   time_->setToolTip(tr("Какое время читать с магнитофона"));
@@ -170,10 +170,10 @@ DeckDialog::DeckDialog(DeckControl& control, QWidget* owner)
   disconnect_ = addButton(this, "deckDisconnect", QRect(170, 106, 140, 26), tr("Отключить"),
                           tr("Отключить магнитофон"));
 
-  addLabel(this, "Label5", QRect(20, 140, 70, 20), 9.75, tr("Тип:"));
-  type_ = addField(this, "deckType", QRect(92, 140, 218, 20), 9.75);
-  addLabel(this, "Label6", QRect(20, 164, 70, 20), 9.75, tr("Состояние:"));
-  state_ = addField(this, "deckState", QRect(92, 164, 218, 20), 8.25);
+  addLabel(this, "Label5", QRect(20, 140, 92, 20), 9.75, tr("Тип:"));
+  type_ = addField(this, "deckType", QRect(112, 140, 198, 20), 9.75);
+  addLabel(this, "Label6", QRect(20, 164, 92, 20), 9.75, tr("Состояние:"));
+  state_ = addField(this, "deckState", QRect(112, 164, 198, 20), 8.25);
   timeCode_ = addField(this, "deckTimeCode", QRect(80, 190, 171, 31), 18);
   timeCode_->setAlignment(Qt::AlignCenter);
   timeCode_->setFrameStyle(QFrame::Box | QFrame::Plain);
