@@ -2,6 +2,102 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>marnock::DeckControl</name>
+    <message>
+        <source>нет ТС</source>
+        <translation>no TC</translation>
+    </message>
+    <message>
+        <source>магнитофон</source>
+        <translation>deck</translation>
+    </message>
+    <message>
+        <source>связь…</source>
+        <translation>linking…</translation>
+    </message>
+    <message>
+        <source>Магнитофон: %1</source>
+        <translation>Deck: %1</translation>
+    </message>
+    <message>
+        <source>Магнитофон: %1
+%2</source>
+        <translation>Deck: %1
+%2</translation>
+    </message>
+    <message>
+        <source>Дека</source>
+        <translation>Deck</translation>
+    </message>
+</context>
+<context>
+    <name>marnock::DeckDialog</name>
+    <message>
+        <source>LTC или VITC</source>
+        <translation>LTC or VITC</translation>
+    </message>
+    <message>
+        <source>Таймер 1</source>
+        <translation>Timer 1</translation>
+    </message>
+    <message>
+        <source>Таймер 2</source>
+        <translation>Timer 2</translation>
+    </message>
+    <message>
+        <source>Магнитофон</source>
+        <translation>Deck</translation>
+    </message>
+    <message>
+        <source>Порт:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Последовательный порт магнитофона: /dev/ttyUSB0, COM3</source>
+        <translation>The deck&apos;s serial port: /dev/ttyUSB0, COM3</translation>
+    </message>
+    <message>
+        <source>Время:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Какое время читать с магнитофона</source>
+        <translation>Which time to read from the deck</translation>
+    </message>
+    <message>
+        <source>Подключить</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Подключиться к магнитофону &quot;Enter&quot;</source>
+        <translation>Connect to the deck &quot;Enter&quot;</translation>
+    </message>
+    <message>
+        <source>Отключить</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Отключить магнитофон</source>
+        <translation>Disconnect the deck</translation>
+    </message>
+    <message>
+        <source>Тип:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Состояние:</source>
+        <translation>State:</translation>
+    </message>
+    <message>
+        <source>Тайм-код магнитофона</source>
+        <translation>The deck&apos;s time code</translation>
+    </message>
+    <message>
+        <source>Укажите порт магнитофона.</source>
+        <translation>Name the deck&apos;s port.</translation>
+    </message>
+</context>
+<context>
     <name>marnock::EntryPanel</name>
     <message>
         <source>Коментарий к клипу</source>
@@ -207,6 +303,10 @@
     <message>
         <source>Частота кадров…</source>
         <translation>Frame rate…</translation>
+    </message>
+    <message>
+        <source>Магнитофон…</source>
+        <translation>Deck…</translation>
     </message>
 </context>
 <context>

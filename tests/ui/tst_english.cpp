@@ -125,7 +125,7 @@ class TestEnglish : public Form1TestCase {
     QVERIFY(menu != nullptr);
     QCOMPARE(itemTexts(menu),
              (QStringList{"About", "Sort", "Edit", "Delete", "Undo", "Redo", "Export…",
-                          "Time from tape…", "Frame rate…", "Язык / Language"}));
+                          "Time from tape…", "Frame rate…", "Deck…", "Язык / Language"}));
     // The language's item is the last one.
     QCOMPARE(menu->actions().constLast()->objectName(), QString("lang5"));
     QMenu* languages = menu->actions().constLast()->menu();

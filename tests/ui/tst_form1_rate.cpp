@@ -268,12 +268,13 @@ class TestForm1Rate : public Form1TestCase {
     QMenu* menu = form().grid()->contextMenu();
     const QList<QAction*> actions = menu->actions();
     QVERIFY(!actions.isEmpty());
-    // Below the later items, with only the language's choice after it.
+    // Below the later items, with only the deck and the language's choice after it.
     QCOMPARE(actions.last()->objectName(), QString("lang5"));
-    const QAction* rate = actions.at(actions.size() - 2);
+    QCOMPARE(actions.at(actions.size() - 2)->objectName(), QString("deck5"));
+    const QAction* rate = actions.at(actions.size() - 3);
     QCOMPARE(rate->objectName(), QString("rate5"));
     QCOMPARE(rate->text(), QString("Частота кадров…"));
-    QCOMPARE(actions.at(actions.size() - 3)->objectName(), QString("ltc5"));
+    QCOMPARE(actions.at(actions.size() - 4)->objectName(), QString("ltc5"));
   }
 
   void dialogEscLeavesTheRate() {
@@ -293,13 +294,14 @@ class TestForm1Rate : public Form1TestCase {
       QTest::keyClick(list, Qt::Key_Down);
       QTest::keyClick(list, Qt::Key_Escape);
     });
-    // Opened from the grid's menu by keyboard: the menu up, Up past the language's choice to
-    // the item above it, Enter.
+    // Opened from the grid's menu by keyboard: the menu up, Up past the language's choice and
+    // the deck to the item above them, Enter.
     QWidget* surface = form().grid()->surface();
     QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(20, 8));
     Form1Fixture::settle();
     QMenu* menu = form().grid()->contextMenu();
     QVERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Up);
     QTest::keyClick(menu, Qt::Key_Up);
     QTest::keyClick(menu, Qt::Key_Up);
     QCOMPARE(menu->activeAction()->objectName(), QString("rate5"));
@@ -326,6 +328,7 @@ class TestForm1Rate : public Form1TestCase {
     QTest::mouseClick(form().grid()->surface(), Qt::RightButton, {}, QPoint(20, 8));
     Form1Fixture::settle();
     QMenu* menu = form().grid()->contextMenu();
+    QTest::keyClick(menu, Qt::Key_Up);
     QTest::keyClick(menu, Qt::Key_Up);
     QTest::keyClick(menu, Qt::Key_Up);
     QTest::keyClick(menu, Qt::Key_Return);
@@ -369,6 +372,7 @@ class TestForm1Rate : public Form1TestCase {
     });
     QTest::mouseClick(form().grid()->surface(), Qt::RightButton, {}, QPoint(20, 8));
     Form1Fixture::settle();
+    QTest::keyClick(form().grid()->contextMenu(), Qt::Key_Up);
     QTest::keyClick(form().grid()->contextMenu(), Qt::Key_Up);
     QTest::keyClick(form().grid()->contextMenu(), Qt::Key_Up);
     QTest::keyClick(form().grid()->contextMenu(), Qt::Key_Return);

@@ -276,7 +276,7 @@ void TestListView::menuItems() {
   QCOMPARE(captions,
            QStringList({"О программе", "-", "Сортировать", "Редактировать", "-", "Удалить", "-",
                         "Отменить", "Повторить", "Экспорт…", "Время с ленты…", "Частота кадров…",
-                        "Язык / Language"}));
+                        "Магнитофон…", "Язык / Language"}));
 }
 
 void TestListView::menuItemRequests_data() {
@@ -296,6 +296,8 @@ void TestListView::menuItemRequests_data() {
                           << "exportRequested";
   QTest::newRow("rate") << "Частота кадров…"
                         << "rateRequested";
+  QTest::newRow("deck") << "Магнитофон…"
+                        << "deckRequested";
 }
 
 void TestListView::menuItemRequests() {

@@ -24,6 +24,8 @@
 #include "ui/about/form3.h"
 #include "ui/calculator/form2.h"
 #include "ui/colours.h"
+#include "ui/main/deckcontrol.h"
+#include "ui/main/deckdialog.h"
 #include "ui/main/listview.h"
 #include "ui/main/livetimecode.h"
 #include "ui/main/ltcdialog.h"
@@ -88,6 +90,7 @@ class Form1::DocumentWatcher final : public DocumentView, public DocumentObserve
     form_.Label5->setText(toQt(captionText(form_.document_.totalTimeCaption())));
     // The live time code counts at the document's rate.
     form_.liveTimeCode_->setRate(form_.document_.list().rate());
+    form_.deck_->setRate(form_.document_.list().rate());
     form_.showJournalState();
   }
   void documentPathChanged() override {
@@ -146,6 +149,11 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
   liveTimeCode_ = new LiveTimeCode(*this, settings_, *panel_->edbox1[EntryPanel::kIn],
                                    *panel_->edbox1[EntryPanel::kOut]);
   liveTimeCode_->setRate(document_.list().rate());
+  deck_ = new DeckControl(*liveTimeCode_, settings_, this);
+  deck_->setRate(document_.list().rate());
+  // The deck is the source of the time from when it is connected.
+  connect(deck_, &DeckControl::started, this, [this] { activateSource(deck_); });
+  connect(deck_, &DeckControl::stopped, this, [this] { deactivateSource(deck_); });
   connectPanel();
   connectCommands();
 
@@ -155,6 +163,7 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
 }
 
 Form1::~Form1() {
+  delete deckDialog_;
   // The calculator is a window of its own but works on this window's time code
   // slots, tones and boxes, so it cannot outlive them.
   delete calculator_;
@@ -224,6 +233,7 @@ void Form1::buildGrid() {
           [this] { Pic1->setUndoRedoEnabled(history_.canUndo(), history_.canRedo()); });
   connect(Pic1, &ListView::liveTimeCodeRequested, this, &Form1::showLiveTimeCodeDialog);
   connect(Pic1, &ListView::rateRequested, this, &Form1::showRateDialog);
+  connect(Pic1, &ListView::deckRequested, this, &Form1::showDeckDialog);
   connect(Pic1, &ListView::languageRequested, this, &Form1::chooseLanguage);
 }
 
@@ -256,6 +266,8 @@ void Form1::startUp(const std::optional<QString>& commandLineList, const QString
   // The list the window starts with is at the rate last chosen, as New makes one.
   if (const FrameRate rate = settings_.rate(); rate != document_.list().rate())
     document_.apply(Change::listReplaced(ClipList(rate)).withModified(false));
+  // The deck named last time, at the list's rate.
+  deck_->applySettings();
   Pic1->refreshGrid();
 
   // A crashed program's clips come before the list named on the command line.
@@ -372,6 +384,25 @@ void Form1::refreshGrid() { Pic1->refreshGrid(); }
 void Form1::showLiveTimeCodeDialog() {
   LtcDialog dialog(*liveTimeCode_, this);
   dialog.exec();
+}
+
+void Form1::showDeckDialog() { DeckDialog::showDeck(*deck_, this, deckDialog_); }
+
+DeckDialog* Form1::deckWindow() const { return deckDialog_; }
+
+void Form1::activateSource(ActiveSource* source) {
+  sources_.activate(source);
+  showActiveSource();
+}
+
+void Form1::deactivateSource(ActiveSource* source) {
+  if (source != nullptr) source->setChanged({});
+  sources_.remove(source);
+  showActiveSource();
+}
+
+void Form1::showActiveSource() {
+  if (ActiveSource* source = sources_.active()) source->setChanged([this] { showActiveSource(); });
 }
 
 void Form1::showRateDialog() {

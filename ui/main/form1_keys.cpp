@@ -59,8 +59,12 @@ int typedCharacter(const QKeyEvent& key) {
 //  2. routeKey takes the key at its first arrival, which is at the control that has the
 //     focus, or at this window when none of its controls has it. A key Qt sends to some
 //     other control is that control's alone.
-//  3. With the live time code input on, F5 and F6 anywhere and Insert in a time code box
-//     take the live time code (liveTimeCodeKey) and go no further.
+//  3. With an active source (the deck once connected), F5 and F6 anywhere and Insert in a
+//     time code box take its time code, F7 plays or stops, F8 and F9 step a frame back or
+//     on (with Ctrl a second, with Shift the shuttle a step faster back or on), F4 cues up
+//     to the selected clip's IN (sourceKey); they go no further. Otherwise, with the live
+//     time code input on, F5 and F6 anywhere and Insert in a time code box take the live
+//     time code (liveTimeCodeKey) and go no further.
 //  3a. windowShortcut: Ctrl+A, Ctrl+D, Ctrl+Enter, Ctrl+N, Ctrl+O, Ctrl+Q, Ctrl+S, Esc and
 //     the undo keys Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z run their command. Ctrl+D, the undo
 //     keys, and Ctrl+Q once the program is ending, stop there; every other key goes on to
@@ -99,6 +103,7 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
       receiver == focus || (receiver == this && (focus == nullptr || focus->window() != this));
   if (!first) return false;
 
+  if (sourceKey(receiver, *key)) return true;
   if (liveTimeCodeKey(receiver, *key)) return true;
   const Shortcut shortcut = windowShortcut(*key);
   if (shortcut == Shortcut::Stop) return true;
@@ -126,6 +131,73 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
 bool Form1::liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key) {
   // With the input off these keys do what they always did.
   if (!liveTimeCode_->on() || key.modifiers() != Qt::NoModifier) return false;
+  switch (key.key()) {
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+    case Qt::Key_Insert:
+      break;
+    default:
+      return false;
+  }
+  if (key.key() == Qt::Key_Insert && qobject_cast<TimeCodeBox*>(receiver) == nullptr) return false;
+  // Read first: the time is that of the key press.
+  // Time code at another rate than the document's is never taken: as with none.
+  return takeTime(receiver, key, liveTimeCode_->timeCodeNow());
+}
+
+bool Form1::sourceKey(QWidget* receiver, const QKeyEvent& key) {
+  // With no source these keys do what they always did.
+  ActiveSource* source = sources_.active();
+  if (source == nullptr) return false;
+  const Qt::KeyboardModifiers modifiers =
+      key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const bool plain = modifiers == Qt::NoModifier;
+  const bool ctrl = modifiers == Qt::ControlModifier;
+  const bool shift = modifiers == Qt::ShiftModifier;
+  const int code = key.key();
+  const bool timeKey =
+      plain && (code == Qt::Key_F5 || code == Qt::Key_F6 ||
+                (code == Qt::Key_Insert && qobject_cast<TimeCodeBox*>(receiver) != nullptr));
+  const bool stepKey = (code == Qt::Key_F8 || code == Qt::Key_F9) && (plain || ctrl);
+  const bool shuttleKey = (code == Qt::Key_F8 || code == Qt::Key_F9) && shift;
+  const bool playKey = code == Qt::Key_F7 && plain;
+  const bool cueKey = code == Qt::Key_F4 && plain;
+  if (!timeKey && !stepKey && !shuttleKey && !playKey && !cueKey) return false;
+
+  // Read first: the time is that of the key press. A frame at another rate than the
+  // document's is never taken: as with none.
+  const SourceFrame now = source->frameNow();
+  const FrameRate rate = document_.list().rate();
+  std::optional<std::string> text;
+  if (now.reason == SourceFrame::Reason::Frame && now.frame && now.rate == rate &&
+      *now.frame >= 0 && *now.frame <= INT32_MAX)
+    text = framesToTimeCode(static_cast<int32_t>(*now.frame), rate);
+  if (timeKey) return takeTime(receiver, key, text);
+
+  // The transport: a source that takes none, is down, or (for a step) gives no time to
+  // count from plays the no-time-code tone.
+  const bool down = !source->transport() || now.reason == SourceFrame::Reason::Unavailable;
+  const int direction = code == Qt::Key_F8 ? -1 : 1;
+  bool done = !down;
+  if (done && playKey) {
+    source->playPause();
+  } else if (done && shuttleKey) {
+    source->shuttle(direction);
+  } else if (done && stepKey) {
+    done = text.has_value();
+    if (done && ctrl) source->stepSeconds(direction);
+    if (done && plain) source->stepFrames(direction);
+  } else if (done && cueKey) {
+    const int16_t row = document_.selectedRow();
+    done = document_.list().isClip(row);
+    if (done) source->cueTo(document_.list()[row].inPoint());
+  }
+  if (!done) beeper_.playBeepPattern(beeps::noTimeCode);
+  return true;
+}
+
+bool Form1::takeTime(QWidget* receiver, const QKeyEvent& key,
+                     const std::optional<std::string>& text) {
   TimeCodeBox* target = nullptr;
   switch (key.key()) {
     case Qt::Key_F5:
@@ -134,16 +206,11 @@ bool Form1::liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key) {
     case Qt::Key_F6:
       target = panel_->edbox1[EntryPanel::kOut];
       break;
-    case Qt::Key_Insert:
-      target = qobject_cast<TimeCodeBox*>(receiver);
-      if (target == nullptr) return false;
-      break;
     default:
-      return false;
+      target = qobject_cast<TimeCodeBox*>(receiver);
+      break;
   }
-  // Read first: the time is that of the key press.
-  // Time code at another rate than the document's is never taken: as with none.
-  const std::optional<std::string> text = liveTimeCode_->timeCodeNow();
+  if (target == nullptr) return false;
   if (!text) {
     beeper_.playBeepPattern(beeps::noTimeCode);
     return true;

@@ -405,6 +405,9 @@ void ListView::Private::build() {
   QAction* rate = menu->addAction(ListView::tr("Частота кадров…"));
   rate->setObjectName(QStringLiteral("rate5"));
   QObject::connect(rate, &QAction::triggered, q, &ListView::rateRequested);
+  QAction* deckItem = menu->addAction(ListView::tr("Магнитофон…"));
+  deckItem->setObjectName(QStringLiteral("deck5"));
+  QObject::connect(deckItem, &QAction::triggered, q, &ListView::deckRequested);
   // The language, named in both, so that either reader finds it.
   QMenu* language = menu->addMenu(toQt(languageTitle()));
   language->setObjectName(QStringLiteral("langmenu"));

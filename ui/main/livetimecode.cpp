@@ -100,7 +100,7 @@ void LiveTimeCode::apply(bool on, const std::string& device) {
   device_ = device;
   if (on_) source_ = sourceFactory()(device_);
   if (source_) source_->setRate(rate_);
-  display_->setVisible(on_);
+  display_->setVisible(on_ || lent_);
   if (on_) {
     timer_->start();
   } else {
@@ -157,8 +157,20 @@ QString LiveTimeCode::caption() const {
 
 float LiveTimeCode::level() const { return source_ != nullptr ? source_->level() : 0.0F; }
 
+void LiveTimeCode::lendDisplay(bool lent) {
+  if (lent == lent_) return;
+  lent_ = lent;
+  display_->setVisible(on_ || lent_);
+  if (lent_) return;
+  otherRateShown_ = false;
+  display_->setFont(msSansSerif(kDisplayPoints, true));
+  display_->setToolTip(QString());
+  display_->clear();
+  refreshDisplay();
+}
+
 void LiveTimeCode::refreshDisplay() {
-  if (!on_) return;
+  if (!on_ || lent_) return;
   const QString text = caption();
   // Time code at another rate takes two lines in a smaller font.
   const bool otherRate = text.contains(u'\n');

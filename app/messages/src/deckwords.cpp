@@ -121,4 +121,90 @@ std::string deckConnectedText() {
   return say("Связь с магнитофоном восстановлена.", "The link to the deck is back.");
 }
 
+std::string deckFaultShort(DeckFault fault) {
+  switch (fault) {
+    case DeckFault::None:
+      return {};
+    case DeckFault::NoSuchPath:
+      return say("нет порта", "no port");
+    case DeckFault::NoAccess:
+      return say("нет доступа", "no access");
+    case DeckFault::Busy:
+      return say("порт занят", "port busy");
+    case DeckFault::NotSerial:
+      return say("не порт", "not a port");
+    case DeckFault::OpenFailed:
+      return say("порт закрыт", "port shut");
+    case DeckFault::Unplugged:
+      return say("порт отключён", "unplugged");
+    case DeckFault::IoFailed:
+      return say("ошибка порта", "port error");
+    case DeckFault::NoAnswer:
+      return say("не отвечает", "no answer");
+    case DeckFault::Garbage:
+      return say("помехи", "garbage");
+    case DeckFault::Nak:
+      return say("отказ", "refused");
+    case DeckFault::NoTimeCode:
+      return say("нет ТС", "no TC");
+  }
+  return {};
+}
+
+std::string linkStateText(deck::LinkState link) {
+  switch (link) {
+    case deck::LinkState::Stopped:
+      return say("Отключён", "Disconnected");
+    case deck::LinkState::Opening:
+      return say("Порт не открыт", "Port not open");
+    case deck::LinkState::Connecting:
+      return say("Ждём ответа магнитофона", "Waiting for the deck");
+    case deck::LinkState::Connected:
+      return say("На связи", "Connected");
+  }
+  return {};
+}
+
+std::string deckMotionText(const deck::DeckStatus& status) {
+  std::string text;
+  if (status.tapeOut) {
+    text = say("Нет кассеты", "No tape");
+  } else if (status.recording) {
+    text = say("Запись", "Recording");
+  } else if (status.shuttle) {
+    text = say("Челнок", "Shuttle");
+  } else if (status.jog) {
+    text = say("Покадрово", "Jog");
+  } else if (status.var) {
+    text = say("Переменная скорость", "Variable speed");
+  } else if (status.fastForward) {
+    text = say("Перемотка вперёд", "Fast forward");
+  } else if (status.rewinding) {
+    text = say("Перемотка назад", "Rewind");
+  } else if (status.playing) {
+    text = say("Воспроизведение", "Play");
+  } else if (status.still) {
+    text = say("Пауза", "Still");
+  } else if (status.stopped) {
+    text = say("Стоп", "Stop");
+  } else if (status.cueUpDone) {
+    text = say("Позиционирование завершено", "Cued up");
+  }
+  if (status.local) {
+    text += text.empty() ? say("Местное управление", "Local control")
+                         : say(", местное управление", ", local control");
+  }
+  return text;
+}
+
+std::string deviceTypeText(uint16_t deviceType) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    if (shift == 4) text += ' ';
+    text += kDigits[(deviceType >> shift) & 0xF];
+  }
+  return text;
+}
+
 }  // namespace marnock

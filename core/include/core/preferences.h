@@ -58,6 +58,11 @@ inline constexpr SettingKey savepach{"savepach", ""};
 // and the name of the sound input to record from (empty: the default input).
 inline constexpr SettingKey ltc{"ltc", "0"};
 inline constexpr SettingKey ltcdev{"ltcdev", ""};
+// The tape deck on its remote line: the serial line it is on (/dev/ttyUSB0, COM3), empty
+// while no deck is connected, and which of its times it reads ("auto" for LTC or VITC,
+// "ltc", "vitc", "timer1", "timer2"; any other text reads as "auto").
+inline constexpr SettingKey deck{"deck", ""};
+inline constexpr SettingKey decktime{"decktime", "auto"};
 // The rate of the documents made, opened and dropped: a rate's name (FrameRate::name);
 // any other text reads as 25.
 inline constexpr SettingKey rate{"rate", "25"};
@@ -115,6 +120,12 @@ class Preferences {
   /// "ltcdev": the sound input's name (UTF-8), empty for the default input.
   std::string liveTimeCodeDevice() const { return text(settingkeys::ltcdev); }
   void setLiveTimeCodeDevice(const std::string& device) { setText(settingkeys::ltcdev, device); }
+  /// "deck": the deck's serial line (UTF-8), empty while none is connected.
+  std::string deckPath() const { return text(settingkeys::deck); }
+  void setDeckPath(const std::string& path) { setText(settingkeys::deck, path); }
+  /// "decktime": which time the deck is asked for, as stored.
+  std::string deckTimeText() const { return text(settingkeys::decktime); }
+  void setDeckTimeText(const std::string& time) { setText(settingkeys::decktime, time); }
 
   /// "rate": the rate New, Open and a drop give the list; a text that names no rate reads
   /// as 25. Stored as the rate's name ("29.97df").

@@ -98,5 +98,46 @@ TEST(DeckWords, CommandsStampsAndRecovery) {
   EXPECT_EQ(deckConnectedText(), "Связь с магнитофоном восстановлена.");
 }
 
+struct MotionCase {
+  const char* meaning;
+  deck::DeckStatus status;
+  const char* text;
+};
+
+class DeckMotionText : public ::testing::TestWithParam<MotionCase> {};
+
+TEST_P(DeckMotionText, NamesWhatTheTapeDoes) {
+  EXPECT_EQ(deckMotionText(GetParam().status), GetParam().text);
+}
+
+deck::DeckStatus statusWith(bool deck::DeckStatus::*bit, bool local = false) {
+  deck::DeckStatus status;
+  if (bit != nullptr) status.*bit = true;
+  status.local = local;
+  return status;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, DeckMotionText,
+    ::testing::Values(MotionCase{"Nothing", statusWith(nullptr), ""},
+                      MotionCase{"Play", statusWith(&deck::DeckStatus::playing), "Воспроизведение"},
+                      MotionCase{"Stop", statusWith(&deck::DeckStatus::stopped), "Стоп"},
+                      MotionCase{"Shuttle", statusWith(&deck::DeckStatus::shuttle), "Челнок"},
+                      MotionCase{"TapeOut", statusWith(&deck::DeckStatus::tapeOut), "Нет кассеты"},
+                      MotionCase{"LocalAlone", statusWith(nullptr, true), "Местное управление"},
+                      MotionCase{"PlayLocal", statusWith(&deck::DeckStatus::playing, true),
+                                 "Воспроизведение, местное управление"}),
+    [](const auto& info) { return std::string(info.param.meaning); });
+
+TEST(DeckWords, ShortFaultsAndDeviceTypes) {
+  EXPECT_EQ(deckFaultShort(DeckFault::None), "");
+  EXPECT_EQ(deckFaultShort(DeckFault::NoAnswer), "не отвечает");
+  EXPECT_EQ(deckFaultShort(DeckFault::NotSerial), "не порт");
+  EXPECT_EQ(deckFaultShort(DeckFault::NoSuchPath), "нет порта");
+  EXPECT_EQ(deviceTypeText(0x2025), "20 25");
+  EXPECT_EQ(deviceTypeText(0x00AF), "00 AF");
+  EXPECT_EQ(linkStateText(deck::LinkState::Connected), "На связи");
+}
+
 }  // namespace
 }  // namespace marnock

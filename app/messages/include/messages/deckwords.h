@@ -25,6 +25,23 @@ std::string commandOutcomeText(deck::CommandOutcome outcome, uint8_t nakBits = 0
 /// Why a stamp has no frame; empty for Ok.
 std::string stampFailureText(deck::StampOutcome outcome);
 
+/// A fault in two or three words, for the small time code display beside the counters
+/// ("не отвечает", "нет порта"); empty for None.
+std::string deckFaultShort(deck::DeckFault fault);
+
+/// Where the link stands: "Отключён", "Порт не открыт", "Ждём ответа магнитофона",
+/// "На связи".
+std::string linkStateText(deck::LinkState link);
+
+/// What the tape does by the deck's status: "Нет кассеты", "Воспроизведение", "Стоп",
+/// "Перемотка вперёд", "Перемотка назад", "Пауза", "Запись", "Челнок", "Покадрово",
+/// "Переменная скорость", "Позиционирование завершено", with ", местное управление" when
+/// the deck's own controls rule; empty when nothing is known.
+std::string deckMotionText(const deck::DeckStatus& status);
+
+/// The deck's device type as the deck gives it: four hexadecimal digits, "20 25".
+std::string deviceTypeText(uint16_t deviceType);
+
 /// The word for a link that answers again: "Связь с магнитофоном восстановлена.".
 std::string deckConnectedText();
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+#include "ui/main/activesource.h"
 #include "ui/main/entrypanel.h"
 #include "ui/surfacedrag.h"
 
@@ -31,6 +32,8 @@ class QLineEdit;
 
 namespace marnock {
 
+class DeckControl;
+class DeckDialog;
 class Form2;
 class ListView;
 class LiveTimeCode;
@@ -159,6 +162,25 @@ class Form1 : public QWidget {
   /// "Время с ленты…": the dialog that turns the input on or off and names its device.
   void showLiveTimeCodeDialog();
 
+  /// The tape deck on its remote line, its display and its keys (off unless "deck" names
+  /// a line).
+  DeckControl& deck() const { return *deck_; }
+  /// "Магнитофон…": the window that connects the deck and shows what it says.
+  void showDeckDialog();
+  /// That window while it is open, else null.
+  DeckDialog* deckWindow() const;
+  // ---- The active time source -------------------------------------------------
+  // F5, F6, Insert, F7, F8, F9 (with Ctrl and Shift) and F4 go to the source opened or
+  // turned on last; ltc1 shows its time and its name.
+
+  /// source was opened or turned on: it becomes the active one. It must stay alive until
+  /// deactivateSource.
+  void activateSource(ActiveSource* source);
+  /// source was closed or turned off: the one before it becomes active again.
+  void deactivateSource(ActiveSource* source);
+  /// The active source; null when none is on.
+  ActiveSource* activeSource() const { return sources_.active(); }
+
   /// "Частота кадров…": the ten rates, the document's selected; a rate taken goes to
   /// changeRate. Esc leaves everything as it was.
   void showRateDialog();
@@ -219,6 +241,12 @@ class Form1 : public QWidget {
   /// With the live time code input on: F5, F6, and Insert in a time code box. True
   /// when the key was one of them (it then goes no further).
   bool liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key);
+  /// With an active source: F4 to F9 and Insert in a time code box, with the modifiers
+  /// they take. True when the key was one of them (it then goes no further).
+  bool sourceKey(QWidget* receiver, const QKeyEvent& key);
+  /// F5, F6 and Insert: the frame read at the key press into the box, or the no-time-code
+  /// beep when there is none.
+  bool takeTime(QWidget* receiver, const QKeyEvent& key, const std::optional<std::string>& text);
   /// Hands the key to the control; what the control leaves goes up its parents.
   void deliverKey(QWidget* receiver, QKeyEvent* key);
   /// Enter in an entry control: the focus moves on, or the panel is committed.
@@ -250,6 +278,8 @@ class Form1 : public QWidget {
   /// rate1, the time code boxes and the calculator follow the document's rate when it
   /// differs from the one shown; the boxes keep what they say.
   void followRate();
+  /// ltc1 shows the active source's time and name (hidden with none).
+  void showActiveSource();
   /// The name, IN and OUT of texts in the entry panel.
   void showEntryPoints(const PanelTexts& texts);
 
@@ -289,10 +319,13 @@ class Form1 : public QWidget {
   EntryPanel* panel_ = nullptr;
   Toolbar* toolbar_ = nullptr;
   LiveTimeCode* liveTimeCode_ = nullptr;
+  DeckControl* deck_ = nullptr;
+  ActiveSources sources_;
 
   // The other windows, loaded on demand and deleted when they close.
   QPointer<Form2> calculator_;
   QPointer<form3> about_;
+  QPointer<DeckDialog> deckDialog_;
 
   // The control a key is being handed to by deliverKey, while it travels up from it.
   QPointer<QWidget> deliveringTo_;

@@ -91,6 +91,7 @@ class ListView : public QFrame {
   void redoRequested();          ///< "Повторить"
   void liveTimeCodeRequested();  ///< "Время с ленты…"
   void rateRequested();          ///< "Частота кадров…"
+  void deckRequested();          ///< "Магнитофон…"
   void exportRequested();        ///< "Экспорт…"
   /// "Язык / Language": one of its languages chosen, by its setting text ("ru", "en").
   void languageRequested(const QString& language);

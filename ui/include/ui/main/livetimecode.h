@@ -75,6 +75,10 @@ class LiveTimeCode : public QObject {
   float level() const;
 
   QLabel* display() const { return display_; }
+  /// While lent, the display is another source's (the deck's): shown, and written by it
+  /// alone. Given back, it shows this input again as the settings say.
+  void lendDisplay(bool lent);
+  bool displayLent() const { return lent_; }
 
  signals:
   /// The input was turned on or off, or moved to another device.
@@ -94,6 +98,7 @@ class LiveTimeCode : public QObject {
   FrameRate rate_{};
   bool otherRateShown_ = false;
   bool on_ = false;
+  bool lent_ = false;
   std::string device_;
 };
 
