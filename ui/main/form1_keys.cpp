@@ -10,7 +10,6 @@
 #include "app/qtext.h"
 #include "ui/keys.h"
 #include "ui/main/form1.h"
-#include "ui/main/livetimecode.h"
 #include "ui/main/timecodebox.h"
 
 namespace marnock {
@@ -59,8 +58,9 @@ int typedCharacter(const QKeyEvent& key) {
 //  2. routeKey takes the key at its first arrival, which is at the control that has the
 //     focus, or at this window when none of its controls has it. A key Qt sends to some
 //     other control is that control's alone.
-//  3. With the live time code input on, F5 and F6 anywhere and Insert in a time code box
-//     take the live time code (liveTimeCodeKey) and go no further.
+//  3. With a time source on (the live time code, a video, the deck), F5 and F6 anywhere and
+//     Insert in a time code box take its time, F7, F8, F9 (with Ctrl or Shift) and F4 move
+//     it (sourceKey), and go no further.
 //  3a. windowShortcut: Ctrl+A, Ctrl+D, Ctrl+Enter, Ctrl+N, Ctrl+O, Ctrl+Q, Ctrl+S, Esc and
 //     the undo keys Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z run their command. Ctrl+D, the undo
 //     keys, and Ctrl+Q once the program is ending, stop there; every other key goes on to
@@ -85,6 +85,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
     return pairedPress(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
   if (event->type() != QEvent::KeyPress) return false;
+  if (playerKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) return true;
   return routeKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
 }
 
@@ -99,7 +100,7 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
       receiver == focus || (receiver == this && (focus == nullptr || focus->window() != this));
   if (!first) return false;
 
-  if (liveTimeCodeKey(receiver, *key)) return true;
+  if (sourceKey(receiver, *key)) return true;
   const Shortcut shortcut = windowShortcut(*key);
   if (shortcut == Shortcut::Stop) return true;
   const bool enter = isEnterKey(*key);
@@ -123,34 +124,90 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
   return true;
 }
 
-bool Form1::liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key) {
-  // With the input off these keys do what they always did.
-  if (!liveTimeCode_->on() || key.modifiers() != Qt::NoModifier) return false;
+bool Form1::sourceKey(QWidget* receiver, const QKeyEvent& key) {
+  // With no source on these keys do what they always did.
+  ActiveSource* source = sources_.active();
+  if (source == nullptr) return false;
+  const Qt::KeyboardModifiers modifiers =
+      key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  const bool plain = modifiers == Qt::NoModifier;
+  const bool ctrl = modifiers == Qt::ControlModifier;
+  const bool shift = modifiers == Qt::ShiftModifier;
   TimeCodeBox* target = nullptr;
   switch (key.key()) {
     case Qt::Key_F5:
+      if (!plain) return false;
       target = panel_->edbox1[EntryPanel::kIn];
       break;
     case Qt::Key_F6:
+      if (!plain) return false;
       target = panel_->edbox1[EntryPanel::kOut];
       break;
     case Qt::Key_Insert:
+      if (!plain) return false;
       target = qobject_cast<TimeCodeBox*>(receiver);
       if (target == nullptr) return false;
       break;
+    case Qt::Key_F4:
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+      return transportKey(*source, key.key(), plain, ctrl, shift);
     default:
       return false;
   }
   // Read first: the time is that of the key press.
   // Time code at another rate than the document's is never taken: as with none.
-  const std::optional<std::string> text = liveTimeCode_->timeCodeNow();
-  if (!text) {
+  const SourceFrame now = source->frameNow();
+  const std::optional<std::string> text =
+      now.frame && now.rate == document_.list().rate()
+          ? framesToTimeCode(static_cast<int32_t>(*now.frame), now.rate)
+          : std::nullopt;
+  if (!text || *now.frame < 0 || *now.frame > INT32_MAX) {
     beeper_.playBeepPattern(beeps::noTimeCode);
     return true;
   }
   target->setTimeCode(toQt(*text));
   // F5 and F6 leave the focus in OUT, where the next Enter commits the clip.
   if (key.key() != Qt::Key_Insert) giveFocus(panel_->edbox1[EntryPanel::kOut]);
+  return true;
+}
+
+bool Form1::transportKey(ActiveSource& source, int key, bool plain, bool ctrl, bool shift) {
+  if (!plain && !ctrl && !shift) return false;
+  if (key == Qt::Key_F4 && !plain) return false;
+  if (key == Qt::Key_F7 && !plain) return false;
+  // A source that gives time alone (the live time code) has nothing to move.
+  if (!source.transport()) {
+    beeper_.playBeepPattern(beeps::noTimeCode);
+    return true;
+  }
+  const int sign = key == Qt::Key_F9 ? 1 : -1;
+  switch (key) {
+    case Qt::Key_F4: {
+      // The IN of the selected clip, at the document's rate: the source must count at it.
+      const SourceFrame now = source.frameNow();
+      const std::optional<int32_t> in = selectedClipIn();
+      if (!in || (now.frame && now.rate != document_.list().rate())) {
+        beeper_.playBeepPattern(beeps::noTimeCode);
+        return true;
+      }
+      source.cueTo(*in);
+      return true;
+    }
+    case Qt::Key_F7:
+      source.playPause();
+      return true;
+    default:
+      break;
+  }
+  if (plain) {
+    source.stepFrames(sign);
+  } else if (ctrl) {
+    source.stepSeconds(sign);
+  } else {
+    source.shuttle(sign);
+  }
   return true;
 }
 
