@@ -78,7 +78,10 @@ bool Form1::openVideo(const QString& path) {
         at.setX(main.left() - 8 - player_->width());
     }
     player_->move(at);
+    const bool wasActive = isActiveWindow();
     player_->show();
+    // The keys stay with the main window, where the clips are typed.
+    if (wasActive) activateWindow();
   }
   activateSource(player_);
   refreshChrome();
