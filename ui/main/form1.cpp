@@ -62,7 +62,7 @@ constexpr int kSourceNameHeight = 9;
 // name's.
 constexpr double kSourceTimePoints = 9.75;
 constexpr double kTwoLinePoints = 6.0;
-constexpr double kSourceNamePoints = 5.25;
+constexpr double kSourceNamePoints = 6.0;
 const char* const kCaptionStrip =
     "   New     Open      Save   SaveAs    Sort     Calck    About  Minimize   Exit";
 

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/qtext.h"
 #include "ui/main/form1.h"
@@ -68,14 +69,18 @@ bool Form1::openVideo(const QString& path) {
                        ? toQt(probeOutcomeText(ProbeOutcome::NoTimeCode))
                        : QString());
   if (!player_->isVisible()) {
-    // Beside the main window, on its right where the screen has room, else on its left.
+    // Beside the main window, on its right where the screen has room, else on its left,
+    // else against the screen's right edge, over the main window's side.
     const QRect main = frameGeometry();
     QPoint at(main.right() + 8, main.top());
     if (const QScreen* screen = this->screen()) {
       const QRect room = screen->availableGeometry();
-      if (at.x() + player_->width() > room.right() &&
-          main.left() - 8 - player_->width() >= room.left())
-        at.setX(main.left() - 8 - player_->width());
+      const int width = player_->frameGeometry().width();
+      if (at.x() + width > room.right()) {
+        at.setX(main.left() - 8 - width >= room.left()
+                    ? main.left() - 8 - width
+                    : std::max(room.left(), room.right() - width));
+      }
     }
     player_->move(at);
     const bool wasActive = isActiveWindow();
