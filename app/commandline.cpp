@@ -1,6 +1,10 @@
 #include "app/commandline.h"
 
+#include <document/documentcommands.h>
+
 #include <QDir>
+
+#include "app/qtext.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -35,6 +39,10 @@ QString rawArgumentsText() {
 }  // namespace
 
 std::optional<QString> batchListFromRawCommandLine(const QString& text) {
+  // A video, quoted as a list is: the player opens it.
+  if (text.size() >= 3 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')) &&
+      isVideoPath(fromQt(text.mid(1, text.size() - 2))))
+    return text.mid(1, text.size() - 2);
   if (text.size() < 5) return std::nullopt;
   if (text.mid(text.size() - 5, 4) != kExtension) return std::nullopt;
   return text.mid(1, text.size() - 2);
@@ -45,6 +53,7 @@ std::optional<QString> batchListFromArguments(const QStringList& arguments) {
   QString path = arguments.constFirst();
   if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
     path = path.mid(1, path.size() - 2);
+  if (isVideoPath(fromQt(path))) return path;
   // A bare ".pbl" names no file.
   if (path.size() <= kExtension.size() || !path.endsWith(kExtension)) return std::nullopt;
   return path;

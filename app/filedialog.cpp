@@ -18,6 +18,19 @@ namespace {
 
 const QString kBatchListFilter = QStringLiteral("Adobe Premiere Batchlist (*.pbl)");
 
+/// The video files the player opens, in lower and upper case (the dialog tells case apart).
+QString videoFilter() {
+  static const char* const kExtensions[] = {"mov", "mp4",  "m4v", "mxf",  "mkv", "avi",
+                                            "mts", "m2ts", "mpg", "mpeg", "dv",  "webm"};
+  QStringList patterns;
+  for (const char* extension : kExtensions) {
+    const QString e = QString::fromLatin1(extension);
+    patterns << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toUpper();
+  }
+  return QCoreApplication::translate("marnock::QtFileChooser", "Видео (%1)")
+      .arg(patterns.join(u' '));
+}
+
 QString filterOf(const ClipFormat& format) {
   return toQt(formatNameText(format.id())) + QStringLiteral(" (*.") +
          toQt(std::string(format.extension())) + QLatin1Char(')');
@@ -79,6 +92,12 @@ std::optional<ChosenFile> QtFileChooser::chooseFile(FileDialogKind kind,
       types.push_back(f);
     }
   }
+  // Open also takes a video, which opens in the player beside the list.
+  const int videoIndex = kind == FileDialogKind::Open ? static_cast<int>(filters.size()) : -1;
+  if (kind == FileDialogKind::Open) {
+    filters << videoFilter();
+    types.push_back(nullptr);
+  }
   const QString title =
       kind == FileDialogKind::Open ? QStringLiteral("Open - Marnock v" MARNOCK_VERSION)
       : kind == FileDialogKind::SaveAs
@@ -91,7 +110,7 @@ std::optional<ChosenFile> QtFileChooser::chooseFile(FileDialogKind kind,
   const ClipFormat* type = index >= 0 && static_cast<std::size_t>(index) < types.size()
                                ? types[static_cast<std::size_t>(index)]
                                : types.front();
-  return ChosenFile{chosen->first, type};
+  return ChosenFile{chosen->first, type, index >= 0 && index == videoIndex};
 }
 
 }  // namespace marnock

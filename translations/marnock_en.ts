@@ -178,6 +178,14 @@
         <source>Журнал восстановления повреждён. Восстановлены клипы до места повреждения.</source>
         <translation>The recovery journal is damaged. The clips up to the damage were recovered.</translation>
     </message>
+    <message>
+        <source> (F5, Insert: время источника; F4: к IN клипа; F7: пуск/пауза; F8/F9: кадр; Ctrl+F8/F9: секунда; Shift+F8/F9: перемотка)</source>
+        <translation> (F5, Insert: time of the source; F4: to the clip&apos;s IN; F7: play/pause; F8/F9: frame; Ctrl+F8/F9: second; Shift+F8/F9: shuttle)</translation>
+    </message>
+    <message>
+        <source> (F6, Insert: время источника; F7: пуск/пауза; F8/F9: кадр; Ctrl+F8/F9: секунда; Shift+F8/F9: перемотка)</source>
+        <translation> (F6, Insert: time of the source; F7: play/pause; F8/F9: frame; Ctrl+F8/F9: second; Shift+F8/F9: shuttle)</translation>
+    </message>
 </context>
 <context>
     <name>marnock::Form2</name>
@@ -378,8 +386,8 @@
         <translation>Video</translation>
     </message>
     <message>
-        <source>F7 пуск/пауза · F8/F9 кадр назад/вперёд · Ctrl+F8/F9 секунда · Shift+F8/F9 перемотка 2×, 4×, 8× · Esc закрыть</source>
-        <translation>F7 play/pause · F8/F9 frame back/forward · Ctrl+F8/F9 second · Shift+F8/F9 shuttle 2×, 4×, 8× · Esc close</translation>
+        <source>F7 пуск/пауза · F8/F9 кадр назад/вперёд · Ctrl+F8/F9 секунда · Shift+F8/F9 перемотка 2×, 4×, 8× · F5/F6 IN/OUT · F4 к IN клипа · Esc закрыть</source>
+        <translation>F7 play/pause · F8/F9 frame back/forward · Ctrl+F8/F9 second · Shift+F8/F9 shuttle 2×, 4×, 8× · F5/F6 IN/OUT · F4 to the clip&apos;s IN · Esc close</translation>
     </message>
 </context>
 <context>
@@ -394,6 +402,10 @@
     <message>
         <source>Экспорт - Marnock v%1</source>
         <translation>Export - Marnock v%1</translation>
+    </message>
+    <message>
+        <source>Видео (%1)</source>
+        <translation>Video (%1)</translation>
     </message>
 </context>
 <context>

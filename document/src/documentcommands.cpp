@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -113,8 +114,29 @@ void DocumentCommands::newList() {
   view_.refreshChrome();
 }
 
+bool isVideoPath(const std::string& path) noexcept {
+  static constexpr std::string_view kExtensions[] = {".mov", ".mp4",  ".m4v", ".mxf",
+                                                     ".mkv", ".avi",  ".mts", ".m2ts",
+                                                     ".mpg", ".mpeg", ".dv",  ".webm"};
+  for (const std::string_view extension : kExtensions) {
+    if (path.size() <= extension.size()) continue;
+    const std::string_view tail(path.data() + path.size() - extension.size(), extension.size());
+    bool same = true;
+    for (std::size_t i = 0; i < tail.size() && same; ++i) {
+      const char c = tail[i];
+      same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == extension[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
 void DocumentCommands::open() {
   beeper_.playBeepPattern(beeps::command);
+  if (videoOpener_) {
+    openWithVideos();
+    return;
+  }
   if (!askUnsavedData()) {
     view_.refreshChrome();
     return;
@@ -126,6 +148,25 @@ void DocumentCommands::open() {
       beeper_.playBeepPattern(beeps::command);
       prompt_.error(words().noSuchFileText(), chosen->path);
     } else if (chosen->format) {
+      importPath(chosen->path, *chosen->format);
+    } else {
+      openPath(chosen->path);
+    }
+  }
+  view_.refreshChrome();
+}
+
+void DocumentCommands::openWithVideos() {
+  // The dialog first: a video opens beside the list, which it leaves alone.
+  const std::optional<ChosenFile> chosen =
+      comdialFile(rememberedFolder(settings_.openFolderText()), FileDialogKind::Open);
+  if (chosen && !fileExists(chosen->path)) {
+    beeper_.playBeepPattern(beeps::command);
+    prompt_.error(words().noSuchFileText(), chosen->path);
+  } else if (chosen && chosen->video) {
+    videoOpener_(chosen->path);
+  } else if (chosen && askUnsavedData()) {
+    if (chosen->format) {
       importPath(chosen->path, *chosen->format);
     } else {
       openPath(chosen->path);
@@ -269,6 +310,11 @@ void DocumentCommands::handOff() {
 void DocumentCommands::drop(const std::vector<std::string>& paths, bool allEffectsOffered) {
   if (!acceptsDropEffects(allEffectsOffered) || paths.empty()) return;
   const std::string& path = paths.front();
+  if (videoOpener_ && isVideoPath(path)) {
+    beeper_.playBeepPattern(beeps::command);
+    videoOpener_(path);
+    return;
+  }
   const ClipFormat* format = endsWithPbl(path) ? nullptr : clipFormatForPath(path);
   if (!endsWithPbl(path) && !format) return;
   beeper_.playBeepPattern(beeps::command);
@@ -348,9 +394,13 @@ std::optional<ChosenFile> DocumentCommands::comdialFile(const std::string& initi
                                                         FileDialogKind kind) {
   std::optional<ChosenFile> chosen = chooser_.chooseFile(kind, initialLocation);
   if (!chosen) return std::nullopt;
-  std::optional<std::string> path = checkedPath(std::move(chosen->path), chosen->format);
+  // A video keeps its name as chosen, whatever type the dialog showed.
+  const bool video = kind == FileDialogKind::Open && videoOpener_ &&
+                     (chosen->video || isVideoPath(trimBlanks(chosen->path)));
+  std::optional<std::string> path = video ? checkedVideoPath(std::move(chosen->path))
+                                          : checkedPath(std::move(chosen->path), chosen->format);
   if (!path) return std::nullopt;
-  return ChosenFile{std::move(*path), chosen->format};
+  return ChosenFile{std::move(*path), video ? nullptr : chosen->format, video};
 }
 
 std::optional<std::string> DocumentCommands::checkedPath(std::optional<std::string> raw,
@@ -367,6 +417,16 @@ std::optional<std::string> DocumentCommands::checkedPath(std::optional<std::stri
   } else if (!endsWithPbl(path)) {
     path += ".pbl";
   }
+  return path;
+}
+
+std::optional<std::string> DocumentCommands::checkedVideoPath(std::string raw) {
+  if (utf8Length(raw) > kMaxChosenPath) {
+    prompt_.error(words().pathTooLongText());
+    return std::nullopt;
+  }
+  std::string path = trimBlanks(raw);
+  if (utf8Length(path) <= 3) return std::nullopt;
   return path;
 }
 

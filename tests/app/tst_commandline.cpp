@@ -24,6 +24,11 @@ class TestCommandLine : public QObject {
     QTest::newRow("other extension") << R"("C:\clips\a.txt")" << QString();
     QTest::newRow("empty") << "" << QString();
     QTest::newRow("four characters") << ".pbl" << QString();
+    QTest::newRow("quoted video") << R"("C:\clips\day 1.mov")"
+                                  << R"(C:\clips\day 1.mov)";
+    QTest::newRow("quoted video, capital extension") << R"("C:\clips\A001.MXF")"
+                                                     << R"(C:\clips\A001.MXF)";
+    QTest::newRow("video without quotes") << R"(C:\clips\a.mov)" << QString();
     QTest::newRow("five characters, the least") << R"(".pbl")"
                                                 << ".pbl";
     QTest::newRow("ends are not examined") << "x.pbly"
@@ -50,6 +55,11 @@ class TestCommandLine : public QObject {
     QTest::newRow("relative path") << QStringList{"a.pbl"} << "a.pbl";
     QTest::newRow("capital extension") << QStringList{"/home/ed/a.PBL"} << QString();
     QTest::newRow("other extension") << QStringList{"/home/ed/a.txt"} << QString();
+    QTest::newRow("video") << QStringList{"/home/ed/day 1.mp4"} << "/home/ed/day 1.mp4";
+    QTest::newRow("video, capital extension")
+        << QStringList{"/home/ed/A001.M2TS"} << "/home/ed/A001.M2TS";
+    QTest::newRow("quoted video") << QStringList{"\"/home/ed/a.mkv\""} << "/home/ed/a.mkv";
+    QTest::newRow("a sound file") << QStringList{"/home/ed/a.wav"} << QString();
     QTest::newRow("extension alone") << QStringList{".pbl"} << QString();
     QTest::newRow("quoted extension alone") << QStringList{"\".pbl\""} << QString();
     QTest::newRow("no argument") << QStringList{} << QString();

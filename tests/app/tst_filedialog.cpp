@@ -119,8 +119,13 @@ class TestFileDialog : public QObject {
                               "Premiere Pro, через табуляцию (*.txt)", "Avid ALE (*.ale)",
                               "CMX 3600 EDL (*.edl)", "Final Cut Pro 7 XML (*.xml)"};
     const QString batchList = QStringLiteral("Adobe Premiere Batchlist (*.pbl)");
-    QTest::newRow("Open: the batch list and every format")
-        << int(FileDialogKind::Open) << "Open - Marnock v1.3" << (QStringList{batchList} + formats);
+    // The player's videos, either case of each extension.
+    const QString videos = QStringLiteral(
+        "Видео (*.mov *.MOV *.mp4 *.MP4 *.m4v *.M4V *.mxf *.MXF *.mkv *.MKV *.avi *.AVI *.mts "
+        "*.MTS *.m2ts *.M2TS *.mpg *.MPG *.mpeg *.MPEG *.dv *.DV *.webm *.WEBM)");
+    QTest::newRow("Open: the batch list, every format and the videos")
+        << int(FileDialogKind::Open) << "Open - Marnock v1.3"
+        << (QStringList{batchList} + formats + QStringList{videos});
     QTest::newRow("Save As: the batch list alone")
         << int(FileDialogKind::SaveAs) << "Save As - Marnock v1.3" << QStringList{batchList};
     QTest::newRow("Export: the formats alone")

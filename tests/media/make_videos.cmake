@@ -24,6 +24,10 @@ make_video(film23976.mxf 24000/1001 3 ARGS -c:v mpeg2video -q:v 4 -g 12 -c:a pcm
   -timecode 02:00:00:00 -metadata reel_name=MXF7)
 make_video(tape50.mov 50 2 ARGS ${h264} -timecode 00:59:59:00 -movflags use_metadata_tags
   -metadata tape_name=TAPE9)
+# Long enough to log a clip of a few seconds from a tenth of a second in.
+make_video(log25.mov 25 5 ARGS ${h264} -timecode 10:00:00:00 -metadata:s:v reel_name=A001)
+make_video(log2997df.mov 30000/1001 5 ARGS ${h264} -timecode 01:00:00\;00
+  -metadata:s:v "reel_name=Кассета 2")
 make_video(notimecode.mp4 25 2 ARGS ${h264})
 make_video(rate15.mp4 15 2 ARGS ${h264} -timecode 00:00:10:00)
 

@@ -262,26 +262,28 @@ class TestForm1Document : public Form1TestCase {
     QVERIFY(!form().document().modified());
   }
 
+  // The Open dialog comes first (a video chosen there opens beside the list and asks
+  // nothing); a list chosen then has the unsaved-data question before it is read.
   void openAsksAboutUnsavedData_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("named");
-    QTest::addColumn<bool>("dialogShown");
-    QTest::newRow("Cancel: no dialog, the list stays") << int(Answer::Cancel) << true << false;
-    QTest::newRow("No: the dialog opens") << int(Answer::No) << true << true;
-    QTest::newRow("Yes: saved, then the dialog opens") << int(Answer::Yes) << true << true;
-    QTest::newRow("Yes on an unnamed list with Save As cancelled: no Open dialog")
+    QTest::addColumn<bool>("listRead");
+    QTest::newRow("Cancel: the list stays") << int(Answer::Cancel) << true << false;
+    QTest::newRow("No: the chosen list is read") << int(Answer::No) << true << true;
+    QTest::newRow("Yes: saved, then the chosen list is read") << int(Answer::Yes) << true << true;
+    QTest::newRow("Yes on an unnamed list with Save As cancelled: nothing read")
         << int(Answer::Yes) << false << false;
   }
   void openAsksAboutUnsavedData() {
     QFETCH(int, answer);
     QFETCH(bool, named);
-    QFETCH(bool, dialogShown);
+    QFETCH(bool, listRead);
     const QString file = path("mine.pbl");
     editedList(2, named ? file : QString());
     fx->writeList("other.pbl", makeClips(5, "o"));
     fx->prompt.expect(Answer(answer));
-    if (!named) fx->chooser.expect(std::nullopt);  // the Save As dialog
     fx->chooser.expect(fromQt(path("other.pbl")));
+    if (!named) fx->chooser.expect(std::nullopt);  // the Save As dialog
 
     trigger("open3");
 
@@ -290,12 +292,11 @@ class TestForm1Document : public Form1TestCase {
     QCOMPARE(bytesOf(file), savesFirst ? formatted(makeClips(2)) : QByteArray());
     std::vector<bool> modes;
     for (const auto& request : fx->chooser.calls) modes.push_back(request.openMode);
-    std::vector<bool> expectedModes;
-    if (!named) expectedModes.push_back(false);
-    if (dialogShown) expectedModes.push_back(true);
+    std::vector<bool> expectedModes{true};
+    if (!named && answer == int(Answer::Yes)) expectedModes.push_back(false);
     QCOMPARE(modes, expectedModes);
-    QCOMPARE(form().document().list().clipCount(), dialogShown ? 5 : 2);
-    QCOMPARE(form().document().modified(), !dialogShown);
+    QCOMPARE(form().document().list().clipCount(), listRead ? 5 : 2);
+    QCOMPARE(form().document().modified(), !listRead);
     fx->chooser.clear();
   }
 

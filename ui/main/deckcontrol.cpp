@@ -28,8 +28,6 @@ using deck::TransportCommand;
 
 // The display is refreshed each frame at 25 frames per second, in the live time code's fonts.
 constexpr int kRefreshMs = 40;
-constexpr double kDisplayPoints = 9.75;
-constexpr double kTwoLinePoints = 6.0;
 // The shuttle's steps, times normal play.
 constexpr std::array<double, 6> kShuttleSpeeds{0, 2, 4, 8, 16, 32};
 constexpr int kTopShuttle = static_cast<int>(kShuttleSpeeds.size()) - 1;
@@ -130,7 +128,6 @@ void DeckControl::start() {
   shown_ = {};
   shuttleLevel_ = 0;
   if (!link_->start()) message_ = toQt(deckFaultText(DeckFault::OpenFailed, path_));
-  live_.lendDisplay(true);
   timer_->start();
   refresh();
   emit started();
@@ -145,8 +142,6 @@ void DeckControl::stop() {
   message_.clear();
   shown_ = {};
   shuttleLevel_ = 0;
-  twoLines_ = false;
-  live_.lendDisplay(false);
   emit stopped();
   emit changed();
 }
@@ -180,7 +175,11 @@ std::optional<std::string> DeckControl::timeCodeNow() const {
 
 QString DeckControl::sourceName() const { return tr("Дека"); }
 
-QString DeckControl::caption() const {
+QString DeckControl::caption() const { return displayText(); }
+
+QString DeckControl::toolTip() const { return tip_; }
+
+QString DeckControl::shortCaption() const {
   if (!link_) return {};
   if (const std::optional<std::string> text = timeCodeNow()) return toQt(*text);
   const deck::DeckState now = link_->state();
@@ -190,7 +189,7 @@ QString DeckControl::caption() const {
 
 QString DeckControl::displayText() const {
   if (!link_) return {};
-  const QString text = caption();
+  const QString text = shortCaption();
   const deck::DeckState now = link_->state();
   // The time, or "нет ТС" from a deck that answers; anything else says whose word it is.
   if (timeCodeNow() || (now.link == LinkState::Connected && now.fault == DeckFault::None))
@@ -230,20 +229,14 @@ void DeckControl::refresh() {
                      now.deviceType != shown_.deviceType || now.status != shown_.status;
   shown_ = now;
 
-  QLabel* display = live_.display();
-  const QString text = displayText();
-  const bool twoLines = text.contains(u'\n');
-  if (twoLines != twoLines_) {
-    twoLines_ = twoLines;
-    display->setFont(msSansSerif(twoLines ? kTwoLinePoints : kDisplayPoints, true));
-  }
-  if (display->text() != text) display->setText(text);
+  // The window shows caption() in ltc1 and toolTip() over it while the deck is the source.
   const QString tip = message_.isEmpty() ? tr("Магнитофон: %1").arg(toQt(path_))
                                          : tr("Магнитофон: %1\n%2").arg(toQt(path_), message_);
-  if (display->toolTip() != tip) display->setToolTip(tip);
+  const QString line = caption();
   if (told || moved) emit changed();
-  if (const QString line = caption(); line != caption_) {
+  if (line != caption_ || tip != tip_) {
     caption_ = line;
+    tip_ = tip;
     notifyChanged();
   }
 }

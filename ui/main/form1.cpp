@@ -51,6 +51,20 @@ constexpr int kRateSignX = 474;
 constexpr int kRateSignY = 502;
 constexpr int kRateSignWidth = 52;
 constexpr int kRateSignHeight = 20;
+// The active source's time beside the counters of the bottom row, where nothing else lies:
+// between the Premiere button (232, 48 wide) and the row count Label4 (368), on its line;
+// the source's name in small letters under it, above the total's line (528).
+constexpr int kSourceTimeX = 283;
+constexpr int kSourceTimeY = 502;
+constexpr int kSourceTimeWidth = 84;
+constexpr int kSourceTimeHeight = 20;
+constexpr int kSourceNameY = 519;
+constexpr int kSourceNameHeight = 9;
+// The time's font, the smaller one of its two lines for time code at another rate, and the
+// name's.
+constexpr double kSourceTimePoints = 9.75;
+constexpr double kTwoLinePoints = 6.0;
+constexpr double kSourceNamePoints = 6.0;
 const char* const kCaptionStrip =
     "   New     Open      Save   SaveAs    Sort     Calck    About  Minimize   Exit";
 
@@ -146,9 +160,21 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
   buildGrid();
   panel_ = new EntryPanel(this, timeCodes_, beeper_, prompt_);
   QWidget::setTabOrder(panel_->tabOrder().constLast(), Pic1);
-  liveTimeCode_ = new LiveTimeCode(*this, settings_, *panel_->edbox1[EntryPanel::kIn],
-                                   *panel_->edbox1[EntryPanel::kOut]);
+  playerAudio_ = context.playerAudio;
+#ifdef MARNOCK_HAVE_MEDIA
+  commands_.setVideoOpener([this](const std::string& path) { openVideo(toQt(path)); });
+#endif
+  inTooltip_ = panel_->edbox1[EntryPanel::kIn]->toolTip();
+  outTooltip_ = panel_->edbox1[EntryPanel::kOut]->toolTip();
+  liveTimeCode_ = new LiveTimeCode(*this, settings_);
   liveTimeCode_->setRate(document_.list().rate());
+  connect(liveTimeCode_, &LiveTimeCode::applied, this, [this] {
+    if (liveTimeCode_->on()) {
+      activateSource(liveTimeCode_);
+    } else {
+      deactivateSource(liveTimeCode_);
+    }
+  });
   deck_ = new DeckControl(*liveTimeCode_, settings_, this);
   deck_->setRate(document_.list().rate());
   // The deck is the source of the time from when it is connected.
@@ -163,6 +189,8 @@ Form1::Form1(const Form1Context& context, QWidget* parent)
 }
 
 Form1::~Form1() {
+  // The player is a window of its own; it goes with this one.
+  deletePlayer();
   delete deckDialog_;
   // The calculator is a window of its own but works on this window's time code
   // slots, tones and boxes, so it cannot outlive them.
@@ -214,6 +242,15 @@ void Form1::buildChrome() {
                     kRateSignWidth, kRateSignHeight, msSansSerif(9.75, true), Qt::white);
   rate1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   rate1->setToolTip(toQt(rateSignTooltip()));
+
+  ltc1 = makeLabel(this, "ltc1", QString(), kSourceTimeX, kSourceTimeY, kSourceTimeWidth,
+                   kSourceTimeHeight, msSansSerif(kSourceTimePoints, true), Qt::white);
+  ltc1->setAlignment(Qt::AlignCenter);
+  ltc1->hide();
+  source1 = makeLabel(this, "source1", QString(), kSourceTimeX, kSourceNameY, kSourceTimeWidth,
+                      kSourceNameHeight, msSansSerif(kSourceNamePoints, true), Qt::white);
+  source1->setAlignment(Qt::AlignCenter);
+  source1->hide();
 
   // The commands behind the buttons are connected by the document and window
   // command wiring; here the buttons only take their places and pictures.
@@ -275,7 +312,12 @@ void Form1::startUp(const std::optional<QString>& commandLineList, const QString
   const bool recovered = !journalFolder_.empty() && recoverJournal(leftover);
   if (!recovered && commandLineList) {
     beeper_.playBeepPattern(beeps::command);
-    commands_.openPath(fromQt(*commandLineList));
+    // A video plays over the empty, unnamed list; a list is read.
+    if (commands_.opensVideo() && isVideoPath(fromQt(*commandLineList))) {
+      openVideo(*commandLineList);
+    } else {
+      commands_.openPath(fromQt(*commandLineList));
+    }
   }
   // What start-up brought is where the history begins.
   history_.clear();
@@ -397,12 +439,52 @@ void Form1::activateSource(ActiveSource* source) {
 
 void Form1::deactivateSource(ActiveSource* source) {
   if (source != nullptr) source->setChanged({});
+  if (source == shownSource_) shownSource_ = nullptr;
   sources_.remove(source);
   showActiveSource();
 }
 
 void Form1::showActiveSource() {
-  if (ActiveSource* source = sources_.active()) source->setChanged([this] { showActiveSource(); });
+  ActiveSource* source = sources_.active();
+  TimeCodeBox* in = panel_->edbox1[EntryPanel::kIn];
+  TimeCodeBox* out = panel_->edbox1[EntryPanel::kOut];
+  if (source == nullptr) {
+    ltc1->hide();
+    source1->hide();
+    in->setToolTip(inTooltip_);
+    out->setToolTip(outTooltip_);
+    shownSource_ = nullptr;
+    return;
+  }
+  if (source != shownSource_) {
+    // Only the active source tells the window of its changes.
+    if (shownSource_ != nullptr && sources_.contains(shownSource_)) shownSource_->setChanged({});
+    shownSource_ = source;
+    source->setChanged([this] { showActiveSource(); });
+    source1->setText(source->sourceName());
+    if (source->transport()) {
+      in->setToolTip(inTooltip_ + tr(" (F5, Insert: время источника; F4: к IN клипа; F7: пуск/"
+                                     "пауза; F8/F9: кадр; Ctrl+F8/F9: секунда; Shift+F8/F9: "
+                                     "перемотка)"));
+      out->setToolTip(outTooltip_ + tr(" (F6, Insert: время источника; F7: пуск/пауза; F8/F9: "
+                                       "кадр; Ctrl+F8/F9: секунда; Shift+F8/F9: перемотка)"));
+    } else {
+      in->setToolTip(inTooltip_ + LiveTimeCode::inKeysTooltip());
+      out->setToolTip(outTooltip_ + LiveTimeCode::outKeysTooltip());
+    }
+  }
+  const QString text = source->caption();
+  // Time code at another rate takes two lines in a smaller font.
+  const bool twoLines = text.contains(u'\n');
+  if (twoLines != twoLineSource_) {
+    twoLineSource_ = twoLines;
+    ltc1->setFont(msSansSerif(twoLines ? kTwoLinePoints : kSourceTimePoints, true));
+  }
+  if (ltc1->text() != text) ltc1->setText(text);
+  if (const QString tip = source->toolTip(); !tip.isEmpty() && ltc1->toolTip() != tip)
+    ltc1->setToolTip(tip);
+  ltc1->show();
+  source1->show();
 }
 
 void Form1::showRateDialog() {
@@ -481,9 +563,24 @@ void Form1::giveFocus(QLineEdit* box) {
   box->selectAll();
 }
 
+std::optional<int32_t> Form1::selectedClipIn() const {
+  const ClipList& list = document_.list();
+  const int row = document_.selectedRow();
+  if (!list.isClip(row)) return std::nullopt;
+  return list[row].inPoint();
+}
+
+std::string Form1::committedMediaFile() const {
+  const ActiveSource* source = sources_.active();
+  return source != nullptr ? source->mediaFile() : std::string();
+}
+
 bool Form1::commitEntry() {
   const PanelTexts before = panel_->snapshot();
-  const CommitResult result = session_.commitEntry(panel_->input());
+  EntryInput input = panel_->input();
+  // The media file of the clip: the video of the active source, when it is one.
+  input.mediaFile = committedMediaFile();
+  const CommitResult result = session_.commitEntry(input);
   switch (result.outcome) {
     case CommitOutcome::Refused:
       if (QWidget* target = panel_->focusTarget(result.focus))

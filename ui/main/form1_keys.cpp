@@ -10,7 +10,6 @@
 #include "app/qtext.h"
 #include "ui/keys.h"
 #include "ui/main/form1.h"
-#include "ui/main/livetimecode.h"
 #include "ui/main/timecodebox.h"
 
 namespace marnock {
@@ -59,12 +58,9 @@ int typedCharacter(const QKeyEvent& key) {
 //  2. routeKey takes the key at its first arrival, which is at the control that has the
 //     focus, or at this window when none of its controls has it. A key Qt sends to some
 //     other control is that control's alone.
-//  3. With an active source (the deck once connected), F5 and F6 anywhere and Insert in a
-//     time code box take its time code, F7 plays or stops, F8 and F9 step a frame back or
-//     on (with Ctrl a second, with Shift the shuttle a step faster back or on), F4 cues up
-//     to the selected clip's IN (sourceKey); they go no further. Otherwise, with the live
-//     time code input on, F5 and F6 anywhere and Insert in a time code box take the live
-//     time code (liveTimeCodeKey) and go no further.
+//  3. With a time source on (the live time code, a video, the deck), F5 and F6 anywhere and
+//     Insert in a time code box take its time, F7, F8, F9 (with Ctrl or Shift) and F4 move
+//     it (sourceKey), and go no further.
 //  3a. windowShortcut: Ctrl+A, Ctrl+D, Ctrl+Enter, Ctrl+N, Ctrl+O, Ctrl+Q, Ctrl+S, Esc and
 //     the undo keys Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z run their command. Ctrl+D, the undo
 //     keys, and Ctrl+Q once the program is ending, stop there; every other key goes on to
@@ -89,6 +85,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
     return pairedPress(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
   if (event->type() != QEvent::KeyPress) return false;
+  if (playerKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) return true;
   return routeKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
 }
 
@@ -104,7 +101,6 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
   if (!first) return false;
 
   if (sourceKey(receiver, *key)) return true;
-  if (liveTimeCodeKey(receiver, *key)) return true;
   const Shortcut shortcut = windowShortcut(*key);
   if (shortcut == Shortcut::Stop) return true;
   const bool enter = isEnterKey(*key);
@@ -128,96 +124,97 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
   return true;
 }
 
-bool Form1::liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key) {
-  // With the input off these keys do what they always did.
-  if (!liveTimeCode_->on() || key.modifiers() != Qt::NoModifier) return false;
-  switch (key.key()) {
-    case Qt::Key_F5:
-    case Qt::Key_F6:
-    case Qt::Key_Insert:
-      break;
-    default:
-      return false;
-  }
-  if (key.key() == Qt::Key_Insert && qobject_cast<TimeCodeBox*>(receiver) == nullptr) return false;
-  // Read first: the time is that of the key press.
-  // Time code at another rate than the document's is never taken: as with none.
-  return takeTime(receiver, key, liveTimeCode_->timeCodeNow());
-}
-
 bool Form1::sourceKey(QWidget* receiver, const QKeyEvent& key) {
-  // With no source these keys do what they always did.
+  // With no source on these keys do what they always did.
   ActiveSource* source = sources_.active();
   if (source == nullptr) return false;
   const Qt::KeyboardModifiers modifiers =
-      key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+      key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   const bool plain = modifiers == Qt::NoModifier;
   const bool ctrl = modifiers == Qt::ControlModifier;
   const bool shift = modifiers == Qt::ShiftModifier;
-  const int code = key.key();
-  const bool timeKey =
-      plain && (code == Qt::Key_F5 || code == Qt::Key_F6 ||
-                (code == Qt::Key_Insert && qobject_cast<TimeCodeBox*>(receiver) != nullptr));
-  const bool stepKey = (code == Qt::Key_F8 || code == Qt::Key_F9) && (plain || ctrl);
-  const bool shuttleKey = (code == Qt::Key_F8 || code == Qt::Key_F9) && shift;
-  const bool playKey = code == Qt::Key_F7 && plain;
-  const bool cueKey = code == Qt::Key_F4 && plain;
-  if (!timeKey && !stepKey && !shuttleKey && !playKey && !cueKey) return false;
-
-  // Read first: the time is that of the key press. A frame at another rate than the
-  // document's is never taken: as with none.
-  const SourceFrame now = source->frameNow();
-  const FrameRate rate = document_.list().rate();
-  std::optional<std::string> text;
-  if (now.reason == SourceFrame::Reason::Frame && now.frame && now.rate == rate &&
-      *now.frame >= 0 && *now.frame <= INT32_MAX)
-    text = framesToTimeCode(static_cast<int32_t>(*now.frame), rate);
-  if (timeKey) return takeTime(receiver, key, text);
-
-  // The transport: a source that takes none, is down, or (for a step) gives no time to
-  // count from plays the no-time-code tone.
-  const bool down = !source->transport() || now.reason == SourceFrame::Reason::Unavailable;
-  const int direction = code == Qt::Key_F8 ? -1 : 1;
-  bool done = !down;
-  if (done && playKey) {
-    source->playPause();
-  } else if (done && shuttleKey) {
-    source->shuttle(direction);
-  } else if (done && stepKey) {
-    done = text.has_value();
-    if (done && ctrl) source->stepSeconds(direction);
-    if (done && plain) source->stepFrames(direction);
-  } else if (done && cueKey) {
-    const int16_t row = document_.selectedRow();
-    done = document_.list().isClip(row);
-    if (done) source->cueTo(document_.list()[row].inPoint());
-  }
-  if (!done) beeper_.playBeepPattern(beeps::noTimeCode);
-  return true;
-}
-
-bool Form1::takeTime(QWidget* receiver, const QKeyEvent& key,
-                     const std::optional<std::string>& text) {
   TimeCodeBox* target = nullptr;
   switch (key.key()) {
     case Qt::Key_F5:
+      if (!plain) return false;
       target = panel_->edbox1[EntryPanel::kIn];
       break;
     case Qt::Key_F6:
+      if (!plain) return false;
       target = panel_->edbox1[EntryPanel::kOut];
       break;
-    default:
+    case Qt::Key_Insert:
+      if (!plain) return false;
       target = qobject_cast<TimeCodeBox*>(receiver);
+      if (target == nullptr) return false;
       break;
+    case Qt::Key_F4:
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+      return transportKey(*source, key.key(), plain, ctrl, shift);
+    default:
+      return false;
   }
-  if (target == nullptr) return false;
-  if (!text) {
+  // Read first: the time is that of the key press.
+  // Time code at another rate than the document's is never taken: as with none.
+  const SourceFrame now = source->frameNow();
+  const std::optional<std::string> text =
+      now.frame && now.rate == document_.list().rate()
+          ? framesToTimeCode(static_cast<int32_t>(*now.frame), now.rate)
+          : std::nullopt;
+  if (!text || *now.frame < 0 || *now.frame > INT32_MAX) {
     beeper_.playBeepPattern(beeps::noTimeCode);
     return true;
   }
   target->setTimeCode(toQt(*text));
   // F5 and F6 leave the focus in OUT, where the next Enter commits the clip.
   if (key.key() != Qt::Key_Insert) giveFocus(panel_->edbox1[EntryPanel::kOut]);
+  return true;
+}
+
+bool Form1::transportKey(ActiveSource& source, int key, bool plain, bool ctrl, bool shift) {
+  if (!plain && !ctrl && !shift) return false;
+  if (key == Qt::Key_F4 && !plain) return false;
+  if (key == Qt::Key_F7 && !plain) return false;
+  // A source that gives time alone (the live time code) has nothing to move.
+  if (!source.transport()) {
+    beeper_.playBeepPattern(beeps::noTimeCode);
+    return true;
+  }
+  // A source that is down (a deck that does not answer) moves nothing: the tone, as with no
+  // time code; so does a step, which counts from the time, without one.
+  const SourceFrame now = source.frameNow();
+  const bool stepping = (key == Qt::Key_F8 || key == Qt::Key_F9) && !shift;
+  if (now.reason == SourceFrame::Reason::Unavailable || (stepping && !now.frame)) {
+    beeper_.playBeepPattern(beeps::noTimeCode);
+    return true;
+  }
+  const int sign = key == Qt::Key_F9 ? 1 : -1;
+  switch (key) {
+    case Qt::Key_F4: {
+      // The IN of the selected clip, at the document's rate: the source must count at it.
+      const std::optional<int32_t> in = selectedClipIn();
+      if (!in || (now.frame && now.rate != document_.list().rate())) {
+        beeper_.playBeepPattern(beeps::noTimeCode);
+        return true;
+      }
+      source.cueTo(*in);
+      return true;
+    }
+    case Qt::Key_F7:
+      source.playPause();
+      return true;
+    default:
+      break;
+  }
+  if (plain) {
+    source.stepFrames(sign);
+  } else if (ctrl) {
+    source.stepSeconds(sign);
+  } else {
+    source.shuttle(sign);
+  }
   return true;
 }
 

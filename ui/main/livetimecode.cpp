@@ -3,13 +3,10 @@
 #include <core/timecode.h>
 #include <messages/failuretexts.h>
 
-#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
-#include "app/fonts.h"
 #include "app/qtext.h"
-#include "ui/main/timecodebox.h"
 
 #ifdef MARNOCK_HAVE_LTC
 #include <ltc/liveinput.h>
@@ -19,17 +16,8 @@ namespace marnock {
 
 namespace {
 
-// Beside the counters of the bottom row, where nothing else lies: between the
-// Premiere button (232, 48 wide) and the row count Label4 (368), on its line.
-constexpr int kDisplayX = 283;
-constexpr int kDisplayY = 502;
-constexpr int kDisplayWidth = 84;
-constexpr int kDisplayHeight = 20;
-// A display refresh each frame at 25 frames per second.
+// A reading each frame at 25 frames per second.
 constexpr int kRefreshMs = 40;
-// The display's font, and the smaller one of its two lines for time code at another rate.
-constexpr double kDisplayPoints = 9.75;
-constexpr double kTwoLinePoints = 6.0;
 
 const char* const kNoTimeCode = QT_TRANSLATE_NOOP("marnock::LiveTimeCode", "нет ТС");
 const char* const kInKeys =
@@ -57,22 +45,8 @@ LiveTimeCode::SourceFactory& sourceFactory() {
 
 }  // namespace
 
-LiveTimeCode::LiveTimeCode(QWidget& window, Preferences& preferences, TimeCodeBox& in,
-                           TimeCodeBox& out)
-    : QObject(&window), preferences_(preferences), in_(&in), out_(&out) {
-  inTooltip_ = in.toolTip();
-  outTooltip_ = out.toolTip();
-  display_ = new QLabel(&window);
-  display_->setObjectName(QStringLiteral("ltc1"));
-  display_->setTextFormat(Qt::PlainText);
-  display_->setGeometry(kDisplayX, kDisplayY, kDisplayWidth, kDisplayHeight);
-  display_->setFont(msSansSerif(kDisplayPoints, true));
-  display_->setAlignment(Qt::AlignCenter);
-  QPalette colours = display_->palette();
-  colours.setColor(QPalette::WindowText, Qt::white);
-  display_->setPalette(colours);
-  display_->setAttribute(Qt::WA_TranslucentBackground);
-  display_->hide();
+LiveTimeCode::LiveTimeCode(QWidget& window, Preferences& preferences)
+    : QObject(&window), preferences_(preferences) {
   timer_ = new QTimer(this);
   timer_->setInterval(kRefreshMs);
   connect(timer_, &QTimer::timeout, this, &LiveTimeCode::refreshDisplay);
@@ -100,14 +74,11 @@ void LiveTimeCode::apply(bool on, const std::string& device) {
   device_ = device;
   if (on_) source_ = sourceFactory()(device_);
   if (source_) source_->setRate(rate_);
-  display_->setVisible(on_ || lent_);
   if (on_) {
     timer_->start();
   } else {
     timer_->stop();
   }
-  if (in_) in_->setToolTip(on_ ? inTooltip_ + tr(kInKeys) : inTooltip_);
-  if (out_) out_->setToolTip(on_ ? outTooltip_ + tr(kOutKeys) : outTooltip_);
   refreshDisplay();
   emit applied();
 }
@@ -124,14 +95,34 @@ ltc::TimeReading LiveTimeCode::reading() const {
   return source_->readingNow();
 }
 
-std::optional<int32_t> LiveTimeCode::frameNow() const {
+QString LiveTimeCode::inKeysTooltip() { return tr(kInKeys); }
+
+QString LiveTimeCode::outKeysTooltip() { return tr(kOutKeys); }
+
+QString LiveTimeCode::sourceName() const { return QStringLiteral("LTC"); }
+
+SourceFrame LiveTimeCode::frameNow() const {
+  if (!on_) return SourceFrame::none(SourceFrame::Reason::Unavailable);
+  const ltc::TimeReading now = reading();
+  switch (now.kind) {
+    case ltc::TimeReading::Kind::Frame:
+      return SourceFrame::at(now.frames, rate_);
+    case ltc::TimeReading::Kind::OtherRate:
+      return SourceFrame::none(SourceFrame::Reason::OtherRate);
+    default:
+      return SourceFrame::none(source_ ? SourceFrame::Reason::NoTimeCode
+                                       : SourceFrame::Reason::Unavailable);
+  }
+}
+
+std::optional<int32_t> LiveTimeCode::tapeFrameNow() const {
   const ltc::TimeReading now = reading();
   if (now.kind != ltc::TimeReading::Kind::Frame) return std::nullopt;
   return now.frames;
 }
 
 std::optional<std::string> LiveTimeCode::timeCodeNow() const {
-  const std::optional<int32_t> frame = frameNow();
+  const std::optional<int32_t> frame = tapeFrameNow();
   if (!frame) return std::nullopt;
   return framesToTimeCode(*frame, rate_);
 }
@@ -157,28 +148,8 @@ QString LiveTimeCode::caption() const {
 
 float LiveTimeCode::level() const { return source_ != nullptr ? source_->level() : 0.0F; }
 
-void LiveTimeCode::lendDisplay(bool lent) {
-  if (lent == lent_) return;
-  lent_ = lent;
-  display_->setVisible(on_ || lent_);
-  if (lent_) return;
-  otherRateShown_ = false;
-  display_->setFont(msSansSerif(kDisplayPoints, true));
-  display_->setToolTip(QString());
-  display_->clear();
-  refreshDisplay();
-}
-
 void LiveTimeCode::refreshDisplay() {
-  if (!on_ || lent_) return;
-  const QString text = caption();
-  // Time code at another rate takes two lines in a smaller font.
-  const bool otherRate = text.contains(u'\n');
-  if (otherRate != otherRateShown_) {
-    otherRateShown_ = otherRate;
-    display_->setFont(msSansSerif(otherRate ? kTwoLinePoints : kDisplayPoints, true));
-  }
-  if (display_->text() != text) display_->setText(text);
+  if (on_) notifyChanged();
 }
 
 }  // namespace marnock

@@ -3,6 +3,7 @@
 #include <core/timecode.h>
 #include <messages/failuretexts.h>
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -119,7 +120,7 @@ PlayerWindow::PlayerWindow(PlayerOptions options, QWidget* parent)
   keys_->setWordWrap(true);
   keys_->setText(
       tr("F7 пуск/пауза · F8/F9 кадр назад/вперёд · Ctrl+F8/F9 секунда · "
-         "Shift+F8/F9 перемотка 2×, 4×, 8× · Esc закрыть"));
+         "Shift+F8/F9 перемотка 2×, 4×, 8× · F5/F6 IN/OUT · F4 к IN клипа · Esc закрыть"));
   layout->addWidget(fileName_);
   layout->addWidget(picture_, 1);
   layout->addWidget(timeCode_);
@@ -170,6 +171,7 @@ void PlayerWindow::pump() {
     picture_->update();
     showPosition();
     emit frameShown(player_->shownFrame());
+    notifyChanged();
   }
 }
 
@@ -223,6 +225,60 @@ void PlayerWindow::resizeEvent(QResizeEvent* event) {
   // The rounded outline follows the window's size.
   setMask(roundRectRegion(0, 0, width(), height(), kRound, kRound));
   pump();
+}
+
+QString PlayerWindow::sourceName() const { return tr("Видео"); }
+
+SourceFrame PlayerWindow::frameNow() const {
+  if (!player_->isOpen()) return SourceFrame::none(SourceFrame::Reason::Unavailable);
+  const int64_t frame = player_->shownFrame();
+  if (frame < 0) return SourceFrame::none(SourceFrame::Reason::NoTimeCode);
+  return SourceFrame::at(frame, player_->info().rate);
+}
+
+QString PlayerWindow::caption() const {
+  const SourceFrame now = frameNow();
+  if (!now.frame) return QStringLiteral("--:--:--:--");
+  return toQt(timeCodeText({*now.frame, now.rate}));
+}
+
+std::string PlayerWindow::mediaFile() const {
+  return player_->isOpen() ? player_->path() : std::string();
+}
+
+void PlayerWindow::playPause() {
+  player_->playPause();
+  pump();
+}
+
+void PlayerWindow::stepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) player_->stepForward();
+  for (int i = 0; i > frames; --i) player_->stepBack();
+  pump();
+}
+
+void PlayerWindow::stepSeconds(int seconds) {
+  player_->seekSeconds(seconds);
+  pump();
+}
+
+void PlayerWindow::shuttle(int direction) {
+  if (direction > 0) {
+    player_->shuttleForward();
+  } else if (direction < 0) {
+    player_->shuttleBack();
+  }
+  pump();
+}
+
+void PlayerWindow::cueTo(int64_t frame) {
+  player_->goToFrame(frame);
+  pump();
+}
+
+void PlayerWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted()) emit closed();
 }
 
 void PlayerWindow::paintEvent(QPaintEvent*) {

@@ -1,5 +1,5 @@
 #pragma once
-// The batch list named on the program's command line.
+// The batch list, or the video, named on the program's command line.
 
 #include <QString>
 #include <QStringList>
@@ -10,8 +10,8 @@ namespace marnock {
 /// The raw command-line text after the program's name, as Windows hands it over:
 /// at least 5 characters whose four characters before the last one are exactly
 /// ".pbl" (case-sensitive) name a list; the path is the text less its first and
-/// last characters (the double quotes around it, not examined). Anything else:
-/// nothing.
+/// last characters (the double quotes around it, not examined). A video (isVideoPath, any
+/// case) between double quotes is taken the same way. Anything else: nothing.
 std::optional<QString> batchListFromRawCommandLine(const QString& text);
 
 /// The arguments after the program's name, already split by the shell: a single

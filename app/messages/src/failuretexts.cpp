@@ -249,6 +249,14 @@ std::string probeOutcomeText(ProbeOutcome outcome) {
   return {};
 }
 
+std::string videoRateRefusedText(const std::string& videoRate, const std::string& listRate) {
+  return say("Частота кадров видео ", "The video's frame rate is ") + videoRate +
+         say(", а клипы списка записаны при частоте ", ", but the list's clips are at ") +
+         listRate +
+         say(". Видео не открыто: сохраните список и начните новый для этого видео.",
+             ". The video was not opened: save the list and start a new one for this video.");
+}
+
 std::string playerEngineText() {
   return say("Не удалось запустить проигрыватель видео (libmpv).",
              "Could not start the video player (libmpv).");

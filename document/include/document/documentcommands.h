@@ -31,7 +31,12 @@ enum class FileDialogKind { Open, SaveAs, Export };
 struct ChosenFile {
   std::string path;                    ///< as chosen (UTF-8), untouched
   const ClipFormat* format = nullptr;  ///< the interchange format; nullptr: the batch list
+  bool video = false;                  ///< the video files' type was chosen
 };
+
+/// Whether path names a video file the player opens: it ends in .mov, .mp4, .m4v, .mxf,
+/// .mkv, .avi, .mts, .m2ts, .mpg, .mpeg, .dv or .webm, in any case.
+bool isVideoPath(const std::string& path) noexcept;
 
 /// The platform's modal file dialogs.
 class FileChooser {
@@ -140,8 +145,17 @@ class DocumentCommands {
 
   /// New (new3): empties the list after the unsaved-data question.
   void newList();
-  /// Open (open3): the unsaved-data question, the Open dialog, then the file.
+  /// Open (open3): the unsaved-data question, the Open dialog, then the file. With a video
+  /// opener set the dialog comes first: a video (isVideoPath, or the video type chosen) goes
+  /// to the opener and leaves the document alone, without a question; a list or an
+  /// interchange file then has the unsaved-data question.
   void open();
+  /// What opens a video file beside the list (the window's player); none: videos are not
+  /// offered and are read as any other file.
+  void setVideoOpener(std::function<void(const std::string& path)> opener) {
+    videoOpener_ = std::move(opener);
+  }
+  bool opensVideo() const { return static_cast<bool>(videoOpener_); }
   /// Save (save3): writes to documentPath, or runs Save As when there is none.
   void save();
   /// Save As (saveas3): the Save As dialog, the overwrite question, the write of a batch
@@ -164,7 +178,8 @@ class DocumentCommands {
   void handOff();
   /// A drop on the main window: paths are the dropped local files in order
   /// (empty when the drop carried none); only the first counts, and only when it
-  /// ends in ".pbl" exactly or in an interchange format's extension (imported).
+  /// ends in ".pbl" exactly or in an interchange format's extension (imported), or is a
+  /// video while a video opener is set (opened beside the list, asking nothing).
   void drop(const std::vector<std::string>& paths, bool allEffectsOffered);
   /// Whether a drag offering these effects may be dropped (for the window's
   /// drag-enter handling).
@@ -208,6 +223,10 @@ class DocumentCommands {
   bool writeTo(const std::string& path, const std::string& previousPath);
   /// The list emptied, documentPath becoming path with it, modified clear.
   void emptyDocument(const std::string& path);
+  /// open() with a video opener: the dialog, then a video to the opener or a list read.
+  void openWithVideos();
+  /// comdial's checks of a chosen video's path: its length, blanks trimmed, as named.
+  std::optional<std::string> checkedVideoPath(std::string raw);
   /// comdial's checks of a chosen path: format's extension, or ".pbl" for none.
   std::optional<std::string> checkedPath(std::optional<std::string> raw, const ClipFormat* format);
   /// The overwrite question for path when a file is there; true when it may be written.
@@ -233,6 +252,7 @@ class DocumentCommands {
   /// Config::words, or words that are all empty when it is unset.
   const DocumentWords& words() const;
 
+  std::function<void(const std::string& path)> videoOpener_;
   Document& document_;
   const Flags& flags_;
   const Beeper& beeper_;

@@ -48,8 +48,10 @@ QString Form1Fixture::writeList(const QString& name, const ClipList& list) {
 }
 
 Form1& Form1Fixture::start(const std::optional<QString>& commandLine, bool showIt) {
-  window = std::make_unique<Form1>(
-      Form1Context{timeCodes, flags, beeper, prompt, *settings, chooser, desktop, longRead});
+  Form1Context context{timeCodes, flags, beeper, prompt, *settings, chooser, desktop, longRead};
+  // The player's sound goes nowhere in tests.
+  context.playerAudio = "null";
+  window = std::make_unique<Form1>(context);
   window->setEndProcess([this] { ++processEnds; });
   window->setWindowDrag([this] { ++windowDrags; });
   if (!journalFolder.empty()) window->setJournalFolder(journalFolder);

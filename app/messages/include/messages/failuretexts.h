@@ -77,6 +77,10 @@ std::string refusedFileText(ReadFault fault);
 /// instead: one sentence (empty for Ok). For a message box whose title is the path.
 std::string probeOutcomeText(ProbeOutcome outcome);
 
+/// A video refused because the list's clips are at another rate: both rates by name
+/// ("29.97df", "25"). For a message box whose title is the path.
+std::string videoRateRefusedText(const std::string& videoRate, const std::string& listRate);
+
 /// The message when the player (libmpv) cannot be started.
 std::string playerEngineText();
 

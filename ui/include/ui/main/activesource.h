@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace marnock {
@@ -55,6 +56,12 @@ class ActiveSource {
   /// What ltc1 shows for the time: the time code, "нет ТС", or a word of why none (one
   /// line; a second line only for what cannot be said in one).
   virtual QString caption() const = 0;
+
+  /// The file it plays (UTF-8 path), the clips logged from it keep as their media file;
+  /// empty for a tape.
+  virtual std::string mediaFile() const { return {}; }
+  /// What the window puts over caption() as its tooltip; nothing leaves the tooltip as it is.
+  virtual QString toolTip() const { return {}; }
 
   /// Whether the source takes the transport calls below; false: only time.
   virtual bool transport() const { return false; }

@@ -69,6 +69,8 @@ class DeckControl : public QObject, public ActiveSource {
   /// What ltc1 shows while the deck runs: the time code, "нет ТС", or "магнитофон" and a
   /// fault's short word on a second line.
   QString displayText() const;
+  /// The time code, "нет ТС", or the short fault word alone.
+  QString shortCaption() const;
   /// The last thing the user should read about the deck: a fault, a refused command, the
   /// recovery; empty while nothing went wrong.
   const QString& message() const { return message_; }
@@ -82,7 +84,10 @@ class DeckControl : public QObject, public ActiveSource {
   /// without one, Unavailable while it is off or down.
   SourceFrame frameNow() const override;
   /// The time code, "нет ТС", or the fault's short word.
+  /// ltc1's text: the time code, "нет ТС", or "магнитофон" over a short fault word.
   QString caption() const override;
+  /// The port and the last fault or recovery in full.
+  QString toolTip() const override;
   bool transport() const override { return true; }
   /// Stop when the tape moves, play when it stands.
   void playPause() override;
@@ -119,8 +124,8 @@ class DeckControl : public QObject, public ActiveSource {
   FrameRate rate_{};
   QString message_;
   deck::DeckState shown_;
-  bool twoLines_ = false;
   QString caption_;
+  QString tip_;
   int shuttleLevel_ = 0;
 };
 

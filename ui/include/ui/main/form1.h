@@ -38,6 +38,7 @@ class Form2;
 class ListView;
 class LiveTimeCode;
 class PictureButton;
+class PlayerWindow;
 class Settings;
 class ShapeFrame;
 class Toolbar;
@@ -55,6 +56,8 @@ struct Form1Context {
   /// How a list or an imported file is read; none: on a thread of its own, with a progress
   /// dialog over this window after half a second (QtLongRead).
   LongRead* longRead = nullptr;
+  /// The video player's sound output: "pulse" for the user, "null" for tests.
+  std::string playerAudio = "pulse";
 };
 
 class Form1 : public QWidget {
@@ -118,6 +121,9 @@ class Form1 : public QWidget {
   /// row replaced; the panel then shows what the session says. True when the
   /// list took the clip.
   bool commitEntry();
+  /// The file (UTF-8 path) of the active source when it plays one, for the clip committed
+  /// now; empty for the tape and the live time code.
+  std::string committedMediaFile() const;
   /// Loads the clip at selectedRow into the panel for editing.
   void loadRowForEdit();
   /// Leaves edit mode without writing, the panel as it was before.
@@ -181,6 +187,14 @@ class Form1 : public QWidget {
   /// The active source; null when none is on.
   ActiveSource* activeSource() const { return sources_.active(); }
 
+  /// A video file (Open, a drop, the command line) in the player window beside this one,
+  /// the active source from then on; the list stays. An empty list takes the video's rate;
+  /// a list with clips at another rate refuses the video (a message naming both). reel1
+  /// takes the video's reel. A file that cannot be played is told. True when it plays.
+  bool openVideo(const QString& path);
+  /// The player window while one is open; null before the first video and after it closed.
+  PlayerWindow* playerWindow() const;
+
   /// "Частота кадров…": the ten rates, the document's selected; a rate taken goes to
   /// changeRate. Esc leaves everything as it was.
   void showRateDialog();
@@ -238,15 +252,16 @@ class Form1 : public QWidget {
   };
   /// The window's shortcuts.
   Shortcut windowShortcut(const QKeyEvent& key);
-  /// With the live time code input on: F5, F6, and Insert in a time code box. True
-  /// when the key was one of them (it then goes no further).
-  bool liveTimeCodeKey(QWidget* receiver, const QKeyEvent& key);
-  /// With an active source: F4 to F9 and Insert in a time code box, with the modifiers
-  /// they take. True when the key was one of them (it then goes no further).
+  /// With a time source on: F5, F6, and Insert in a time code box take its time; F4, F7,
+  /// F8 and F9 (with Ctrl or Shift) move it. True when the key was one of them (it then
+  /// goes no further).
   bool sourceKey(QWidget* receiver, const QKeyEvent& key);
-  /// F5, F6 and Insert: the frame read at the key press into the box, or the no-time-code
-  /// beep when there is none.
-  bool takeTime(QWidget* receiver, const QKeyEvent& key, const std::optional<std::string>& text);
+  void deletePlayer();
+  /// F4, F5 and F6 in the player window: as in this window.
+  bool playerKey(QWidget* receiver, QKeyEvent* key);
+  bool transportKey(ActiveSource& source, int key, bool plain, bool ctrl, bool shift);
+  /// The IN of the clip at selectedRow, frames at the document's rate; nothing without one.
+  std::optional<int32_t> selectedClipIn() const;
   /// Hands the key to the control; what the control leaves goes up its parents.
   void deliverKey(QWidget* receiver, QKeyEvent* key);
   /// Enter in an entry control: the focus moves on, or the panel is committed.
@@ -321,6 +336,19 @@ class Form1 : public QWidget {
   LiveTimeCode* liveTimeCode_ = nullptr;
   DeckControl* deck_ = nullptr;
   ActiveSources sources_;
+  /// The source whose name, time and keys are shown (the active one after
+  /// showActiveSource).
+  ActiveSource* shownSource_ = nullptr;
+  /// The player window of the last video opened (a window of its own, deleted on close).
+  QPointer<PlayerWindow> player_;
+  std::string playerAudio_;
+  /// The active source's time code ("нет ТС" when it gives none) and its name under it.
+  QLabel* ltc1 = nullptr;
+  QLabel* source1 = nullptr;
+  bool twoLineSource_ = false;
+  /// The IN and OUT boxes' own tooltips, before the keys of a source are named.
+  QString inTooltip_;
+  QString outTooltip_;
 
   // The other windows, loaded on demand and deleted when they close.
   QPointer<Form2> calculator_;

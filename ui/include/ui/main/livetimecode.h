@@ -1,8 +1,8 @@
 #pragma once
 // The live time code input of the main window: it starts and stops the capture as
-// the settings say, shows the time code beside the bottom row's counters, and names
-// the keys that take it in the tooltips of the IN and OUT boxes. With the input off
-// there is no capture, no thread and nothing shown.
+// the settings say and gives the time code as one of the window's time sources (ltc1
+// shows it while it is the active one; F5, F6 and Insert take it). With the input off
+// there is no capture and no thread.
 
 #include <core/framerate.h>
 #include <core/preferences.h>
@@ -17,24 +17,23 @@
 #include <optional>
 #include <string>
 
+#include "ui/main/activesource.h"
+
 class QLabel;
 class QTimer;
 class QWidget;
 
 namespace marnock {
 
-class TimeCodeBox;
-
-class LiveTimeCode : public QObject {
+class LiveTimeCode : public QObject, public ActiveSource {
   Q_OBJECT
  public:
   /// Opens the input named device (empty: the default input); null when it
   /// cannot be opened.
   using SourceFactory = std::function<std::unique_ptr<ltc::TimeSource>(const std::string& device)>;
 
-  /// The display goes into window; in and out are the boxes whose tooltips
-  /// name the keys. Everything must outlive this object.
-  LiveTimeCode(QWidget& window, Preferences& preferences, TimeCodeBox& in, TimeCodeBox& out);
+  /// window owns the input. Everything must outlive this object.
+  LiveTimeCode(QWidget& window, Preferences& preferences);
   ~LiveTimeCode() override;
 
   /// What opens an input for every window made after the call (tests put a
@@ -65,20 +64,22 @@ class LiveTimeCode : public QObject {
   ltc::TimeReading reading() const;
   /// The frame on the tape now, frames at rate(); nothing while the input is off, no
   /// time code arrives or the time code is at another rate.
-  std::optional<int32_t> frameNow() const;
+  std::optional<int32_t> tapeFrameNow() const;
   /// frameNow as time code at rate() (HH:MM:SS;FF at drop-frame), for a box.
   std::optional<std::string> timeCodeNow() const;
   /// What the display shows: timeCodeNow, "нет ТС", or for time code at another rate
   /// its label as the tape writes it and, on a second line, "другая частота".
-  QString caption() const;
+  QString caption() const override;
   /// The signal's peak level, 0 to 1; 0 while the input is off.
   float level() const;
 
-  QLabel* display() const { return display_; }
-  /// While lent, the display is another source's (the deck's): shown, and written by it
-  /// alone. Given back, it shows this input again as the settings say.
-  void lendDisplay(bool lent);
-  bool displayLent() const { return lent_; }
+  // As a time source: "LTC", the frame on the tape now at rate(), caption(); no transport.
+  QString sourceName() const override;
+  SourceFrame frameNow() const override;
+
+  /// The keys the IN and OUT boxes' tooltips name while the input is the active source.
+  static QString inKeysTooltip();
+  static QString outKeysTooltip();
 
  signals:
   /// The input was turned on or off, or moved to another device.
@@ -88,17 +89,10 @@ class LiveTimeCode : public QObject {
   void refreshDisplay();
 
   Preferences& preferences_;
-  QPointer<TimeCodeBox> in_;
-  QPointer<TimeCodeBox> out_;
-  QString inTooltip_;
-  QString outTooltip_;
-  QLabel* display_ = nullptr;
   QTimer* timer_ = nullptr;
   std::unique_ptr<ltc::TimeSource> source_;
   FrameRate rate_{};
-  bool otherRateShown_ = false;
   bool on_ = false;
-  bool lent_ = false;
   std::string device_;
 };
 

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <memory>
 
+#include "ui/main/activesource.h"
+
 class QLabel;
 class QKeyEvent;
 
@@ -29,7 +31,7 @@ class PictureView : public QWidget {
   QImage image_;
 };
 
-class PlayerWindow : public QWidget {
+class PlayerWindow : public QWidget, public ActiveSource {
   Q_OBJECT
  public:
   explicit PlayerWindow(PlayerOptions options = {}, QWidget* parent = nullptr);
@@ -47,14 +49,30 @@ class PlayerWindow : public QWidget {
   /// hand on: true when the key was the player's.
   bool handleKey(QKeyEvent* event);
 
+  // As the main window's time source: "Видео", the frame on screen at the file's rate, its
+  // time code; every transport call, shown at once.
+  QString sourceName() const override;
+  SourceFrame frameNow() const override;
+  QString caption() const override;
+  std::string mediaFile() const override;
+  bool transport() const override { return true; }
+  void playPause() override;
+  void stepFrames(int frames) override;
+  void stepSeconds(int seconds) override;
+  void shuttle(int direction) override;
+  void cueTo(int64_t frame) override;
+
  signals:
   /// A new picture is on screen (its frame: shownFrame()).
   void frameShown(qint64 frame);
+  /// The window was closed (Esc, the window's own close).
+  void closed();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void pump();

@@ -1,0 +1,183 @@
+// The main window logging from a 1280 × 720, 25 fps video made here with ffmpeg: from the
+// window's open call (what the Open dialog's closing leads to) to the first frameShown
+// (budget: 300 ms), and from F9 or F8 pressed in the main window to the new frame's
+// frameShown (budget: 50 ms). Runs on the offscreen platform.
+//   bench_ui_video [--benchmark_filter=...]   (needs ffmpeg)
+
+#include <benchmark/benchmark.h>
+#include <document/documentcommands.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/settings.h"
+#include "scriptedprompt.h"
+#include "ui/main/form1.h"
+#include "ui/main/timecodebox.h"
+#include "ui/player/playerwindow.h"
+
+using namespace marnock;
+
+namespace {
+
+const QString& benchVideo() {
+  static const QString path = [] {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "marnock-bench-ui-video.mov").string();
+    const std::string command =
+        "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "
+        "testsrc2=size=1280x720:rate=25:duration=10 -f lavfi -i "
+        "sine=frequency=440:sample_rate=48000:duration=10 -c:v libx264 -preset ultrafast "
+        "-pix_fmt yuv420p -g 25 -c:a aac -timecode 10:00:00:00 '" +
+        file + "'";
+    if (std::system(command.c_str()) != 0) std::abort();
+    return QString::fromStdString(file);
+  }();
+  return path;
+}
+
+class SilentTones final : public ToneOutput {
+ public:
+  void play(std::span<const Tone>) override {}
+};
+
+class NoChooser final : public FileChooser {
+ public:
+  std::optional<ChosenFile> chooseFile(FileDialogKind, const std::string&) override {
+    return std::nullopt;
+  }
+};
+
+class NoDesktop final : public Desktop {
+ public:
+  void openDocument(const std::string&) override {}
+};
+
+struct Bench {
+  QTemporaryDir dir;
+  Settings settings{dir.filePath("marnock.ini")};
+  TimeCodeState timeCodes;
+  Flags flags;
+  SilentTones tones;
+  Beeper beeper{tones, flags};
+  testing::ScriptedPrompt prompt;
+  NoChooser chooser;
+  NoDesktop desktop;
+  std::unique_ptr<Form1> form;
+
+  Bench() {
+    Form1Context context{timeCodes, flags, beeper, prompt, settings, chooser, desktop};
+    context.playerAudio = "null";
+    form = std::make_unique<Form1>(context);
+    form->setEndProcess([] {});
+    form->startUp(std::nullopt, QString());
+    form->show();
+    QCoreApplication::processEvents();
+  }
+  ~Bench() { form.reset(); }
+
+  /// Runs the events until done() or 5 s have passed; no sleeps between, so the time
+  /// measured is the player's, not a poll's.
+  template <class Done>
+  static bool waitFor(Done done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+      if (timer.elapsed() > 5000) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
+  }
+  bool settled() const {
+    PlayerWindow* player = form->playerWindow();
+    return player != nullptr && player->player().settled() && player->shownFrame() >= 0;
+  }
+};
+
+/// The window's open call to the first picture shown.
+void BM_OpenToFirstFrameShown(benchmark::State& state) {
+  Bench bench;
+  // The player window is made at the first open; the timed opens reopen in it.
+  bench.form->openVideo(benchVideo());
+  if (!Bench::waitFor([&] { return bench.settled(); })) state.SkipWithError("no frame");
+  PlayerWindow* player = bench.form->playerWindow();
+  int shown = 0;
+  QObject::connect(player, &PlayerWindow::frameShown, [&shown] { ++shown; });
+  for (auto _ : state) {
+    shown = 0;
+    if (!bench.form->openVideo(benchVideo())) state.SkipWithError("not opened");
+    if (!Bench::waitFor([&] { return shown > 0; })) state.SkipWithError("no frame");
+    state.PauseTiming();
+    Bench::waitFor([&] { return bench.settled(); });
+    state.ResumeTiming();
+  }
+  if (!bench.prompt.shown.empty()) state.SkipWithError("a message was shown");
+}
+BENCHMARK(BM_OpenToFirstFrameShown)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+/// The same with the player window made anew by each open (closed in between).
+void BM_OpenInNewPlayerToFirstFrameShown(benchmark::State& state) {
+  Bench bench;
+  for (auto _ : state) {
+    if (!bench.form->openVideo(benchVideo())) state.SkipWithError("not opened");
+    if (!Bench::waitFor([&] {
+          PlayerWindow* player = bench.form->playerWindow();
+          return player != nullptr && player->shownFrame() >= 0;
+        }))
+      state.SkipWithError("no frame");
+    state.PauseTiming();
+    bench.form->playerWindow()->close();
+    Bench::waitFor([&] { return bench.form->playerWindow() == nullptr; });
+    state.ResumeTiming();
+  }
+  if (!bench.prompt.shown.empty()) state.SkipWithError("a message was shown");
+}
+BENCHMARK(BM_OpenInNewPlayerToFirstFrameShown)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+/// F9 (range 1) or F8 (range 0) in the main window's name box to the new frame shown.
+void BM_FrameStepKeyToFrameShown(benchmark::State& state) {
+  Bench bench;
+  bench.form->openVideo(benchVideo());
+  if (!Bench::waitFor([&] { return bench.settled(); })) state.SkipWithError("no frame");
+  PlayerWindow* player = bench.form->playerWindow();
+  const bool forward = state.range(0) != 0;
+  if (!forward) {
+    player->cueTo(900000 + 200);
+    Bench::waitFor([&] { return bench.settled(); });
+  }
+  QWidget* focus = bench.form->panel().name1;
+  focus->setFocus();
+  int shown = 0;
+  QObject::connect(player, &PlayerWindow::frameShown, [&shown] { ++shown; });
+  for (auto _ : state) {
+    shown = 0;
+    QTest::keyClick(focus, forward ? Qt::Key_F9 : Qt::Key_F8);
+    if (!Bench::waitFor([&] { return shown > 0; })) state.SkipWithError("no step");
+    state.PauseTiming();
+    Bench::waitFor([&] { return bench.settled(); });
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FrameStepKeyToFrameShown)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("MARNOCK_TONE_LOG", "");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
