@@ -173,6 +173,9 @@ void Form1VideoTest::logsAClipFromTheVideo() {
   QCOMPARE(toQt(list[0].name()), QString("shot"));
   QCOMPARE(list[0].outPoint() - list[0].inPoint(), duration);
   QCOMPARE(toQt(*framesToTimeCode(list[0].inPoint(), list.rate())), in);
+  // The clip keeps the video it was logged from, for the interchange formats.
+  QCOMPARE(toQt(list[0].mediaFile()), toQt(player()->mediaFile()));
+  QVERIFY(!list[0].mediaFile().empty());
 
   // Away from the clip, then F4 shows its IN's frame.
   press(1, Qt::Key_F9, Qt::ControlModifier);
