@@ -191,6 +191,9 @@ struct Player::Engine {
                   static_cast<double>(to) * info.rateDenominator / info.rateNumerator);
     command({"seek", seconds, "absolute+exact"});
     target = to;
+    // On its way from now: mpv may give the target as the position before the picture is
+    // there, so no picture is stamped until the seek has ended (its playback restart).
+    seeking = true;
   }
   void startPlaying() {
     sureIndex = -1;
@@ -327,6 +330,12 @@ struct Player::Engine {
     const bool fresh = frameWaiting.exchange(false) &&
                        (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) != 0;
     const bool resized = buffer.width != lastWidth || buffer.height != lastHeight;
+    // While a seek is on its way the position may already be its target while the picture is
+    // not yet there: nothing is taken until it has ended, and then the picture with its stamp.
+    if (seeking && !loading) {
+      if (fresh) stampWanted = true;
+      return false;
+    }
     const bool stamp = !loading && (fresh || stampWanted);
     if (!fresh && !stamp && !(resized && shown)) return false;
     if (buffer.pixels == nullptr || buffer.width <= 0 || buffer.height <= 0) return false;
