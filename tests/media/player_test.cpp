@@ -207,6 +207,16 @@ TEST_P(PlayerOnVideo, WhilePlayingEachPictureIsTheFrameItIsStampedWith) {
   expectShownPicture();
 }
 
+// A picture rendered while the shuttle plays at 8 x is stamped from its due time when it comes
+// late. The address sanitizer's build runs several times slower, so there a picture now and
+// then comes later than the one after it is due and its stamp may be one off; the release
+// build must have every picture right.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLateShuttlePictures = 2;
+#else
+constexpr int kLateShuttlePictures = 0;
+#endif
+
 TEST_P(PlayerOnVideo, ShuttleSpeedsUpEachPressAndF7Stops) {
   player().shuttleForward();
   EXPECT_EQ(player().shuttleSpeed(), 2);
@@ -219,7 +229,7 @@ TEST_P(PlayerOnVideo, ShuttleSpeedsUpEachPressAndF7Stops) {
   int wrong = 0;
   ASSERT_TRUE(run_.pumpUntil([&] { return player().shownIndex() > 10; }, 5s,
                              [&] { wrong += pictureFrame() != player().shownIndex(); }));
-  EXPECT_EQ(wrong, 0);
+  EXPECT_LE(wrong, kLateShuttlePictures);
   player().playPause();
   ASSERT_TRUE(run_.settle());
   EXPECT_EQ(player().shuttleSpeed(), 0);
