@@ -18,6 +18,7 @@ namespace {
 
 const QString kBatchListFilter = QStringLiteral("Adobe Premiere Batchlist (*.pbl)");
 
+#ifdef MARNOCK_HAVE_MEDIA
 /// The video files the player opens, in lower and upper case (the dialog tells case apart).
 QString videoFilter() {
   static const char* const kExtensions[] = {"mov", "mp4",  "m4v", "mxf",  "mkv", "avi",
@@ -30,6 +31,7 @@ QString videoFilter() {
   return QCoreApplication::translate("marnock::QtFileChooser", "Видео (%1)")
       .arg(patterns.join(u' '));
 }
+#endif
 
 QString filterOf(const ClipFormat& format) {
   return toQt(formatNameText(format.id())) + QStringLiteral(" (*.") +
@@ -92,12 +94,16 @@ std::optional<ChosenFile> QtFileChooser::chooseFile(FileDialogKind kind,
       types.push_back(f);
     }
   }
-  // Open also takes a video, which opens in the player beside the list.
+  // Open also takes a video, which opens in the player beside the list (where it is built).
+#ifdef MARNOCK_HAVE_MEDIA
   const int videoIndex = kind == FileDialogKind::Open ? static_cast<int>(filters.size()) : -1;
   if (kind == FileDialogKind::Open) {
     filters << videoFilter();
     types.push_back(nullptr);
   }
+#else
+  const int videoIndex = -1;
+#endif
   const QString title =
       kind == FileDialogKind::Open ? QStringLiteral("Open - Marnock v" MARNOCK_VERSION)
       : kind == FileDialogKind::SaveAs

@@ -6,6 +6,7 @@
 #include <deck/decklink.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "decksim.h"
@@ -25,23 +26,32 @@ bool connected(DeckLink& link) {
   return false;
 }
 
+/// The simulated deck playing, its link connected; start() names what failed, if anything.
+struct PlayingDeck {
+  test::DeckSimulator sim;
+  std::unique_ptr<DeckLink> link;
+
+  const char* start() {
+    if (!sim.start()) return "no pty";
+    DeckOptions options;
+    options.path = sim.path();
+    link = std::make_unique<DeckLink>(options);
+    link->start();
+    if (!connected(*link)) return "the deck did not answer";
+    link->send({Transport::Play, 0, 0, true});
+    return nullptr;
+  }
+};
+
 /// us: the time from asking a stamp to having its value, while the deck plays and the link
 /// polls beside it.
 void BM_StampNow(benchmark::State& state) {
-  test::DeckSimulator sim;
-  if (!sim.start()) {
-    state.SkipWithError("no pty");
+  PlayingDeck deck;
+  if (const char* why = deck.start()) {
+    state.SkipWithError(why);
     return;
   }
-  DeckOptions options;
-  options.path = sim.path();
-  DeckLink link(options);
-  link.start();
-  if (!connected(link)) {
-    state.SkipWithError("the deck did not answer");
-    return;
-  }
-  link.send({Transport::Play, 0, 0, true});
+  DeckLink& link = *deck.link;
   double worstUs = 0;
   for (auto _ : state) {
     const auto before = Clock::now();
@@ -58,20 +68,12 @@ BENCHMARK(BM_StampNow);
 /// core_percent: the polling thread's processor time per second of wall time, asking the
 /// time once a frame (and the status every fifth poll) of a playing deck.
 void BM_PollingThreadCpu(benchmark::State& state) {
-  test::DeckSimulator sim;
-  if (!sim.start()) {
-    state.SkipWithError("no pty");
+  PlayingDeck deck;
+  if (const char* why = deck.start()) {
+    state.SkipWithError(why);
     return;
   }
-  DeckOptions options;
-  options.path = sim.path();
-  DeckLink link(options);
-  link.start();
-  if (!connected(link)) {
-    state.SkipWithError("the deck did not answer");
-    return;
-  }
-  link.send({Transport::Play, 0, 0, true});
+  DeckLink& link = *deck.link;
   double percent = 0;
   uint64_t blocks = 0;
   for (auto _ : state) {

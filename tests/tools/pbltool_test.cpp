@@ -427,6 +427,9 @@ TEST_F(Pbltool, RewriteUnderAFileSizeLimitFailsWithAMessage) {
 }
 #endif
 
+const std::string kKnownRates =
+    " (известны 23.976, 24, 25, 29.97, 29.97df, 30, 50, 59.94, 59.94df, 60)";
+
 struct Usage {
   const char* label;
   std::vector<std::string> args;  // "FILE" stands for a readable batch list
@@ -452,7 +455,9 @@ TEST_P(PbltoolUsage, WrongUsageShowsTheUsage) {
   EXPECT_EQ(r.err.substr(0, r.err.find(usage)),
             problem.empty() ? std::string() : "pbltool: " + problem + "\n");
   EXPECT_NE(r.err.find("pbltool list"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--rate"), std::string::npos) << "the usage tells of --rate";
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.csv")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -488,7 +493,20 @@ INSTANTIATE_TEST_SUITE_P(
               "неизвестный формат doc"},
         Usage{"ExportWithFormatOption",
               {"export", "FILE", "out.csv", "--format", "csv"},
-              "неизвестный ключ --format"}),
+              "неизвестный ключ --format"},
+        Usage{"ListAtACommaRate",
+              {"list", "FILE", "--rate", "29,97"},
+              "неизвестная частота кадров 29,97" + kKnownRates},
+        Usage{"ExportAtARateOfNoName",
+              {"export", "csv", "FILE", "out.csv", "--rate", "26"},
+              "неизвестная частота кадров 26" + kKnownRates},
+        Usage{"ImportAtADropFrameNotWrittenAsItsName",
+              {"import", "FILE", "out.pbl", "--format", "csv", "--rate", "29.97DF"},
+              "неизвестная частота кадров 29.97DF" + kKnownRates},
+        Usage{"RateWithoutAValue", {"list", "FILE", "--rate"}, "--rate ждёт частоту кадров"},
+        Usage{"RewriteTakesNoRate",
+              {"rewrite", "FILE", "out.pbl", "--rate", "24"},
+              "неизвестный ключ --rate"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------- export and import
@@ -736,52 +754,6 @@ TEST_F(Pbltool, ImportReadsAFileWithoutARateAtTheRateGiven) {
   EXPECT_NE(listed.out.find("a\t00:00:01:00\t00:00:02:00\t00:00:01:00"), std::string::npos)
       << listed.out;
 }
-
-struct RateUsage {
-  const char* label;
-  std::vector<std::string> args;  // "FILE" stands for a readable batch list
-  std::string problem;
-};
-
-void PrintTo(const RateUsage& c, std::ostream* os) { *os << c.label; }
-
-class PbltoolRateUsage : public Pbltool, public ::testing::WithParamInterface<RateUsage> {};
-
-TEST_P(PbltoolRateUsage, IsRefusedAsWrongUsage) {
-  std::vector<std::string> args = GetParam().args;
-  const std::string input = file("two.pbl", kExample);
-  for (std::string& a : args)
-    if (a == "FILE") a = input;
-  const Outcome r = run(args);
-  EXPECT_EQ(r.exit, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.substr(0, r.err.find("Использование:\n")),
-            "pbltool: " + GetParam().problem + "\n");
-  EXPECT_NE(r.err.find("--rate"), std::string::npos) << "the usage tells of --rate";
-  EXPECT_FALSE(std::filesystem::exists(dir.file("out.pbl")));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("out.csv")));
-}
-
-const std::string kKnownRates =
-    " (известны 23.976, 24, 25, 29.97, 29.97df, 30, 50, 59.94, 59.94df, 60)";
-
-INSTANTIATE_TEST_SUITE_P(
-    Args, PbltoolRateUsage,
-    ::testing::Values(
-        RateUsage{"ListAtACommaRate",
-                  {"list", "FILE", "--rate", "29,97"},
-                  "неизвестная частота кадров 29,97" + kKnownRates},
-        RateUsage{"ExportAtARateOfNoName",
-                  {"export", "csv", "FILE", "out.csv", "--rate", "26"},
-                  "неизвестная частота кадров 26" + kKnownRates},
-        RateUsage{"ImportAtADropFrameNotWrittenAsItsName",
-                  {"import", "FILE", "out.pbl", "--format", "csv", "--rate", "29.97DF"},
-                  "неизвестная частота кадров 29.97DF" + kKnownRates},
-        RateUsage{"RateWithoutAValue", {"list", "FILE", "--rate"}, "--rate ждёт частоту кадров"},
-        RateUsage{"RewriteTakesNoRate",
-                  {"rewrite", "FILE", "out.pbl", "--rate", "24"},
-                  "неизвестный ключ --rate"}),
-    [](const auto& info) { return std::string(info.param.label); });
 
 // ---- MARNOCK_LANG ------------------------------------------------------------------------
 

@@ -93,7 +93,7 @@ bool Form1::openVideo(const QString& path) {
   return true;
 #else
   beeper_.playBeepPattern(beeps::command);
-  prompt_.error(playerEngineText(), fromQt(path));
+  prompt_.error(playerMissingText(), fromQt(path));
   return false;
 #endif
 }

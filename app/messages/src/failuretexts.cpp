@@ -262,6 +262,11 @@ std::string playerEngineText() {
              "Could not start the video player (libmpv).");
 }
 
+std::string playerMissingText() {
+  return say("Эта сборка программы не открывает видео: в ней нет проигрывателя.",
+             "This build of the program does not open videos: it has no video player.");
+}
+
 std::string readFaultText(ReadFault fault) {
   switch (fault) {
     case ReadFault::NotFound:

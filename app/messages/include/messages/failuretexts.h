@@ -83,6 +83,8 @@ std::string videoRateRefusedText(const std::string& videoRate, const std::string
 
 /// The message when the player (libmpv) cannot be started.
 std::string playerEngineText();
+/// A video opened in a build without the player.
+std::string playerMissingText();
 
 /// The line that ends a list of refused lines cut short: "… и ещё N строк".
 std::string moreRefusalsText(std::size_t count);
