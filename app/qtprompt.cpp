@@ -8,7 +8,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <array>
+#include <utility>
+#include <vector>
 
+#include "app/promptbox.h"
 #include "app/qtext.h"
 
 namespace marnock {
@@ -50,6 +53,31 @@ std::string titleOf(const PromptMessage& message) {
   return message.title == "Ошибка" ? errorTitle() : message.title;
 }
 
+/// The answer of a box closed without a button: Cancel where there is one, else No, else OK,
+/// as the platform's own boxes do.
+Answer escapeAnswerOf(PromptButtons buttons) {
+  return buttons == PromptButtons::YesNoCancel ? Answer::Cancel
+         : buttons == PromptButtons::YesNo     ? Answer::No
+                                               : Answer::Ok;
+}
+
+QString buttonText(const ButtonText& b) {
+  return QCoreApplication::translate("marnock::QtPrompt", b.text);
+}
+
+/// The message in the program's own look: the same buttons, default and escape answer.
+Answer askInProgramLook(const PromptMessage& message, QWidget* parent) {
+  std::vector<std::pair<Answer, QString>> buttons;
+  for (const ButtonText& b : kButtons)
+    if (buttonsOf(message.buttons).testFlag(b.button))
+      buttons.emplace_back(b.answer, buttonText(b));
+  PromptBox box(toQt(titleOf(message)), toQt(message.text), buttons, message.defaultButton,
+                escapeAnswerOf(message.buttons), parent);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return box.answer();
+}
+
 }  // namespace
 
 Answer QtPrompt::ask(const PromptMessage& message) {
@@ -57,33 +85,24 @@ Answer QtPrompt::ask(const PromptMessage& message) {
   // own message over the calculator); before any window is active, over the owner.
   QWidget* parent = QApplication::activeWindow();
   if (parent == nullptr || !parent->isVisible()) parent = owner_.data();
+  if (message.look == PromptLook::Program) return askInProgramLook(message, parent);
   QMessageBox box(message.icon == PromptIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
                   toQt(titleOf(message)), toQt(message.text), buttonsOf(message.buttons), parent);
   box.setWindowModality(Qt::ApplicationModal);
   // The text holds file paths and clip names as the user gave them: never read as markup.
   box.setTextFormat(Qt::PlainText);
   for (const ButtonText& b : kButtons) {
-    if (QAbstractButton* button = box.button(b.button))
-      button->setText(QCoreApplication::translate("marnock::QtPrompt", b.text));
+    if (QAbstractButton* button = box.button(b.button)) button->setText(buttonText(b));
   }
   const QMessageBox::StandardButton preferred = standardOf(message.defaultButton);
   if (box.button(preferred) != nullptr) box.setDefaultButton(preferred);
-  // Closing the box without a button counts as Cancel where there is one, else
-  // as No, else as OK, as the platform's own boxes do.
-  if (message.buttons == PromptButtons::YesNoCancel)
-    box.setEscapeButton(QMessageBox::Cancel);
-  else if (message.buttons == PromptButtons::YesNo)
-    box.setEscapeButton(QMessageBox::No);
-  else
-    box.setEscapeButton(QMessageBox::Ok);
+  box.setEscapeButton(standardOf(escapeAnswerOf(message.buttons)));
 
   box.exec();
   const QAbstractButton* clicked = box.clickedButton();
   for (const ButtonText& b : kButtons)
     if (clicked != nullptr && clicked == box.button(b.button)) return b.answer;
-  return message.buttons == PromptButtons::YesNoCancel ? Answer::Cancel
-         : message.buttons == PromptButtons::YesNo     ? Answer::No
-                                                       : Answer::Ok;
+  return escapeAnswerOf(message.buttons);
 }
 
 }  // namespace marnock

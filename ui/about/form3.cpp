@@ -10,7 +10,7 @@
 #include "app/fonts.h"
 #include "app/windowshape.h"
 #include "marnock/version.h"
-#include "ui/colours.h"
+#include "app/colours.h"
 #include "ui/main/pictures.h"
 
 namespace marnock {

@@ -14,7 +14,7 @@
 #include "app/qtext.h"
 #include "app/windowshape.h"
 #include "messages/failuretexts.h"
-#include "ui/colours.h"
+#include "app/colours.h"
 #include "ui/keys.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/pictures.h"

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -16,9 +15,8 @@
 #include <array>
 
 #include "app/fonts.h"
+#include "app/look.h"
 #include "app/qtext.h"
-#include "app/windowshape.h"
-#include "ui/colours.h"
 #include "ui/keys.h"
 #include "ui/main/deckcontrol.h"
 
@@ -27,6 +25,13 @@ namespace marnock {
 namespace {
 
 using deck::TimeSense;
+using look::addButton;
+using look::addCaption;
+using look::addField;
+using look::addLabel;
+using look::dressWindow;
+using look::fieldColours;
+using look::paintOutline;
 
 constexpr int kRefreshMs = 40;
 
@@ -41,48 +46,6 @@ constexpr std::array<SenseItem, 5> kSenses{{
     {TimeSense::Timer1, QT_TRANSLATE_NOOP("marnock::DeckDialog", "Таймер 1")},
     {TimeSense::Timer2, QT_TRANSLATE_NOOP("marnock::DeckDialog", "Таймер 2")},
 }};
-
-QPalette fieldColours(QPalette colours) {
-  colours.setColor(QPalette::Base, QColor(colours::kField));
-  colours.setColor(QPalette::Window, QColor(colours::kField));
-  colours.setColor(QPalette::Button, QColor(colours::kField));
-  colours.setColor(QPalette::Text, QColor(colours::kFieldText));
-  colours.setColor(QPalette::WindowText, QColor(colours::kFieldText));
-  colours.setColor(QPalette::ButtonText, QColor(colours::kFieldText));
-  colours.setColor(QPalette::Highlight, QColor(colours::kWindow));
-  colours.setColor(QPalette::HighlightedText, Qt::white);
-  return colours;
-}
-
-QLabel* addLabel(QWidget* window, const char* name, QRect place, qreal points,
-                 const QString& text = QString()) {
-  auto* label = new QLabel(text, window);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(place);
-  label->setFont(msSansSerif(points, true));
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-QLabel* addField(QWidget* window, const char* name, QRect place, qreal points) {
-  QLabel* label = addLabel(window, name, place, points);
-  label->setAutoFillBackground(true);
-  label->setPalette(fieldColours(label->palette()));
-  label->setIndent(4);
-  return label;
-}
-
-QPushButton* addButton(QWidget* window, const char* name, QRect place, const QString& text,
-                       const QString& tip) {
-  auto* button = new QPushButton(text, window);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(place);
-  button->setFont(msSansSerif(9.75, true));
-  button->setPalette(fieldColours(button->palette()));
-  button->setToolTip(tip);
-  button->setAutoDefault(false);
-  return button;
-}
 
 }  // namespace
 
@@ -127,18 +90,8 @@ DeckDialog::DeckDialog(DeckControl& control, QWidget* owner)
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("deckDialog"));
   setWindowTitle(tr("Магнитофон"));
-  setFixedSize(kWidth, kHeight);
-  setAutoFillBackground(true);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, QColor(colours::kWindow));
-  setPalette(colours);
-  applyWindowShape(*this, roundRectRegion(2, 2, kWidth - 2, kHeight - 2, 50, 50));
-
-  QLabel* caption = addLabel(this, "Label2", QRect(4, 10, kWidth - 8, 23), 12, windowTitle());
-  caption->setAlignment(Qt::AlignCenter);
-  QPalette white = caption->palette();
-  white.setColor(QPalette::WindowText, Qt::white);
-  caption->setPalette(white);
+  dressWindow(*this, kWidth, kHeight);
+  addCaption(this, windowTitle());
 
   addLabel(this, "Label3", QRect(20, 44, 92, 24), 9.75, tr("Порт:"));
   port_ = new QComboBox(this);
@@ -249,14 +202,7 @@ void DeckDialog::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void DeckDialog::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(Qt::black, 3));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRoundedRect(QRectF(2, 2, kWidth - 5, kHeight - 5).adjusted(1.5, 1.5, -1.5, -1.5), 24,
-                          24);
-}
+void DeckDialog::paintEvent(QPaintEvent*) { paintOutline(*this); }
 
 void DeckDialog::refresh() {
   const deck::DeckState now = control_.state();

@@ -12,7 +12,7 @@
 #include "app/fonts.h"
 #include "app/qtext.h"
 #include "messages/failuretexts.h"
-#include "ui/colours.h"
+#include "app/colours.h"
 #include "ui/main/pictures.h"
 #include "ui/main/timecodebox.h"
 

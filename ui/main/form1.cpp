@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/colours.h"
 #include "app/fonts.h"
 #include "app/longread.h"
 #include "app/qtext.h"
@@ -23,7 +24,6 @@
 #include "marnock/version.h"
 #include "ui/about/form3.h"
 #include "ui/calculator/form2.h"
-#include "ui/colours.h"
 #include "ui/main/deckcontrol.h"
 #include "ui/main/deckdialog.h"
 #include "ui/main/listview.h"
@@ -394,15 +394,16 @@ bool Form1::recoverJournal(std::optional<LeftoverJournal>& leftover) {
     // Nothing in it could be read: nothing to offer, and nothing deleted; the user hears of
     // it once, and where it went.
     const bool setAside = leftover->setAside();
-    prompt_.ask(PromptMessage{fromQt(tr("Восстановление")),
-                              unreadableJournalText(leftover->path(), setAside),
-                              PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
+    prompt_.ask(PromptMessage{
+        fromQt(tr("Восстановление")), unreadableJournalText(leftover->path(), setAside),
+        PromptIcon::Warning, PromptButtons::Ok, Answer::Ok, PromptLook::Program});
     return false;
   }
+  // The program's own question and its notes after it come in the program's own look.
   const Answer answer = prompt_.ask(PromptMessage{
       fromQt(tr("Восстановление")),
       fromQt(tr("Программа была закрыта аварийно. Восстановить несохранённые клипы?")),
-      PromptIcon::Warning, PromptButtons::YesNo, Answer::Yes});
+      PromptIcon::Warning, PromptButtons::YesNo, Answer::Yes, PromptLook::Program});
   if (answer != Answer::Yes) {
     leftover->setAside();
     return false;
@@ -414,7 +415,8 @@ bool Form1::recoverJournal(std::optional<LeftoverJournal>& leftover) {
     prompt_.ask(PromptMessage{fromQt(tr("Восстановление")),
                               fromQt(tr("Журнал восстановления повреждён. Восстановлены клипы до "
                                         "места повреждения.")),
-                              PromptIcon::Warning, PromptButtons::Ok, Answer::Ok});
+                              PromptIcon::Warning, PromptButtons::Ok, Answer::Ok,
+                              PromptLook::Program});
   }
   return true;
 }

@@ -16,7 +16,7 @@
 #include "app/fonts.h"
 #include "app/qtext.h"
 #include "messages/language.h"
-#include "ui/colours.h"
+#include "app/colours.h"
 
 namespace marnock {
 namespace {

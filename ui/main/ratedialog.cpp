@@ -2,23 +2,39 @@
 
 #include <messages/failuretexts.h>
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
+#include "app/fonts.h"
 #include "app/qtext.h"
 
 namespace marnock {
 
-RateDialog::RateDialog(FrameRate current, QWidget* parent) : QDialog(parent), current_(current) {
+namespace {
+
+constexpr int kWidth = 240;
+constexpr int kSide = 20;
+constexpr int kButtonWidth = 94;
+constexpr int kButtonHeight = 26;
+
+}  // namespace
+
+RateDialog::RateDialog(FrameRate current, QWidget* parent) : LookDialog(parent), current_(current) {
   setObjectName(QStringLiteral("rateDialog"));
   setWindowTitle(toQt(rateDialogTitle()));
+  look::addCaption(this, windowTitle());
 
-  auto* prompt = new QLabel(toQt(rateDialogPrompt()), this);
+  int y = look::kCaptionTop + look::kCaptionHeight + 6;
+  QLabel* prompt = look::addLabel(this, "rateLabel", QRect(kSide, y, kWidth - 2 * kSide, 22), 9.75,
+                                  toQt(rateDialogPrompt()));
+  y += 24;
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("rateList"));
+  list_->setFont(msSansSerif(9.75, true));
+  list_->setPalette(look::fieldColours(list_->palette()));
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   prompt->setBuddy(list_);
   int row = 0;
   for (const FrameRate rate : allFrameRates()) {
@@ -27,26 +43,29 @@ RateDialog::RateDialog(FrameRate current, QWidget* parent) : QDialog(parent), cu
   }
   list_->setCurrentRow(row);
   // Every name in sight: ten short rows, no scrolling.
-  list_->setMinimumHeight(list_->sizeHintForRow(0) * list_->count() + 2 * list_->frameWidth());
+  const int listHeight = list_->sizeHintForRow(0) * list_->count() + 2 * list_->frameWidth();
+  list_->setGeometry(kSide, y, kWidth - 2 * kSide, listHeight);
+  y += listHeight + 12;
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(tr("ОК"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
-  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(prompt);
-  layout->addWidget(list_);
-  layout->addWidget(buttons);
+  QPushButton* ok =
+      addDialogButton("rateOk", QRect(kSide, y, kButtonWidth, kButtonHeight), tr("ОК"));
+  QPushButton* cancel = addDialogButton(
+      "rateCancel", QRect(kWidth - kSide - kButtonWidth, y, kButtonWidth, kButtonHeight),
+      tr("Отмена"));
+  ok->setDefault(true);
+  dress(kWidth, y + kButtonHeight + 18);
+  setTabOrder(list_, ok);
+  setTabOrder(ok, cancel);
 
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   // A double click takes the rate as Enter does.
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   list_->setFocus(Qt::OtherFocusReason);
 }
 
 void RateDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  LookDialog::showEvent(event);
   raise();
   activateWindow();
 }

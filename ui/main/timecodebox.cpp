@@ -16,7 +16,7 @@
 
 #include "app/fonts.h"
 #include "app/qtext.h"
-#include "ui/colours.h"
+#include "app/colours.h"
 #include "ui/keys.h"
 #include "ui/main/pictures.h"
 

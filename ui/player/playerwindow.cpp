@@ -14,7 +14,7 @@
 #include "app/fonts.h"
 #include "app/qtext.h"
 #include "app/windowshape.h"
-#include "ui/colours.h"
+#include "app/colours.h"
 
 namespace marnock {
 

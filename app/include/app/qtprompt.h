@@ -8,7 +8,8 @@
 
 namespace marnock {
 
-/// Shows each message in a QMessageBox modal to the whole program, with the
+/// Shows each message modally to the whole program, in a QMessageBox (or, for a message
+/// asking for the program's look, a PromptBox), with the
 /// title, icon, buttons and default button asked for; the buttons read "Да",
 /// "Нет", "Отмена" and "OK" whatever translations are loaded.
 class QtPrompt final : public UserPrompt {

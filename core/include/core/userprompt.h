@@ -9,6 +9,9 @@ namespace marnock {
 enum class PromptIcon { Error, Warning };
 enum class PromptButtons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
+/// How the message is drawn: the system's message box, or a box in the program's own look
+/// (the orange window with the teal text), for the program's own questions.
+enum class PromptLook { System, Program };
 
 struct PromptMessage {
   std::string title;  ///< UTF-8
@@ -16,6 +19,7 @@ struct PromptMessage {
   PromptIcon icon = PromptIcon::Error;
   PromptButtons buttons = PromptButtons::Ok;
   Answer defaultButton = Answer::Ok;
+  PromptLook look = PromptLook::System;
 };
 
 class UserPrompt {

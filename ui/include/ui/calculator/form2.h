@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "ui/main/timecodebox.h"
-#include "ui/surfacedrag.h"
+#include "app/surfacedrag.h"
 
 class QLabel;
 class QMenu;

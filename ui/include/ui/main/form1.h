@@ -24,7 +24,7 @@
 
 #include "ui/main/activesource.h"
 #include "ui/main/entrypanel.h"
-#include "ui/surfacedrag.h"
+#include "app/surfacedrag.h"
 
 class QKeyEvent;
 class QLabel;

@@ -1,16 +1,17 @@
 #pragma once
-// "Частота кадров…": the ten rates by name, the list's own selected. The keyboard does it
-// all: the arrows choose, Enter takes the rate, Esc leaves the list as it was.
+// "Частота кадров…": the ten rates by name, the list's own selected, in the program's own
+// look, OK and Отмена below. The keyboard does it all: the arrows choose, Enter takes the
+// rate (Отмена when Tab has brought the focus to it), Esc leaves the list as it was.
 
 #include <core/framerate.h>
 
-#include <QDialog>
+#include "app/look.h"
 
 class QListWidget;
 
 namespace marnock {
 
-class RateDialog : public QDialog {
+class RateDialog : public LookDialog {
   Q_OBJECT
  public:
   /// Opens with current selected and the list holding the focus.
