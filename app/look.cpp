@@ -71,7 +71,10 @@ QPushButton* addButton(QWidget* window, const char* name, QRect place, const QSt
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(place);
   button->setFont(msSansSerif(9.75, true));
-  button->setPalette(fieldColours(button->palette()));
+  // The focused and the default button are tinted with the field's yellow, not the orange.
+  QPalette colours = fieldColours(button->palette());
+  colours.setColor(QPalette::Highlight, QColor(colours::kFieldText));
+  button->setPalette(colours);
   button->setToolTip(tip);
   button->setAutoDefault(false);
   return button;
@@ -91,7 +94,10 @@ QLabel* addCaption(QWidget* window, const QString& text) {
 
 namespace marnock {
 
-LookDialog::LookDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {}
+LookDialog::LookDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+  // Keyboard first: the control that has the focus shows it from the start.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+}
 
 void LookDialog::dress(int width, int height) {
   look::dressWindow(*this, width, height);
@@ -104,6 +110,14 @@ QPushButton* LookDialog::addDialogButton(const char* name, QRect place, const QS
   QPushButton* button = look::addButton(this, name, place, text);
   button->setAutoDefault(true);
   return button;
+}
+
+void LookDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Active as it shows, so the keys reach it at once (under wine's desktop a dialog once came
+  // up without the activation).
+  raise();
+  activateWindow();
 }
 
 void LookDialog::startWindowMove() {

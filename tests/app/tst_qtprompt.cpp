@@ -1,14 +1,21 @@
-// The message boxes: title, text, icon, Russian buttons, default and answer.
+// The message boxes: title, text, icon, Russian buttons, default and answer; a message that
+// asks for the program's own look comes in a PromptBox, answered by real keys.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
+#include "app/colours.h"
+#include "app/promptbox.h"
 #include "app/qtprompt.h"
+#include "lookcheck.h"
 
 using namespace marnock;
 
@@ -41,6 +48,45 @@ void answerWhenShown(Seen& seen, const QString& press) {
       }
     box->reject();
   });
+}
+
+/// What the user saw of a box in the program's look, read once it is up.
+struct SeenBox {
+  bool found = false;
+  QString title, text, focused, defaultButton;
+  QStringList buttons, faults;
+};
+
+/// Once the box in the program's look is up, reads it into seen and hands it to act.
+void whenPromptBoxUp(SeenBox& seen, std::function<void(PromptBox*)> act, int triesLeft = 200) {
+  QTimer::singleShot(10, [&seen, act = std::move(act), triesLeft]() mutable {
+    auto* box = qobject_cast<PromptBox*>(QApplication::activeModalWidget());
+    // Up, and active (the window system may activate it a moment after it shows).
+    if (triesLeft > 0 && (box == nullptr || !box->isActiveWindow())) {
+      whenPromptBoxUp(seen, std::move(act), triesLeft - 1);
+      return;
+    }
+    QVERIFY(box != nullptr);
+    seen.found = true;
+    seen.title = box->windowTitle();
+    seen.text = box->textLabel()->text();
+    seen.faults = testing::lookFaults(*box);
+    for (QPushButton* b : box->findChildren<QPushButton*>()) {
+      seen.buttons << b->text();
+      if (b->isDefault()) seen.defaultButton = b->text();
+    }
+    if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget()))
+      seen.focused = focused->text();
+    QPointer<PromptBox> open(box);
+    act(box);
+    if (open && open->isVisible()) open->reject();  // a check that failed still ends the box
+  });
+}
+
+PromptMessage programLook(const std::string& title, const std::string& text, PromptButtons buttons,
+                          Answer defaultAnswer) {
+  return PromptMessage{title,   text,          PromptIcon::Warning,
+                       buttons, defaultAnswer, PromptLook::Program};
 }
 
 }  // namespace
@@ -132,6 +178,155 @@ class TestQtPrompt : public QObject {
     QCOMPARE(prompt.ask(PromptMessage{"Предупреждение", "?", PromptIcon::Warning,
                                       PromptButtons::YesNoCancel, Answer::Cancel}),
              Answer::Cancel);
+  }
+
+  // ---- The program's own look --------------------------------------------------------
+
+  void programLookAnswersByKeys_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultAnswer");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("answer");
+    const QString yes = QString::fromUtf8("Да"), no = QString::fromUtf8("Нет"),
+                  cancel = QString::fromUtf8("Отмена");
+    QTest::newRow("question: Enter takes the default Да")
+        << int(PromptButtons::YesNo) << int(Answer::Yes) << QList<int>{Qt::Key_Return}
+        << QStringList{yes, no} << int(Answer::Yes);
+    QTest::newRow("question: Enter on the keypad takes it too")
+        << int(PromptButtons::YesNo) << int(Answer::Yes) << QList<int>{Qt::Key_Enter}
+        << QStringList{yes, no} << int(Answer::Yes);
+    QTest::newRow("question: Esc answers Нет")
+        << int(PromptButtons::YesNo) << int(Answer::Yes) << QList<int>{Qt::Key_Escape}
+        << QStringList{yes, no} << int(Answer::No);
+    QTest::newRow("question: Tab to Нет, Enter")
+        << int(PromptButtons::YesNo) << int(Answer::Yes) << QList<int>{Qt::Key_Tab, Qt::Key_Return}
+        << QStringList{yes, no} << int(Answer::No);
+    QTest::newRow("question: the arrow to Нет and back, Enter")
+        << int(PromptButtons::YesNo) << int(Answer::Yes)
+        << QList<int>{Qt::Key_Right, Qt::Key_Left, Qt::Key_Return} << QStringList{yes, no}
+        << int(Answer::Yes);
+    QTest::newRow("question whose default is Нет: Enter")
+        << int(PromptButtons::YesNo) << int(Answer::No) << QList<int>{Qt::Key_Return}
+        << QStringList{yes, no} << int(Answer::No);
+    QTest::newRow("three buttons: Esc answers Отмена")
+        << int(PromptButtons::YesNoCancel) << int(Answer::Yes) << QList<int>{Qt::Key_Escape}
+        << QStringList{yes, no, cancel} << int(Answer::Cancel);
+    QTest::newRow("note: Enter takes OK")
+        << int(PromptButtons::Ok) << int(Answer::Ok) << QList<int>{Qt::Key_Return}
+        << QStringList{"OK"} << int(Answer::Ok);
+    QTest::newRow("note: Esc answers OK")
+        << int(PromptButtons::Ok) << int(Answer::Ok) << QList<int>{Qt::Key_Escape}
+        << QStringList{"OK"} << int(Answer::Ok);
+  }
+  void programLookAnswersByKeys() {
+    QFETCH(int, buttons);
+    QFETCH(int, defaultAnswer);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, texts);
+    QFETCH(int, answer);
+    const char* names[] = {"OK", "Да", "Нет", "Отмена"};
+    const QString preferred = QString::fromUtf8(names[defaultAnswer]);
+
+    QWidget owner;
+    owner.show();
+    QtPrompt prompt(&owner);
+    SeenBox seen;
+    whenPromptBoxUp(seen, [&keys](PromptBox*) {
+      for (const int key : keys) QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    });
+    const Answer got = prompt.ask(programLook("Восстановление", "Восстановить несохранённые клипы?",
+                                              PromptButtons(buttons), Answer(defaultAnswer)));
+    QVERIFY(seen.found);
+    QCOMPARE(int(got), answer);
+    QCOMPARE(seen.title, QString::fromUtf8("Восстановление"));
+    QCOMPARE(seen.text, QString::fromUtf8("Восстановить несохранённые клипы?"));
+    QCOMPARE(seen.buttons, texts);
+    // The default button has the focus as the box comes up.
+    QCOMPARE(seen.defaultButton, preferred);
+    QCOMPARE(seen.focused, preferred);
+    QVERIFY2(seen.faults.isEmpty(), qPrintable(seen.faults.join('\n')));
+  }
+
+  void programLookAnswersByMouse() {
+    QtPrompt prompt;
+    SeenBox seen;
+    whenPromptBoxUp(seen, [](PromptBox* box) {
+      QTest::mouseClick(box->findChild<QPushButton*>("promptNo"), Qt::LeftButton);
+    });
+    QCOMPARE(prompt.ask(programLook("Восстановление", "?", PromptButtons::YesNo, Answer::Yes)),
+             Answer::No);
+    QVERIFY(seen.found);
+  }
+
+  // The box grows with its text: the lines of a long text below each other, a path with no
+  // space in it on one line of a wider box; nothing leaves its place.
+  void programLookFitsItsText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the recovery question")
+        << QString::fromUtf8("Программа была закрыта аварийно. Восстановить несохранённые клипы?");
+    QTest::newRow("a note with a long path")
+        << QString::fromUtf8(
+               "Найден журнал восстановления после аварийного закрытия программы, но прочитать "
+               "его не удалось. Журнал отложен под именем «") +
+               "/home/editor/.local/share/Marnock/Marnock/journal-12345-1798667081599784407.mjl"
+               ".aside" +
+               QString::fromUtf8("».");
+    QTest::newRow("many lines") << QString::fromUtf8("Слово ").repeated(120).trimmed();
+  }
+  void programLookFitsItsText() {
+    QFETCH(QString, text);
+    QtPrompt prompt;
+    SeenBox seen;
+    int width = 0;
+    whenPromptBoxUp(seen, [&width](PromptBox* box) { width = box->width(); });
+    prompt.ask(programLook("Восстановление", text.toStdString(), PromptButtons::Ok, Answer::Ok));
+    QVERIFY(seen.found);
+    QCOMPARE(seen.text, text);
+    QVERIFY(width >= PromptBox::kMinWidth);
+    QVERIFY2(seen.faults.isEmpty(), qPrintable(seen.faults.join('\n')));
+  }
+
+  // A text that looks like markup is shown as written in the program's look too.
+  void programLookShowsMarkupAsWritten() {
+    QtPrompt prompt;
+    SeenBox seen;
+    QString shown;
+    whenPromptBoxUp(seen, [&shown](PromptBox* box) {
+      QCOMPARE(box->textLabel()->textFormat(), Qt::PlainText);
+      shown = box->textLabel()->text();
+    });
+    prompt.ask(programLook("Восстановление", "<b>R7</b> &amp;", PromptButtons::Ok, Answer::Ok));
+    QCOMPARE(shown, QString("<b>R7</b> &amp;"));
+  }
+
+  // A press on the surface moves the window once the pointer has gone the drag distance; a
+  // click in place does not.
+  void programLookIsDraggedByItsSurface_data() {
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<int>("moves");
+    QTest::newRow("click in place") << 0 << 0;
+    QTest::newRow("drag on the text") << QApplication::startDragDistance() + 2 << 1;
+  }
+  void programLookIsDraggedByItsSurface() {
+    QFETCH(int, distance);
+    QFETCH(int, moves);
+    QtPrompt prompt;
+    SeenBox seen;
+    int started = 0;
+    whenPromptBoxUp(seen, [&](PromptBox* box) {
+      box->setWindowDrag([&started] { ++started; });
+      QWidget* text = box->textLabel();
+      const QPoint at(20, 10);
+      QTest::mousePress(text, Qt::LeftButton, {}, at);
+      QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(distance, 0)),
+                       QPointF(text->mapToGlobal(at + QPoint(distance, 0))), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(text, &move);
+      QTest::mouseRelease(text, Qt::LeftButton, {}, at + QPoint(distance, 0));
+    });
+    prompt.ask(programLook("Восстановление", "Текст", PromptButtons::Ok, Answer::Ok));
+    QCOMPARE(started, moves);
   }
 };
 

@@ -38,6 +38,7 @@ LtcDialog::LtcDialog(LiveTimeCode& input, QWidget* parent) : LookDialog(parent),
   QPalette box = on_->palette();
   box.setColor(QPalette::Base, QColor(colours::kField));
   box.setColor(QPalette::Text, QColor(colours::kFieldText));
+  box.setColor(QPalette::Highlight, QColor(colours::kFieldText));
   on_->setPalette(box);
   on_->setChecked(input_.on());
   y += 32;

@@ -64,12 +64,6 @@ RateDialog::RateDialog(FrameRate current, QWidget* parent) : LookDialog(parent),
   list_->setFocus(Qt::OtherFocusReason);
 }
 
-void RateDialog::showEvent(QShowEvent* event) {
-  LookDialog::showEvent(event);
-  raise();
-  activateWindow();
-}
-
 FrameRate RateDialog::chosen() const {
   const int row = list_->currentRow();
   const auto rates = allFrameRates();

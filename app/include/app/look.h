@@ -55,8 +55,8 @@ QLabel* addCaption(QWidget* window, const QString& text);
 namespace marnock {
 
 /// A modal window in the program's look. The subclass places its controls, then calls
-/// dress() with its size. A left press on the surface or on a label, once the pointer has
-/// gone the drag distance, moves the window.
+/// dress() with its size. It takes the activation as it shows. A left press on the surface or on a
+/// label, once the pointer has gone the drag distance, moves the window.
 class LookDialog : public QDialog {
   Q_OBJECT
  public:
@@ -71,6 +71,8 @@ class LookDialog : public QDialog {
   /// A button of the window's row (Enter presses it while it has the focus).
   QPushButton* addDialogButton(const char* name, QRect place, const QString& text);
 
+  /// Raises and activates the window as it shows.
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

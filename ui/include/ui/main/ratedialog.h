@@ -21,10 +21,6 @@ class RateDialog : public LookDialog {
   FrameRate chosen() const;
   QListWidget* rateList() const { return list_; }
 
- protected:
-  /// Takes the activation as it shows, so the keys reach the list at once.
-  void showEvent(QShowEvent* event) override;
-
  private:
   QListWidget* list_ = nullptr;
   FrameRate current_;
