@@ -13,12 +13,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "app/qtext.h"
 #include "form1testcase.h"
+#include "lookcheck.h"
 #include "ui/calculator/form2.h"
 #include "ui/main/listview.h"
 #include "ui/main/ratedialog.h"
@@ -357,6 +360,80 @@ class TestForm1Rate : public Form1TestCase {
     QCOMPARE(label("rate1"), QString("25"));
     QCOMPARE(label("Label5"), QString("Общее время: 00:00:10:00"));
     QCOMPARE(box(0)->text(), QString("00:00:00:10"));
+  }
+
+  /// Opens "Частота кадров…" from the grid's menu by keyboard and runs act in it once it is up.
+  void runRateDialog(std::function<void(RateDialog*)> act) {
+    whenRateDialogUp(std::move(act));
+    QTest::mouseClick(form().grid()->surface(), Qt::RightButton, {}, QPoint(20, 8));
+    Form1Fixture::settle();
+    QMenu* menu = form().grid()->contextMenu();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(menu, Qt::Key_Up);
+    QTest::keyClick(menu, Qt::Key_Return);
+    Form1Fixture::settle();
+  }
+
+  void dialogInTheProgramLook() {
+    bool seen = false;
+    runRateDialog([&seen](RateDialog* dialog) {
+      seen = true;
+      const QStringList faults = lookFaults(*dialog);
+      QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+      QVERIFY(dialog->isActiveWindow());
+      QCOMPARE(dialog->findChild<QLabel*>("Label2")->text(), QString("Частота кадров"));
+      QCOMPARE(dialog->findChild<QLabel*>("rateLabel")->text(), QString("Частота кадров списка:"));
+      QCOMPARE(dialog->findChild<QPushButton*>("rateOk")->text(), QString("ОК"));
+      QCOMPARE(dialog->findChild<QPushButton*>("rateCancel")->text(), QString("Отмена"));
+      // Every rate in sight, none behind a scroll bar.
+      QListWidget* list = dialog->rateList();
+      QCOMPARE(QApplication::focusWidget(), list);
+      QVERIFY(!list->verticalScrollBar()->isVisible());
+      for (int row = 0; row < list->count(); ++row)
+        QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(list->item(row))),
+                 qPrintable(list->item(row)->text()));
+    });
+    QVERIFY(seen);
+  }
+
+  void dialogKeysAndClicks_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("rate");
+    QTest::newRow("Enter on the list takes the row") << QStringList{"Down", "Return"} << "29.97";
+    QTest::newRow("Enter on the keypad too") << QStringList{"Down", "Enter"} << "29.97";
+    QTest::newRow("Tab to ОК, Enter takes the row")
+        << QStringList{"Down", "Tab", "Return"} << "29.97";
+    QTest::newRow("Tab on to Отмена, Enter leaves the rate")
+        << QStringList{"Down", "Tab", "Tab", "Return"} << "25";
+    QTest::newRow("Esc leaves the rate") << QStringList{"Down", "Escape"} << "25";
+    QTest::newRow("a click on ОК takes the row") << QStringList{"Down", "click rateOk"} << "29.97";
+    QTest::newRow("a click on Отмена leaves the rate")
+        << QStringList{"Down", "click rateCancel"} << "25";
+    QTest::newRow("a double click takes its row") << QStringList{"double click 1"} << "24";
+    QTest::newRow("Up stops at the first row")
+        << QStringList{"Up", "Up", "Up", "Up", "Return"} << "23.976";
+  }
+  void dialogKeysAndClicks() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, rate);
+    runRateDialog([&steps](RateDialog* dialog) {
+      QListWidget* list = dialog->rateList();
+      for (const QString& step : steps) {
+        if (step.startsWith("click ")) {
+          QTest::mouseClick(dialog->findChild<QPushButton*>(step.mid(6)), Qt::LeftButton);
+        } else if (step.startsWith("double click ")) {
+          const QRect row = list->visualItemRect(list->item(step.mid(13).toInt()));
+          Form1Fixture::doubleClick(list->viewport(), row.center());
+        } else {
+          const QMap<QString, Qt::Key> keys{{"Down", Qt::Key_Down},   {"Up", Qt::Key_Up},
+                                            {"Tab", Qt::Key_Tab},     {"Return", Qt::Key_Return},
+                                            {"Enter", Qt::Key_Enter}, {"Escape", Qt::Key_Escape}};
+          QTest::keyClick(QApplication::focusWidget(), keys.value(step));
+        }
+        if (!dialog->isVisible()) return;
+      }
+    });
+    QCOMPARE(form().document().list().rate(), rateNamed(rate));
+    QCOMPARE(label("rate1"), rate);
   }
 
   void dialogRefusalLeavesTheWindow() {

@@ -6,17 +6,22 @@
 #include <batchlist/cliplist.h>
 #include <ltc/timesource.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "form1testcase.h"
+#include "lookcheck.h"
 #include "ui/main/listview.h"
 #include "ui/main/livetimecode.h"
 #include "ui/main/ltcdialog.h"
@@ -46,6 +51,21 @@ class StandInInput final : public ltc::TimeSource {
   std::optional<int32_t> frameNow() const override { return deck.frame; }
   float level() const override { return deck.level; }
 };
+
+/// Runs act on "Время с ленты" once it is up and active (its own event loop running); a check
+/// that fails inside act still closes it.
+void whenLtcDialogUp(std::function<void(LtcDialog*)> act, int triesLeft = 200) {
+  QTimer::singleShot(10, [act = std::move(act), triesLeft]() mutable {
+    auto* dialog = qobject_cast<LtcDialog*>(QApplication::activeModalWidget());
+    if (dialog != nullptr && (dialog->isActiveWindow() || triesLeft == 0)) {
+      QPointer<LtcDialog> open(dialog);
+      act(dialog);
+      if (open && open->isVisible()) open->reject();
+    } else if (triesLeft > 0) {
+      whenLtcDialogUp(std::move(act), triesLeft - 1);
+    }
+  });
+}
 
 }  // namespace
 
@@ -254,6 +274,101 @@ class TestLiveTimeCode : public Form1TestCase {
     QVERIFY(fx->stored("ltc").isNull());
     QVERIFY(!form().liveTimeCode().on());
     QCOMPARE(deck.open, 0);
+  }
+
+  void dialogInTheProgramLook_data() {
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("off") << false << true << "Вход выключен.";
+    QTest::newRow("on, the input does not open")
+        << true << false << "Звуковой вход не открывается.";
+    QTest::newRow("on and open") << true << true << "";
+  }
+  void dialogInTheProgramLook() {
+    QFETCH(bool, on);
+    QFETCH(bool, opens);
+    QFETCH(QString, state);
+    if (!opens)
+      LiveTimeCode::setSourceFactory(
+          [](const std::string&) { return std::unique_ptr<ltc::TimeSource>(); });
+    startWith(on);
+    bool seen = false;
+    whenLtcDialogUp([&](LtcDialog* dialog) {
+      seen = true;
+      const QStringList faults = lookFaults(*dialog);
+      QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+      QVERIFY(dialog->isActiveWindow());
+      QCOMPARE(dialog->findChild<QLabel*>("Label2")->text(), QString("Время с ленты"));
+      QCOMPARE(dialog->stateLabel()->text(), state);
+      QCOMPARE(dialog->onBox()->text(), QString("Брать время с ленты (LTC со звукового входа)"));
+      QCOMPARE(dialog->deviceBox()->placeholderText(), QString("вход по умолчанию"));
+      QStringList captions;
+      for (const char* name : {"Label3", "Label4", "Label5"})
+        captions << dialog->findChild<QLabel*>(name)->text();
+      QCOMPARE(captions, (QStringList{"Звуковой вход:", "Уровень сигнала:", "Время:"}));
+      QCOMPARE(dialog->findChild<QPushButton*>("ltcOk")->text(), QString("ОК"));
+      QCOMPARE(dialog->findChild<QPushButton*>("ltcCancel")->text(), QString("Отмена"));
+      // The work starts at the switch.
+      QCOMPARE(QApplication::focusWidget(), dialog->onBox());
+    });
+    form().showLiveTimeCodeDialog();
+    QVERIFY(seen);
+  }
+
+  // Real keys and clicks: what is changed applies at once; ОК (Enter, or a click) stores it,
+  // Отмена (Esc, or Enter on it) puts back what was stored.
+  void dialogKeysAndClicks_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("storedOn");
+    QTest::addColumn<QString>("storedDevice");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("Space turns it on, Enter stores") << QStringList{"Space", "Return"} << " 1"
+                                                     << "" << true;
+    QTest::newRow("a name typed after Tab, Enter in it stores both")
+        << QStringList{"Space", "Tab", "type alsa_input.deck", "Return"} << " 1"
+        << "alsa_input.deck" << true;
+    QTest::newRow("Tab to ОК, Enter stores") << QStringList{"Space", "Tab", "Tab", "Return"} << " 1"
+                                             << "" << true;
+    QTest::newRow("a click on ОК stores") << QStringList{"Space", "click ltcOk"} << " 1"
+                                          << "" << true;
+    QTest::newRow("Esc puts it back")
+        << QStringList{"Space", "Escape"} << QString() << QString() << false;
+    QTest::newRow("Tab on to Отмена, Enter puts it back")
+        << QStringList{"Space", "Tab", "Tab", "Tab", "Return"} << QString() << QString() << false;
+    QTest::newRow("a click on Отмена puts it back")
+        << QStringList{"Space", "click ltcCancel"} << QString() << QString() << false;
+  }
+  void dialogKeysAndClicks() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, storedOn);
+    QFETCH(QString, storedDevice);
+    QFETCH(bool, on);
+    startWith(false);
+    whenLtcDialogUp([&steps](LtcDialog* dialog) {
+      for (const QString& step : steps) {
+        QWidget* focus = QApplication::focusWidget();
+        if (step.startsWith("click ")) {
+          QTest::mouseClick(dialog->findChild<QPushButton*>(step.mid(6)), Qt::LeftButton);
+        } else if (step.startsWith("type ")) {
+          QTest::keyClicks(focus, step.mid(5));
+        } else {
+          const QMap<QString, Qt::Key> keys{{"Space", Qt::Key_Space},
+                                            {"Tab", Qt::Key_Tab},
+                                            {"Return", Qt::Key_Return},
+                                            {"Escape", Qt::Key_Escape}};
+          QTest::keyClick(focus, keys.value(step));
+        }
+        // Space on the switch opens the input at once, before ОК.
+        if (step == "Space") QCOMPARE(deck.open, 1);
+        if (!dialog->isVisible()) return;
+      }
+    });
+    form().showLiveTimeCodeDialog();
+    QCOMPARE(fx->stored("ltc"), storedOn);
+    QCOMPARE(fx->stored("ltcdev"), storedDevice);
+    QCOMPARE(form().liveTimeCode().on(), on);
+    QCOMPARE(deck.open, on ? 1 : 0);
   }
 };
 

@@ -88,7 +88,8 @@ QStringList lookFaults(const QWidget& window) {
     controls << child;
     const QString name = nameOf(child);
     const QFont font = child->font();
-    if (font.family() != QStringLiteral("MS Sans Serif") || !font.bold())
+    const bool showsText = qobject_cast<QProgressBar*>(child) == nullptr;
+    if (showsText && (font.family() != QStringLiteral("MS Sans Serif") || !font.bold()))
       faults << QStringLiteral("%1: not in bold \"MS Sans Serif\"").arg(name);
     QRect place = child->geometry();
     if (auto* label = qobject_cast<QLabel*>(child)) {
