@@ -10,15 +10,24 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
 
 #include "app/fonts.h"
 #include "app/language.h"
+#include "app/promptbox.h"
 #include "app/qtext.h"
+#include "app/qtprompt.h"
 #include "form1testcase.h"
+#include "lookcheck.h"
 #include "marnock/version.h"
 #include "ui/about/form3.h"
 #include "ui/calculator/form2.h"
 #include "ui/main/entrypanel.h"
+#include "ui/main/livetimecode.h"
+#include "ui/main/ltcdialog.h"
+#include "ui/main/ratedialog.h"
 
 using namespace marnock;
 using namespace marnock::testing;
@@ -237,6 +246,85 @@ class TestEnglish : public Form1TestCase {
     QVERIFY(about->toolTip().startsWith("Язык / Language: "));
     QVERIFY(about->toolTip().contains("next start"));
     about->close();
+  }
+
+  // The windows in the program's own look speak English and every text keeps its place.
+  void lookDialogsInEnglish_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("time from tape")
+        << "ltc"
+        << QStringList{"Time from tape", "Take the time from the tape (LTC on the sound input)",
+                       "Sound input:",   "Signal level:",
+                       "Time:",          "OK",
+                       "Cancel"};
+    QTest::newRow("frame rate") << "rate"
+                                << QStringList{"Frame rate", "Frame rate of the list:", "OK",
+                                               "Cancel"};
+  }
+  void lookDialogsInEnglish() {
+    QFETCH(QString, window);
+    QFETCH(QStringList, texts);
+    std::unique_ptr<QDialog> dialog;
+    if (window == "ltc")
+      dialog = std::make_unique<LtcDialog>(form().liveTimeCode(), &form());
+    else
+      dialog = std::make_unique<RateDialog>(kPal, &form());
+    dialog->show();
+    Form1Fixture::settle();
+    QStringList shown;
+    for (const QWidget* child : dialog->findChildren<QWidget*>()) {
+      if (const auto* label = qobject_cast<const QLabel*>(child)) shown << label->text();
+      if (const auto* button = qobject_cast<const QAbstractButton*>(child)) shown << button->text();
+    }
+    for (const QString& text : texts) QVERIFY2(shown.contains(text), qPrintable(text));
+    const QStringList faults = lookFaults(*dialog);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+  }
+
+  // The recovery question and its notes, through the program's own prompt, in English.
+  void recoveryQuestionInEnglish_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QStringList>("captions");
+    const auto form1 = [](const char* text) {
+      return QCoreApplication::translate("marnock::Form1", text);
+    };
+    QTest::newRow("the question")
+        << form1("Программа была закрыта аварийно. Восстановить несохранённые клипы?")
+        << int(PromptButtons::YesNo) << QStringList{"Yes", "No"};
+    QTest::newRow("the damaged journal")
+        << form1("Журнал восстановления повреждён. Восстановлены клипы до места повреждения.")
+        << int(PromptButtons::Ok) << QStringList{"OK"};
+    QTest::newRow("the unreadable journal")
+        << toQt(unreadableJournalText(
+               "/home/editor/.local/share/Marnock/Marnock/journal-12345-1798667081599784407.mjl",
+               true))
+        << int(PromptButtons::Ok) << QStringList{"OK"};
+  }
+  void recoveryQuestionInEnglish() {
+    QFETCH(QString, text);
+    QFETCH(int, buttons);
+    QFETCH(QStringList, captions);
+    QVERIFY(!text.contains(QChar(0x0430)));  // no Russian "а": the English came
+    QtPrompt prompt(&form());
+    QStringList seen, faults;
+    QString title;
+    QTimer::singleShot(20, [&] {
+      auto* box = qobject_cast<PromptBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      title = box->windowTitle();
+      for (const QPushButton* button : box->findChildren<QPushButton*>()) seen << button->text();
+      faults = lookFaults(*box);
+      box->reject();
+    });
+    prompt.ask(PromptMessage{
+        fromQt(QCoreApplication::translate("marnock::Form1", "Восстановление")), fromQt(text),
+        PromptIcon::Warning, PromptButtons(buttons),
+        buttons == int(PromptButtons::Ok) ? Answer::Ok : Answer::Yes, PromptLook::Program});
+    QCOMPARE(title, QString("Recovery"));
+    QCOMPARE(seen, captions);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
   }
 };
 

@@ -283,6 +283,8 @@ class TestForm1Undo : public Form1TestCase {
     QCOMPARE(asked.icon, PromptIcon::Warning);
     QCOMPARE(asked.buttons, PromptButtons::YesNo);
     QCOMPARE(asked.defaultButton, Answer::Yes);
+    // The program's own question, in the program's own look.
+    QCOMPARE(asked.look, PromptLook::Program);
 
     QCOMPARE(names(), QStringList({"new1", "new2", "new3", "new4"}));
     QCOMPARE(toQt(form().document().documentPath()), file);
@@ -330,6 +332,7 @@ class TestForm1Undo : public Form1TestCase {
     QCOMPARE(fx->prompt.shown().size(), size_t(2));
     QCOMPARE(toQt(fx->prompt.shown()[1].title), kRecoverTitle);
     QVERIFY(toQt(fx->prompt.shown()[1].text).contains(QString::fromUtf8("повреждён")));
+    QCOMPARE(fx->prompt.shown()[1].look, PromptLook::Program);
   }
 
   void journalThatCannotBeKeptIsToldOnceAndSignedWhileItLasts() {
@@ -346,6 +349,8 @@ class TestForm1Undo : public Form1TestCase {
     const PromptMessage& told = fx->prompt.shown().front();
     QCOMPARE(toQt(told.title), kRecoverTitle);
     QCOMPARE(told.icon, PromptIcon::Warning);
+    // A fault of the system, told in the system's box.
+    QCOMPARE(told.look, PromptLook::System);
     const QString text = toQt(told.text);
     QVERIFY2(text.startsWith(
                  QString::fromUtf8(
@@ -418,6 +423,7 @@ class TestForm1Undo : public Form1TestCase {
                  asFound(folder, "journal-1-1.mjl.aside") + QString::fromUtf8("»."));
     QCOMPARE(told.icon, PromptIcon::Warning);
     QCOMPARE(told.buttons, PromptButtons::Ok);
+    QCOMPARE(told.look, PromptLook::Program);
     QVERIFY(!QFile::exists(journalPath));
     QVERIFY(QFile::exists(journalPath + ".aside"));
     // The start goes on as without a journal: the list named on the command line.
