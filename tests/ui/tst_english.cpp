@@ -14,6 +14,7 @@
 #include "app/fonts.h"
 #include "app/language.h"
 #include "app/qtext.h"
+#include "bottomrow.h"
 #include "form1testcase.h"
 #include "marnock/version.h"
 #include "ui/about/form3.h"
@@ -118,6 +119,15 @@ class TestEnglish : public Form1TestCase {
     QVERIFY(fitsWidth(journal, journal->text(), journal->width()));
     // The comment switch keeps its caption, which is English already.
     QCOMPARE(panel().Check4->text(), QString("Log Comment"));
+  }
+
+  void bottomRowReadsCleanly_data() { bottomRowCases(); }
+  void bottomRowReadsCleanly() {
+    QFETCH(QString, source);
+    QFETCH(QString, caption);
+    ShownSource shown(source, caption);
+    const QString crowding = crowdingWithJournalSign(*fx, shown);
+    QVERIFY2(crowding.isEmpty(), qPrintable(crowding));
   }
 
   void gridMenuInEnglish() {
