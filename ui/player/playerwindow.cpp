@@ -15,6 +15,7 @@
 #include "app/qtext.h"
 #include "app/windowshape.h"
 #include "ui/colours.h"
+#include "ui/main/keyshelp.h"
 
 namespace marnock {
 
@@ -214,6 +215,11 @@ bool PlayerWindow::handleKey(QKeyEvent* event) {
 
 void PlayerWindow::keyPressEvent(QKeyEvent* event) {
   if (handleKey(event)) {
+    event->accept();
+    return;
+  }
+  if (KeysHelp::isHelpKey(event->key(), event->modifiers())) {
+    KeysHelp::showKeys(this, keysHelp_);
     event->accept();
     return;
   }
