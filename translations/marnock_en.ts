@@ -251,6 +251,265 @@
     </message>
 </context>
 <context>
+    <name>marnock::KeysHelp</name>
+    <message>
+        <source>Ввод клипа</source>
+        <translation>Entering a clip</translation>
+    </message>
+    <message>
+        <source>Enter в кассете, имени</source>
+        <translation>Enter in reel, name</translation>
+    </message>
+    <message>
+        <source>к следующему полю</source>
+        <translation>to the next box</translation>
+    </message>
+    <message>
+        <source>Enter в IN</source>
+        <translation>Enter in IN</translation>
+    </message>
+    <message>
+        <source>к OUT (IN + DUR: OUT из DUR)</source>
+        <translation>to OUT (IN + DUR: OUT from DUR)</translation>
+    </message>
+    <message>
+        <source>Enter в OUT</source>
+        <translation>Enter in OUT</translation>
+    </message>
+    <message>
+        <source>записать клип (Log Comment: к комментарию)</source>
+        <translation>log the clip (Log Comment: to the comment)</translation>
+    </message>
+    <message>
+        <source>Enter в комментарии</source>
+        <translation>Enter in the comment</translation>
+    </message>
+    <message>
+        <source>записать клип</source>
+        <translation>log the clip</translation>
+    </message>
+    <message>
+        <source>Enter в IN+, OUT+, DUR</source>
+        <translation>Enter in IN+, OUT+, DUR</translation>
+    </message>
+    <message>
+        <source>к точке IN</source>
+        <translation>to the IN point</translation>
+    </message>
+    <message>
+        <source>следующее, предыдущее поле</source>
+        <translation>next, previous box</translation>
+    </message>
+    <message>
+        <source>конец правки строки без записи</source>
+        <translation>end editing a row without writing</translation>
+    </message>
+    <message>
+        <source>Поля тайм-кода</source>
+        <translation>Time code boxes</translation>
+    </message>
+    <message>
+        <source>цифра на место курсора</source>
+        <translation>a digit at the caret</translation>
+    </message>
+    <message>
+        <source>стереть цифру</source>
+        <translation>clear a digit</translation>
+    </message>
+    <message>
+        <source>курсор по полю</source>
+        <translation>move the caret</translation>
+    </message>
+    <message>
+        <source>Список</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>строка выше</source>
+        <translation>row above</translation>
+    </message>
+    <message>
+        <source>строка ниже</source>
+        <translation>row below</translation>
+    </message>
+    <message>
+        <source>удалить клип</source>
+        <translation>delete the clip</translation>
+    </message>
+    <message>
+        <source>Файл и окно</source>
+        <translation>File and window</translation>
+    </message>
+    <message>
+        <source>новый список</source>
+        <translation>new list</translation>
+    </message>
+    <message>
+        <source>открыть список или видео</source>
+        <translation>open a list or a video</translation>
+    </message>
+    <message>
+        <source>сохранить (с сортировкой, если включена)</source>
+        <translation>save (sorted, when sorting is on)</translation>
+    </message>
+    <message>
+        <source>сохранить как</source>
+        <translation>save as</translation>
+    </message>
+    <message>
+        <source>отменить</source>
+        <translation>undo</translation>
+    </message>
+    <message>
+        <source>повторить</source>
+        <translation>redo</translation>
+    </message>
+    <message>
+        <source>о программе</source>
+        <translation>about</translation>
+    </message>
+    <message>
+        <source>свернуть окно</source>
+        <translation>minimize the window</translation>
+    </message>
+    <message>
+        <source>выход из программы</source>
+        <translation>quit the program</translation>
+    </message>
+    <message>
+        <source>это окно</source>
+        <translation>this window</translation>
+    </message>
+    <message>
+        <source>Esc при чтении</source>
+        <translation>Esc while reading</translation>
+    </message>
+    <message>
+        <source>прервать чтение файла</source>
+        <translation>stop reading a file</translation>
+    </message>
+    <message>
+        <source>Калькулятор</source>
+        <translation>Calculator</translation>
+    </message>
+    <message>
+        <source>прибавить</source>
+        <translation>add</translation>
+    </message>
+    <message>
+        <source>вычесть</source>
+        <translation>subtract</translation>
+    </message>
+    <message>
+        <source>к другому числу</source>
+        <translation>to the other number</translation>
+    </message>
+    <message>
+        <source>свернуть калькулятор</source>
+        <translation>minimize the calculator</translation>
+    </message>
+    <message>
+        <source>закрыть калькулятор</source>
+        <translation>close the calculator</translation>
+    </message>
+    <message>
+        <source>Источник времени: LTC, видео, дека</source>
+        <translation>Time source: LTC, video, deck</translation>
+    </message>
+    <message>
+        <source>время в IN, к OUT</source>
+        <translation>time into IN, to OUT</translation>
+    </message>
+    <message>
+        <source>время в OUT</source>
+        <translation>time into OUT</translation>
+    </message>
+    <message>
+        <source>Insert в поле</source>
+        <translation>Insert in a box</translation>
+    </message>
+    <message>
+        <source>время в поле тайм-кода</source>
+        <translation>time into the time code box</translation>
+    </message>
+    <message>
+        <source>пуск / пауза</source>
+        <translation>play / pause</translation>
+    </message>
+    <message>
+        <source>кадр назад, вперёд</source>
+        <translation>frame back, forward</translation>
+    </message>
+    <message>
+        <source>секунда назад, вперёд</source>
+        <translation>second back, forward</translation>
+    </message>
+    <message>
+        <source>перемотка 2×, 4×, 8×</source>
+        <translation>shuttle 2×, 4×, 8×</translation>
+    </message>
+    <message>
+        <source>к IN выбранного клипа</source>
+        <translation>to the selected clip's IN</translation>
+    </message>
+    <message>
+        <source>Другие окна</source>
+        <translation>Other windows</translation>
+    </message>
+    <message>
+        <source>Видео: F4 … F9</source>
+        <translation>Video: F4 … F9</translation>
+    </message>
+    <message>
+        <source>как в главном окне</source>
+        <translation>as in the main window</translation>
+    </message>
+    <message>
+        <source>Видео: Esc</source>
+        <translation>Video: Esc</translation>
+    </message>
+    <message>
+        <source>закрыть видео</source>
+        <translation>close the video</translation>
+    </message>
+    <message>
+        <source>Магнитофон: Enter</source>
+        <translation>Deck: Enter</translation>
+    </message>
+    <message>
+        <source>подключить</source>
+        <translation>connect</translation>
+    </message>
+    <message>
+        <source>Частота: ↑, ↓, Enter</source>
+        <translation>Frame rate: ↑, ↓, Enter</translation>
+    </message>
+    <message>
+        <source>выбрать частоту кадров</source>
+        <translation>choose the frame rate</translation>
+    </message>
+    <message>
+        <source>Esc в окнах</source>
+        <translation>Esc in the windows</translation>
+    </message>
+    <message>
+        <source>закрыть, ничего не меняя</source>
+        <translation>close, changing nothing</translation>
+    </message>
+    <message>
+        <source>Клавиши</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>Клавиши Marnock</source>
+        <translation>Marnock keys</translation>
+    </message>
+    <message>
+        <source>Любая клавиша или щелчок мыши закрывает это окно</source>
+        <translation>Any key or mouse click closes this window</translation>
+    </message>
+</context>
+<context>
     <name>marnock::ListView</name>
     <message>
         <source>Название кассеты</source>

@@ -123,9 +123,16 @@ class TestFileDialog : public QObject {
     const QString videos = QStringLiteral(
         "Видео (*.mov *.MOV *.mp4 *.MP4 *.m4v *.M4V *.mxf *.MXF *.mkv *.MKV *.avi *.AVI *.mts "
         "*.MTS *.m2ts *.M2TS *.mpg *.MPG *.mpeg *.MPEG *.dv *.DV *.webm *.WEBM)");
+#ifdef MARNOCK_HAVE_MEDIA
     QTest::newRow("Open: the batch list, every format and the videos")
         << int(FileDialogKind::Open) << "Open - Marnock v1.3"
         << (QStringList{batchList} + formats + QStringList{videos});
+#else
+    // Without the player there is nothing to open a video in.
+    (void)videos;
+    QTest::newRow("Open: the batch list and every format")
+        << int(FileDialogKind::Open) << "Open - Marnock v1.3" << (QStringList{batchList} + formats);
+#endif
     QTest::newRow("Save As: the batch list alone")
         << int(FileDialogKind::SaveAs) << "Save As - Marnock v1.3" << QStringList{batchList};
     QTest::newRow("Export: the formats alone")

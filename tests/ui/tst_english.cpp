@@ -19,12 +19,15 @@
 #include "app/promptbox.h"
 #include "app/qtext.h"
 #include "app/qtprompt.h"
+#include "bottomrow.h"
 #include "form1testcase.h"
+#include "keyshelpfit.h"
 #include "lookcheck.h"
 #include "marnock/version.h"
 #include "ui/about/form3.h"
 #include "ui/calculator/form2.h"
 #include "ui/main/entrypanel.h"
+#include "ui/main/keyshelp.h"
 #include "ui/main/livetimecode.h"
 #include "ui/main/ltcdialog.h"
 #include "ui/main/ratedialog.h"
@@ -127,6 +130,32 @@ class TestEnglish : public Form1TestCase {
     QVERIFY(fitsWidth(journal, journal->text(), journal->width()));
     // The comment switch keeps its caption, which is English already.
     QCOMPARE(panel().Check4->text(), QString("Log Comment"));
+  }
+
+  void bottomRowReadsCleanly_data() { bottomRowCases(); }
+  void bottomRowReadsCleanly() {
+    QFETCH(QString, source);
+    QFETCH(QString, caption);
+    ShownSource shown(source, caption);
+    const QString crowding = crowdingWithJournalSign(*fx, shown);
+    QVERIFY2(crowding.isEmpty(), qPrintable(crowding));
+  }
+
+  void keysWindowInEnglishFitsTheScreen() {
+    fx->focusOn(panel().reel1);
+    fx->key(Qt::Key_F1);
+    QPointer<KeysHelp> help = form().keysWindow();
+    QVERIFY(help != nullptr);
+    QCOMPARE(help->findChild<QLabel*>("Label1")->text(), QString("Marnock keys"));
+    QCOMPARE(help->findChild<QLabel*>("keysEntryTitle")->text(), QString("Entering a clip"));
+    QCOMPARE(help->findChild<QLabel*>("keysSourceTitle")->text(),
+             QString("Time source: LTC, video, deck"));
+    const QString crowding = keysHelpCrowding(*help);
+    QVERIFY2(crowding.isEmpty(), qPrintable(crowding));
+    QTest::keyClick(help, Qt::Key_Return);
+    Form1Fixture::settle();
+    QVERIFY(help == nullptr);
+    QCOMPARE(form().document().list().clipCount(), 0);
   }
 
   void gridMenuInEnglish() {

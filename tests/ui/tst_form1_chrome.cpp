@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "app/qtext.h"
+#include "bottomrow.h"
 #include "documentstate.h"
 #include "form1testcase.h"
 #include "ui/about/form3.h"
@@ -737,6 +738,17 @@ class TestForm1Chrome : public Form1TestCase {
     if (effect == "deleted") expected = {"a"};
     QCOMPARE(names(), expected);
     QCOMPARE(form().document().modified(), effect == "deleted");
+  }
+
+  // ---- The bottom row at its fullest ------------------------------------------------
+
+  void bottomRowReadsCleanly_data() { bottomRowCases(); }
+  void bottomRowReadsCleanly() {
+    QFETCH(QString, source);
+    QFETCH(QString, caption);
+    ShownSource shown(source, caption);
+    const QString crowding = crowdingWithJournalSign(*fx, shown);
+    QVERIFY2(crowding.isEmpty(), qPrintable(crowding));
   }
 };
 

@@ -282,8 +282,22 @@ class TestForm1Document : public Form1TestCase {
     editedList(2, named ? file : QString());
     fx->writeList("other.pbl", makeClips(5, "o"));
     fx->prompt.expect(Answer(answer));
-    fx->chooser.expect(fromQt(path("other.pbl")));
-    if (!named) fx->chooser.expect(std::nullopt);  // the Save As dialog
+    // Where the program plays videos the Open dialog comes first (a video asks nothing) and
+    // the question follows for a list; without the player the question comes first.
+#ifdef MARNOCK_HAVE_MEDIA
+    const bool dialogFirst = true;
+#else
+    const bool dialogFirst = false;
+#endif
+    const bool savesAs = !named && answer == int(Answer::Yes);
+    std::vector<bool> expectedModes;
+    if (dialogFirst || answer != int(Answer::Cancel)) {
+      if (dialogFirst || !savesAs) expectedModes.push_back(true);
+      if (savesAs) expectedModes.push_back(false);  // the Save As dialog, cancelled
+    }
+    for (const bool openMode : expectedModes)
+      fx->chooser.expect(openMode ? std::optional<std::string>(fromQt(path("other.pbl")))
+                                  : std::nullopt);
 
     trigger("open3");
 
@@ -292,8 +306,6 @@ class TestForm1Document : public Form1TestCase {
     QCOMPARE(bytesOf(file), savesFirst ? formatted(makeClips(2)) : QByteArray());
     std::vector<bool> modes;
     for (const auto& request : fx->chooser.calls) modes.push_back(request.openMode);
-    std::vector<bool> expectedModes{true};
-    if (!named && answer == int(Answer::Yes)) expectedModes.push_back(false);
     QCOMPARE(modes, expectedModes);
     QCOMPARE(form().document().list().clipCount(), listRead ? 5 : 2);
     QCOMPARE(form().document().modified(), !listRead);

@@ -16,6 +16,7 @@
 #include "messages/failuretexts.h"
 #include "app/colours.h"
 #include "ui/keys.h"
+#include "ui/main/keyshelp.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/pictures.h"
 
@@ -361,6 +362,13 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form2::keyPressEvent(QKeyEvent* event) {
+  // F1 from the numbers too: the boxes leave it to the window.
+  if (KeysHelp::isHelpKey(event->key(), event->modifiers())) {
+    beeper_.playBeepPattern(beeps::command);
+    KeysHelp::showKeys(this, keysHelp_);
+    event->accept();
+    return;
+  }
   switch (commandForCharacter(typedCharacter(*event))) {
     case CalcCommand::Add:
       add();

@@ -52,14 +52,23 @@ constexpr int kRateSignY = 502;
 constexpr int kRateSignWidth = 52;
 constexpr int kRateSignHeight = 20;
 // The active source's time beside the counters of the bottom row, where nothing else lies:
-// between the Premiere button (232, 48 wide) and the row count Label4 (368), on its line;
-// the source's name in small letters under it, above the total's line (528).
-constexpr int kSourceTimeX = 283;
-constexpr int kSourceTimeY = 502;
-constexpr int kSourceTimeWidth = 84;
+// between the Premiere button (232, 50 wide) and the row count Label4 (368), on its line,
+// a few pixels clear of both; the source's name in small letters under it, its top line of
+// text against the bottom of the time's label, above the total's line. Two lines of time
+// (time code at another rate) and the name take more than the height above the total held
+// where it stood (528), so the total stands five pixels lower, still clear of the row's
+// outline.
+constexpr int kSourceTimeX = 284;
+constexpr int kSourceTimeY = 499;
+constexpr int kSourceTimeWidth = 82;
 constexpr int kSourceTimeHeight = 20;
-constexpr int kSourceNameY = 519;
-constexpr int kSourceNameHeight = 9;
+constexpr int kSourceNameY = 522;
+constexpr int kSourceNameHeight = 10;
+constexpr int kTotalY = 533;
+// journal1 between the toggles and the Premiere button, a few pixels clear of either.
+constexpr int kJournalSignX = 187;
+constexpr int kJournalSignWidth = 42;
+constexpr double kJournalSignPoints = 7.0;
 // The time's font, the smaller one of its two lines for time code at another rate, and the
 // name's.
 constexpr double kSourceTimePoints = 9.75;
@@ -217,8 +226,8 @@ void Form1::buildChrome() {
                      msSansSerif(9.75, true), Qt::white);
   Label4 =
       makeLabel(this, "Label4", QString(), 368, 500, 158, 24, msSansSerif(12, true), Qt::white);
-  Label5 = makeLabel(this, "Label5", toQt(captionText(document_.totalTimeCaption())), 304, 528, 228,
-                     21, msSansSerif(12, true), Qt::white);
+  Label5 = makeLabel(this, "Label5", toQt(captionText(document_.totalTimeCaption())), 304, kTotalY,
+                     228, 21, msSansSerif(12, true), Qt::white);
   Label6 = makeLabel(this, "Label6", QString(), 55, 11, 444, 15, font(),
                      palette().color(QPalette::WindowText));
   Label6->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -227,8 +236,8 @@ void Form1::buildChrome() {
   journal1 = new QLabel(toQt(journalFailureSign()), this);
   journal1->setObjectName(QStringLiteral("journal1"));
   journal1->setTextFormat(Qt::PlainText);
-  journal1->setGeometry(183, 505, 48, 40);
-  journal1->setFont(msSansSerif(8.25, true));
+  journal1->setGeometry(kJournalSignX, 505, kJournalSignWidth, 40);
+  journal1->setFont(msSansSerif(kJournalSignPoints, true));
   journal1->setAlignment(Qt::AlignCenter);
   journal1->setWordWrap(true);
   journal1->setAutoFillBackground(true);
@@ -249,7 +258,7 @@ void Form1::buildChrome() {
   ltc1->hide();
   source1 = makeLabel(this, "source1", QString(), kSourceTimeX, kSourceNameY, kSourceTimeWidth,
                       kSourceNameHeight, msSansSerif(kSourceNamePoints, true), Qt::white);
-  source1->setAlignment(Qt::AlignCenter);
+  source1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   source1->hide();
 
   // The commands behind the buttons are connected by the document and window

@@ -19,6 +19,7 @@
 #include "ui/about/form3.h"
 #include "ui/calculator/form2.h"
 #include "ui/main/form1.h"
+#include "ui/main/keyshelp.h"
 #include "ui/main/listview.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/timecodebox.h"
@@ -115,6 +116,13 @@ form3* Form1::aboutWindow() const { return about_; }
 void Form1::showAbout() {
   beeper_.playBeepPattern(beeps::command);
   form3::showAbout(this, about_);
+}
+
+KeysHelp* Form1::keysWindow() const { return keysHelp_; }
+
+void Form1::showKeysHelp() {
+  beeper_.playBeepPattern(beeps::command);
+  KeysHelp::showKeys(this, keysHelp_);
 }
 
 void Form1::minimizeCommand() {

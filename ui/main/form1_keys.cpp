@@ -10,6 +10,7 @@
 #include "app/qtext.h"
 #include "ui/keys.h"
 #include "ui/main/form1.h"
+#include "ui/main/keyshelp.h"
 #include "ui/main/timecodebox.h"
 
 namespace marnock {
@@ -58,10 +59,11 @@ int typedCharacter(const QKeyEvent& key) {
 //  2. routeKey takes the key at its first arrival, which is at the control that has the
 //     focus, or at this window when none of its controls has it. A key Qt sends to some
 //     other control is that control's alone.
-//  3. With a time source on (the live time code, a video, the deck), F5 and F6 anywhere and
+//  3. F1 shows the keys window (showKeysHelp) and goes no further.
+//  3a. With a time source on (the live time code, a video, the deck), F5 and F6 anywhere and
 //     Insert in a time code box take its time, F7, F8, F9 (with Ctrl or Shift) and F4 move
 //     it (sourceKey), and go no further.
-//  3a. windowShortcut: Ctrl+A, Ctrl+D, Ctrl+Enter, Ctrl+N, Ctrl+O, Ctrl+Q, Ctrl+S, Esc and
+//  3b. windowShortcut: Ctrl+A, Ctrl+D, Ctrl+Enter, Ctrl+N, Ctrl+O, Ctrl+Q, Ctrl+S, Esc and
 //     the undo keys Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z run their command. Ctrl+D, the undo
 //     keys, and Ctrl+Q once the program is ending, stop there; every other key goes on to
 //     the control, as the window always lets it.
@@ -100,6 +102,11 @@ bool Form1::routeKey(QWidget* receiver, QKeyEvent* key) {
       receiver == focus || (receiver == this && (focus == nullptr || focus->window() != this));
   if (!first) return false;
 
+  // F1 shows every key, wherever the focus is; the control never sees it.
+  if (KeysHelp::isHelpKey(key->key(), key->modifiers())) {
+    showKeysHelp();
+    return true;
+  }
   if (sourceKey(receiver, *key)) return true;
   const Shortcut shortcut = windowShortcut(*key);
   if (shortcut == Shortcut::Stop) return true;

@@ -98,7 +98,13 @@ bool Form1::openVideo(const QString& path) {
 #endif
 }
 
-PlayerWindow* Form1::playerWindow() const { return player_; }
+PlayerWindow* Form1::playerWindow() const {
+#ifdef MARNOCK_HAVE_MEDIA
+  return player_;
+#else
+  return nullptr;
+#endif
+}
 
 void Form1::deletePlayer() {
 #ifdef MARNOCK_HAVE_MEDIA

@@ -239,6 +239,11 @@ bool TimeCodeBox::event(QEvent* event) {
 }
 
 void TimeCodeBox::keyPressEvent(QKeyEvent* event) {
+  // F1 is the window's (the keys window): the box leaves its text, caret and selection.
+  if (event->key() == Qt::Key_F1) {
+    event->ignore();
+    return;
+  }
   std::string text = fromQt(this->text());
   int caret = hasSelectedText() ? selectionStart() : cursorPosition();
   const int selection = hasSelectedText() ? selectionLength() : 0;

@@ -11,10 +11,11 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "app/colours.h"
 #include "app/fonts.h"
 #include "app/qtext.h"
 #include "app/windowshape.h"
-#include "app/colours.h"
+#include "ui/main/keyshelp.h"
 
 namespace marnock {
 
@@ -214,6 +215,11 @@ bool PlayerWindow::handleKey(QKeyEvent* event) {
 
 void PlayerWindow::keyPressEvent(QKeyEvent* event) {
   if (handleKey(event)) {
+    event->accept();
+    return;
+  }
+  if (KeysHelp::isHelpKey(event->key(), event->modifiers())) {
+    KeysHelp::showKeys(this, keysHelp_);
     event->accept();
     return;
   }

@@ -25,6 +25,7 @@ class QMenu;
 
 namespace marnock {
 
+class KeysHelp;
 class PictureButton;
 
 class Form2 : public QWidget {
@@ -120,6 +121,8 @@ class Form2 : public QWidget {
   PictureButton* exit3 = nullptr;
   PictureButton* send3 = nullptr;
   QMenu* menucalck_ = nullptr;
+  /// The keys window F1 showed over this one, while it is open.
+  QPointer<KeysHelp> keysHelp_;
   CalcResult result_;
   FrameRate rate_{};
 

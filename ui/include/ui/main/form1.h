@@ -34,6 +34,7 @@ namespace marnock {
 
 class DeckControl;
 class DeckDialog;
+class KeysHelp;
 class Form2;
 class ListView;
 class LiveTimeCode;
@@ -155,6 +156,8 @@ class Form1 : public QWidget {
   void showCalculator();
   /// about3, Ctrl+A and "О программе": beeps::command, then the about box.
   void showAbout();
+  /// F1, wherever the focus is in the window: beeps::command, then the window of every key.
+  void showKeysHelp();
   /// mini3: beeps::command, refreshChrome, minimized.
   void minimizeCommand();
   /// exit3 and Ctrl+Q: the close request; refreshChrome when the window stays.
@@ -211,6 +214,8 @@ class Form1 : public QWidget {
   /// The calculator and the about box while they are open, else null.
   Form2* calculatorWindow() const;
   form3* aboutWindow() const;
+  /// The keys window while it is open over this window, else null.
+  KeysHelp* keysWindow() const;
 
   // ---- What the model is built on -------------------------------------------
 
@@ -353,6 +358,7 @@ class Form1 : public QWidget {
   // The other windows, loaded on demand and deleted when they close.
   QPointer<Form2> calculator_;
   QPointer<form3> about_;
+  QPointer<KeysHelp> keysHelp_;
   QPointer<DeckDialog> deckDialog_;
 
   // The control a key is being handed to by deliverKey, while it travels up from it.

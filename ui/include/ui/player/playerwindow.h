@@ -5,6 +5,7 @@
 #include <media/player.h>
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -13,6 +14,10 @@
 
 class QLabel;
 class QKeyEvent;
+
+namespace marnock {
+class KeysHelp;
+}
 
 namespace marnock {
 
@@ -85,6 +90,8 @@ class PlayerWindow : public QWidget, public ActiveSource {
   QLabel* fileName_ = nullptr;
   QLabel* keys_ = nullptr;
   QWidget* bar_ = nullptr;
+  /// The keys window F1 showed over this one, while it is open.
+  QPointer<KeysHelp> keysHelp_;
 };
 
 }  // namespace marnock
