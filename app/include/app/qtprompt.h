@@ -1,5 +1,5 @@
 #pragma once
-// The user's answers through the platform's modal message boxes.
+// The user's answers through modal message boxes: the platform's, or the program's own look.
 
 #include <core/userprompt.h>
 
@@ -8,10 +8,10 @@
 
 namespace marnock {
 
-/// Shows each message modally to the whole program, in a QMessageBox (or, for a message
-/// asking for the program's look, a PromptBox), with the
-/// title, icon, buttons and default button asked for; the buttons read "Да",
-/// "Нет", "Отмена" and "OK" whatever translations are loaded.
+/// Shows each message modally to the whole program with the title, buttons and default
+/// button asked for: in a QMessageBox with its icon, or, for a message asking for
+/// PromptLook::Program, in a PromptBox of the program's own look. The buttons read "Да",
+/// "Нет", "Отмена" and "OK" (in English where the English catalogue is loaded).
 class QtPrompt final : public UserPrompt {
  public:
   /// owner: the window the boxes stand over while none of the program's windows
