@@ -227,9 +227,13 @@ struct Player::Engine {
     sendSeek(to);
   }
 
-  void sendStep(int by) {
-    command({by > 0 ? "frame-step" : "frame-back-step"});
-    stepTo = index + by;
+  // A step forward is mpv's frame step (the next picture decoded, played for a frame); a
+  // step back is an exact seek to the frame before, which decodes from the keyframe before
+  // it as mpv's frame-back-step would. That one was left aside: from the last frame of a
+  // file (kept open at its end) it seeks to the last frame itself and never shows another.
+  void sendStep() {
+    command({"frame-step"});
+    stepTo = index + 1;
   }
 
   void step(int by) {
@@ -248,18 +252,26 @@ struct Player::Engine {
     }
     const int64_t to = std::clamp<int64_t>(index + by, 0, lastIndex());
     if (to == index) return;
-    sendStep(by);
-    target = to;
+    if (by > 0) {
+      sendStep();
+      target = to;
+    } else {
+      sendSeek(to);
+    }
   }
 
-  /// A picture was stamped: the step on its way is done when it is its frame.
+  /// A picture was stamped: the step on its way is done when it is its frame; the steps
+  /// told after it follow, forward one by one, back in one seek.
   void stepShown() {
     if (stepTo && *stepTo == index) {
       stepTo.reset();
-      if (queuedSteps != 0) {
-        const int by = queuedSteps > 0 ? 1 : -1;
-        queuedSteps -= by;
-        sendStep(by);
+      if (queuedSteps > 0) {
+        --queuedSteps;
+        sendStep();
+      } else if (queuedSteps < 0) {
+        const int64_t to = index + queuedSteps;
+        queuedSteps = 0;
+        sendSeek(to);
       }
     }
     if (!stepTo && target && *target == index && !seeking) target.reset();
@@ -473,6 +485,15 @@ int64_t Player::shownFrame() const noexcept {
   return engine_->shown ? engine_->info.startFrame + engine_->index : -1;
 }
 int64_t Player::shownIndex() const noexcept { return engine_->shown ? engine_->index : -1; }
+
+int64_t Player::droppedPictures() noexcept {
+  Engine& e = *engine_;
+  int64_t dropped = 0;
+  if (e.mpv == nullptr || !e.open ||
+      mpv_get_property(e.mpv, "frame-drop-count", MPV_FORMAT_INT64, &dropped) < 0)
+    return 0;
+  return dropped;
+}
 
 bool Player::playing() const noexcept {
   return engine_->open && (!engine_->paused || engine_->shuttle != 0);
