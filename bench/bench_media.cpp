@@ -190,9 +190,13 @@ void BM_PlayingCpu(benchmark::State& state) {
     state.counters["ours_open_only_cpu_s"] = childCpu({self, "--play-child", benchVideo(), "open"});
     state.counters["mpv_null_cpu_s"] = childCpu(with({"--vo=null"}));
     state.counters["mpv_bgr0_cpu_s"] = childCpu(with({"--vo=null", "--vf=format=bgr0"}));
-    state.counters["mpv_x11_cpu_s"] =
-        x.display() < 0 ? -1
-                        : childCpu(with({"--vo=x11"}), {"DISPLAY=:" + std::to_string(x.display())});
+    const std::vector<std::string> onX = {"DISPLAY=:" + std::to_string(x.display())};
+    state.counters["mpv_x11_cpu_s"] = x.display() < 0 ? -1 : childCpu(with({"--vo=x11"}), onX);
+    // mpv to its first picture alone, as ours_open_only_cpu_s: the start in the figures above.
+    state.counters["mpv_x11_start_cpu_s"] =
+        x.display() < 0 ? -1 : childCpu(with({"--vo=x11", "--frames=1"}), onX);
+    state.counters["mpv_bgr0_start_cpu_s"] =
+        childCpu(with({"--vo=null", "--vf=format=bgr0", "--frames=1"}));
   }
 }
 BENCHMARK(BM_PlayingCpu)->Iterations(1)->Unit(benchmark::kSecond);
