@@ -302,6 +302,11 @@ constexpr bool kDropsCounted = false;
 constexpr bool kDropsCounted = true;
 #endif
 
+void expectNoneDropped(Player& player, const std::string& where = {}) {
+  if (!kDropsCounted) return;
+  EXPECT_EQ(player.droppedPictures(), 0) << where;
+}
+
 // Steps back, each picture checked: a step back decodes from the keyframe before (every
 // twelfth frame in these files), so mpv's picture comes in the middle of a seek; it is taken
 // at once (mpv drops none waiting for it) and stamped only once the seek has ended.
@@ -350,14 +355,14 @@ TEST_P(PlayerStepsBack, EachPictureIsItsStampAndNoneIsDropped) {
     if (!steps().quick) {
       ASSERT_TRUE(run_.pumpUntil([&] { return player.settled(); }, 5s, check)) << "press " << i;
       ASSERT_EQ(player.shownIndex(), std::max<int64_t>(0, at - i - 1)) << "press " << i;
-      if (kDropsCounted) EXPECT_EQ(player.droppedPictures(), 0) << "press " << i;
+      expectNoneDropped(player, "press " + std::to_string(i));
     }
   }
   ASSERT_TRUE(run_.pumpUntil([&] { return player.settled(); }, 5s, check));
   EXPECT_EQ(player.shownIndex(), std::max<int64_t>(0, at - steps().presses));
   EXPECT_EQ(pictureFrame(), player.shownIndex());
   EXPECT_EQ(wrong, 0);
-  if (kDropsCounted) EXPECT_EQ(player.droppedPictures(), 0);
+  expectNoneDropped(player);
 }
 
 const VideoCase kBackVideos[] = {
@@ -384,7 +389,7 @@ TEST_P(PlayerOnVideo, SeeksDropNoPicture) {
     player().goToFrame(GetParam().start + to);
     ASSERT_TRUE(run_.settle()) << "to " << to;
     EXPECT_EQ(player().shownIndex(), std::min<int64_t>(to, GetParam().frames - 1));
-    if (kDropsCounted) EXPECT_EQ(player().droppedPictures(), 0) << "to " << to;
+    expectNoneDropped(player(), "to " + std::to_string(to));
     expectShownPicture();
   }
   player().seekSeconds(1);
@@ -392,7 +397,7 @@ TEST_P(PlayerOnVideo, SeeksDropNoPicture) {
   ASSERT_TRUE(run_.settle());
   EXPECT_EQ(player().shownIndex(), 5);
   expectShownPicture();
-  if (kDropsCounted) EXPECT_EQ(player().droppedPictures(), 0);
+  expectNoneDropped(player());
 }
 
 struct RefusedCase {
