@@ -6,11 +6,13 @@
 
 #include <benchmark/benchmark.h>
 #include <document/documentcommands.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -168,6 +170,52 @@ BENCHMARK(BM_FrameStepKeyToFrameShown)
     ->Arg(0)
     ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
+
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+/// The CPU of the whole program over 3 s of the video playing in the player window opened
+/// from the main window (the picture drawn at 1280 × 720, the main window's time code
+/// following), the application's own event loop running; and over 3 s held paused. Set
+/// beside bench_media's BM_PlayingCpu (the player alone, and mpv's program), whose
+/// ours_cpu_s also counts the start.
+void BM_PlayingInTheWindowCpu(benchmark::State& state) {
+  Bench bench;
+  bench.form->openVideo(benchVideo());
+  if (!Bench::waitFor([&] { return bench.settled(); })) state.SkipWithError("no frame");
+  PlayerWindow* player = bench.form->playerWindow();
+  auto* picture = player->findChild<QWidget*>(QStringLiteral("picture1"));
+  for (int i = 0; i < 3 && picture->size() != QSize(1280, 720); ++i) {
+    player->resize(player->size() + QSize(1280, 720) - picture->size());
+    QCoreApplication::processEvents();
+  }
+  int shown = 0;
+  QObject::connect(player, &PlayerWindow::frameShown, [&shown] { ++shown; });
+  const auto run = [] {
+    QEventLoop loop;
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
+  for (auto _ : state) {
+    double before = cpuSeconds();
+    run();
+    state.counters["paused_cpu_s"] = cpuSeconds() - before;
+    shown = 0;
+    player->playPause();
+    before = cpuSeconds();
+    run();
+    state.counters["playing_cpu_s"] = cpuSeconds() - before;
+    state.counters["pictures"] = shown;
+    player->playPause();
+  }
+  state.counters["picture_width"] = picture->width();
+  state.counters["picture_height"] = picture->height();
+}
+BENCHMARK(BM_PlayingInTheWindowCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

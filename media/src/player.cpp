@@ -10,8 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace marnock {
 
@@ -224,9 +227,13 @@ struct Player::Engine {
     sendSeek(to);
   }
 
-  void sendStep(int by) {
-    command({by > 0 ? "frame-step" : "frame-back-step"});
-    stepTo = index + by;
+  // A step forward is mpv's frame step (the next picture decoded, played for a frame); a
+  // step back is an exact seek to the frame before, which decodes from the keyframe before
+  // it as mpv's frame-back-step would. That one was left aside: from the last frame of a
+  // file (kept open at its end) it seeks to the last frame itself and never shows another.
+  void sendStep() {
+    command({"frame-step"});
+    stepTo = index + 1;
   }
 
   void step(int by) {
@@ -245,18 +252,26 @@ struct Player::Engine {
     }
     const int64_t to = std::clamp<int64_t>(index + by, 0, lastIndex());
     if (to == index) return;
-    sendStep(by);
-    target = to;
+    if (by > 0) {
+      sendStep();
+      target = to;
+    } else {
+      sendSeek(to);
+    }
   }
 
-  /// A picture was stamped: the step on its way is done when it is its frame.
+  /// A picture was stamped: the step on its way is done when it is its frame; the steps
+  /// told after it follow, forward one by one, back in one seek.
   void stepShown() {
     if (stepTo && *stepTo == index) {
       stepTo.reset();
-      if (queuedSteps != 0) {
-        const int by = queuedSteps > 0 ? 1 : -1;
-        queuedSteps -= by;
-        sendStep(by);
+      if (queuedSteps > 0) {
+        --queuedSteps;
+        sendStep();
+      } else if (queuedSteps < 0) {
+        const int64_t to = index + queuedSteps;
+        queuedSteps = 0;
+        sendSeek(to);
       }
     }
     if (!stepTo && target && *target == index && !seeking) target.reset();
@@ -324,28 +339,35 @@ struct Player::Engine {
            std::llround(static_cast<double>(next.target_time - sureDue) / frameMicroseconds);
   }
 
-  bool update(const FrameBuffer& buffer) {
-    takeEvents();
-    if (render == nullptr || !open) return false;
-    const bool fresh = frameWaiting.exchange(false) &&
-                       (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) != 0;
-    const bool resized = buffer.width != lastWidth || buffer.height != lastHeight;
-    // While a seek is on its way the position may already be its target while the picture is
-    // not yet there: nothing is taken until it has ended, and then the picture with its stamp.
-    if (seeking && !loading) {
-      if (fresh) stampWanted = true;
+  /// Where a picture mpv hands over during a seek is taken: it is not yet known to be the
+  /// seek's frame, so it is not shown; once the seek has ended it is, and it is copied
+  /// into the caller's buffer. At the buffer's size (no scaler set up anew for another).
+  std::vector<uint8_t> scratch;
+  int32_t scratchWidth = 0;
+  int32_t scratchHeight = 0;
+  /// The scratch holds the last picture mpv handed over.
+  bool scratchHeld = false;
+
+  void takeIntoScratch(const FrameBuffer& buffer) {
+    scratchHeld = false;
+    if (buffer.width <= 0 || buffer.height <= 0) return;
+    const std::size_t stride = static_cast<std::size_t>(buffer.width) * 4;
+    scratch.resize(stride * static_cast<std::size_t>(buffer.height));
+    scratchWidth = buffer.width;
+    scratchHeight = buffer.height;
+    scratchHeld = renderInto({scratch.data(), buffer.width, buffer.height, stride});
+  }
+  bool copyScratch(const FrameBuffer& buffer) {
+    if (!scratchHeld || buffer.width != scratchWidth || buffer.height != scratchHeight)
       return false;
-    }
-    const bool stamp = !loading && (fresh || stampWanted);
-    if (!fresh && !stamp && !(resized && shown)) return false;
-    if (buffer.pixels == nullptr || buffer.width <= 0 || buffer.height <= 0) return false;
-    // While playing, the position is read before the picture is taken, together with the
-    // time the picture is due: mpv hands over the next picture only when it is due (no
-    // timing offset), so while the clock is short of the next picture's time the position
-    // is this picture's. A picture taken later than that is counted from the last sure
-    // one by its due time.
-    std::optional<int64_t> playingAt;
-    if (fresh && !loading && !paused && shuttle >= 0) playingAt = stampWhilePlaying();
+    const std::size_t line = static_cast<std::size_t>(buffer.width) * 4;
+    for (int32_t y = 0; y < buffer.height; ++y)
+      std::memcpy(buffer.pixels + buffer.stride * static_cast<std::size_t>(y),
+                  scratch.data() + line * static_cast<std::size_t>(y), line);
+    return true;
+  }
+
+  bool renderInto(const FrameBuffer& buffer) {
     int size[2] = {buffer.width, buffer.height};
     char rgb0[] = "rgb0";
     char bgr0[] = "bgr0";
@@ -358,7 +380,40 @@ struct Player::Engine {
         {MPV_RENDER_PARAM_SW_POINTER, buffer.pixels},
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
         {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_render(render, params) < 0) return false;
+    return mpv_render_context_render(render, params) >= 0;
+  }
+
+  bool update(const FrameBuffer& buffer) {
+    takeEvents();
+    if (render == nullptr || !open) return false;
+    const bool fresh = frameWaiting.exchange(false) &&
+                       (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) != 0;
+    const bool resized = buffer.width != lastWidth || buffer.height != lastHeight;
+    // While a seek is on its way the position may already be its target while the picture is
+    // not yet there: nothing is stamped until it has ended, and then the picture with its
+    // stamp. mpv ends the seek only once its first picture has been taken (or after 200 ms
+    // of waiting for it), so that picture is taken at once, into the scratch, and copied
+    // into the buffer with its stamp when the seek has ended.
+    if (seeking && !loading) {
+      if (fresh) {
+        stampWanted = true;
+        takeIntoScratch(buffer);
+      }
+      return false;
+    }
+    const bool stamp = !loading && (fresh || stampWanted);
+    if (!fresh && !stamp && !(resized && shown)) return false;
+    if (buffer.pixels == nullptr || buffer.width <= 0 || buffer.height <= 0) return false;
+    // While playing, the position is read before the picture is taken, together with the
+    // time the picture is due: mpv hands over the next picture only when it is due (no
+    // timing offset), so while the clock is short of the next picture's time the position
+    // is this picture's. A picture taken later than that is counted from the last sure
+    // one by its due time.
+    std::optional<int64_t> playingAt;
+    if (fresh && !loading && !paused && shuttle >= 0) playingAt = stampWhilePlaying();
+    const bool copied = !fresh && copyScratch(buffer);
+    scratchHeld = false;
+    if (!copied && !renderInto(buffer)) return false;
     lastWidth = buffer.width;
     lastHeight = buffer.height;
     // Read at once after the picture was taken: the position is that picture's until
@@ -409,6 +464,7 @@ void Player::close() noexcept {
   Engine& e = *engine_;
   if (e.open) e.command({"stop"});
   e.open = e.loaded = e.shown = e.seeking = e.loading = e.stampWanted = false;
+  e.scratchHeld = false;
   e.index = -1;
   e.target.reset();
   e.stepTo.reset();
@@ -429,6 +485,15 @@ int64_t Player::shownFrame() const noexcept {
   return engine_->shown ? engine_->info.startFrame + engine_->index : -1;
 }
 int64_t Player::shownIndex() const noexcept { return engine_->shown ? engine_->index : -1; }
+
+int64_t Player::droppedPictures() noexcept {
+  Engine& e = *engine_;
+  int64_t dropped = 0;
+  if (e.mpv == nullptr || !e.open ||
+      mpv_get_property(e.mpv, "frame-drop-count", MPV_FORMAT_INT64, &dropped) < 0)
+    return 0;
+  return dropped;
+}
 
 bool Player::playing() const noexcept {
   return engine_->open && (!engine_->paused || engine_->shuttle != 0);

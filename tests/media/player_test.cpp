@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framecompare.h"
@@ -137,6 +138,22 @@ TEST_P(PlayerOnVideo, QuickStepsEachCount) {
   for (int i = 0; i < 3; ++i) player().stepBack();
   ASSERT_TRUE(run_.settle());
   EXPECT_EQ(player().shownIndex(), 7);
+  expectShownPicture();
+}
+
+// Back presses told while a step forward is on its way follow it, all in one.
+TEST_P(PlayerOnVideo, QuickStepsBackAfterAStepForwardOnItsWay) {
+  player().goToFrame(GetParam().start + 10);
+  ASSERT_TRUE(run_.settle());
+  player().stepForward();
+  player().stepBack();
+  player().stepBack();
+  player().stepBack();
+  int wrong = 0;
+  ASSERT_TRUE(run_.pumpUntil([&] { return player().settled(); }, 5s,
+                             [&] { wrong += pictureFrame() != player().shownIndex(); }));
+  EXPECT_EQ(player().shownIndex(), 8);
+  EXPECT_EQ(wrong, 0);
   expectShownPicture();
 }
 
@@ -275,6 +292,113 @@ INSTANTIATE_TEST_SUITE_P(
                       VideoCase{"Mp4NoTimeCode", "notimecode.mp4", 0, FrameRate::Id::Fps25, 50,
                                 "00:00:00:10", "00:00:03:00"}),
     [](const ::testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.label); });
+
+// mpv drops a picture it waited for 200 ms to have taken. The release build takes each at
+// once; the address sanitizer's, slowed by the comparisons of every picture beside other
+// tests, now and then does not, so there the drops are not counted (the stamps still are).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kDropsCounted = false;
+#else
+constexpr bool kDropsCounted = true;
+#endif
+
+void expectNoneDropped(Player& player, const std::string& where = {}) {
+  if (!kDropsCounted) return;
+  EXPECT_EQ(player.droppedPictures(), 0) << where;
+}
+
+// Steps back, each picture checked: a step back decodes from the keyframe before (every
+// twelfth frame in these files), so mpv's picture comes in the middle of a seek; it is taken
+// at once (mpv drops none waiting for it) and stamped only once the seek has ended.
+struct BackCase {
+  const char* label;
+  /// Where the steps start (an index; -1: the last frame), after 400 ms of playing when set.
+  int64_t from;
+  bool playFirst;
+  int presses;
+  /// All presses told at once, or each once the one before has settled.
+  bool quick;
+};
+
+class PlayerStepsBack : public ::testing::TestWithParam<std::tuple<VideoCase, BackCase>> {
+ protected:
+  const VideoCase& file() const { return std::get<0>(GetParam()); }
+  const BackCase& steps() const { return std::get<1>(GetParam()); }
+  int64_t pictureFrame() { return reference(file().file).bestMatch(run_.pixels(), 1280); }
+
+  PlayerRun run_;
+};
+
+TEST_P(PlayerStepsBack, EachPictureIsItsStampAndNoneIsDropped) {
+  Player& player = run_.player();
+  ASSERT_EQ(player.open(video(file().file)), PlayerOutcome::Ok);
+  ASSERT_TRUE(run_.settle());
+  const int64_t last = file().frames - 1;
+  const int64_t from = steps().from < 0 ? last : steps().from;
+  player.goToFrame(file().start + from);
+  ASSERT_TRUE(run_.settle());
+  if (steps().playFirst) {
+    player.playPause();
+    run_.pumpFor(400ms);
+    player.playPause();
+    ASSERT_TRUE(run_.settle());
+  }
+  const int64_t at = player.shownIndex();
+  int wrong = 0;
+  const auto check = [&] {
+    if (pictureFrame() == player.shownIndex()) return;
+    ++wrong;
+    ADD_FAILURE() << "picture " << pictureFrame() << " stamped " << player.shownIndex();
+  };
+  for (int i = 0; i < steps().presses; ++i) {
+    player.stepBack();
+    if (!steps().quick) {
+      ASSERT_TRUE(run_.pumpUntil([&] { return player.settled(); }, 5s, check)) << "press " << i;
+      ASSERT_EQ(player.shownIndex(), std::max<int64_t>(0, at - i - 1)) << "press " << i;
+      expectNoneDropped(player, "press " + std::to_string(i));
+    }
+  }
+  ASSERT_TRUE(run_.pumpUntil([&] { return player.settled(); }, 5s, check));
+  EXPECT_EQ(player.shownIndex(), std::max<int64_t>(0, at - steps().presses));
+  EXPECT_EQ(pictureFrame(), player.shownIndex());
+  EXPECT_EQ(wrong, 0);
+  expectNoneDropped(player);
+}
+
+const VideoCase kBackVideos[] = {
+    {"Mov25", "pal25.mov", 900000, FrameRate::Id::Fps25, 75, "", ""},
+    {"Mxf23976", "film23976.mxf", 172800, FrameRate::Id::Fps23976, 72, "", ""}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Videos, PlayerStepsBack,
+    ::testing::Combine(::testing::ValuesIn(kBackVideos),
+                       ::testing::Values(BackCase{"OneAfterASeek", 20, false, 1, false},
+                                         BackCase{"OverAKeyframe", 13, false, 3, false},
+                                         BackCase{"FromTheLastFrame", -1, false, 4, false},
+                                         BackCase{"QuickPressesQueued", 30, false, 6, true},
+                                         BackCase{"QuickPressesStopAtTheFirst", 2, false, 5, true},
+                                         BackCase{"AtTheFirstFrame", 0, false, 1, false},
+                                         BackCase{"AfterPlaying", 0, true, 3, false})),
+    [](const ::testing::TestParamInfo<std::tuple<VideoCase, BackCase>>& info) {
+      return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param).label;
+    });
+
+// The seeks that go back and forth: each ends with its picture taken at once, none dropped.
+TEST_P(PlayerOnVideo, SeeksDropNoPicture) {
+  for (const int64_t to : {40, 60, 0, 33, 5}) {
+    player().goToFrame(GetParam().start + to);
+    ASSERT_TRUE(run_.settle()) << "to " << to;
+    EXPECT_EQ(player().shownIndex(), std::min<int64_t>(to, GetParam().frames - 1));
+    expectNoneDropped(player(), "to " + std::to_string(to));
+    expectShownPicture();
+  }
+  player().seekSeconds(1);
+  player().seekSeconds(-1);
+  ASSERT_TRUE(run_.settle());
+  EXPECT_EQ(player().shownIndex(), 5);
+  expectShownPicture();
+  expectNoneDropped(player());
+}
 
 struct RefusedCase {
   const char* label;

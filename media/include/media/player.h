@@ -75,6 +75,11 @@ class Player {
   /// The index of that picture in the file (0 for the first frame); -1 before the first.
   int64_t shownIndex() const noexcept;
 
+  /// The pictures mpv's output dropped since the last seek or step back (mpv counts anew
+  /// at each): late ones while playing, and any it gave up waiting to have taken (one not
+  /// taken within 200 ms, e.g. while a seek waits for its first picture).
+  int64_t droppedPictures() noexcept;
+
   /// Whether the file plays (at any speed, either way).
   bool playing() const noexcept;
   /// The shuttle's speed: 2, 4 or 8 forward, -2, -4 or -8 back, 0 when not shuttling.
