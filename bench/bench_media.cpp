@@ -100,6 +100,8 @@ void BM_FrameStepShown(benchmark::State& state) {
     run.pumpUntil([&] { return run.player.settled(); });
     state.ResumeTiming();
   }
+  // mpv drops a picture it waited 200 ms for us to take: there should be none.
+  state.counters["dropped"] = static_cast<double>(run.player.droppedPictures());
 }
 BENCHMARK(BM_FrameStepShown)->Arg(1)->Arg(0)->Iterations(40)->Unit(benchmark::kMillisecond);
 

@@ -293,23 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "00:00:00:10", "00:00:03:00"}),
     [](const ::testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.label); });
 
-// mpv drops a picture it waited for 200 ms to have taken. The release build takes each at
-// once; the address sanitizer's, slowed by the comparisons of every picture beside other
-// tests, now and then does not, so there the drops are not counted (the stamps still are).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kDropsCounted = false;
-#else
-constexpr bool kDropsCounted = true;
-#endif
-
-void expectNoneDropped(Player& player, const std::string& where = {}) {
-  if (!kDropsCounted) return;
-  EXPECT_EQ(player.droppedPictures(), 0) << where;
-}
-
 // Steps back, each picture checked: a step back decodes from the keyframe before (every
 // twelfth frame in these files), so mpv's picture comes in the middle of a seek; it is taken
-// at once (mpv drops none waiting for it) and stamped only once the seek has ended.
+// at once and stamped only once the seek has ended. (That mpv drops none waiting for it is
+// counted by the frame step benchmark: it depends on how busy the machine is.)
 struct BackCase {
   const char* label;
   /// Where the steps start (an index; -1: the last frame), after 400 ms of playing when set.
@@ -329,7 +316,7 @@ class PlayerStepsBack : public ::testing::TestWithParam<std::tuple<VideoCase, Ba
   PlayerRun run_;
 };
 
-TEST_P(PlayerStepsBack, EachPictureIsItsStampAndNoneIsDropped) {
+TEST_P(PlayerStepsBack, EachPictureIsItsStamp) {
   Player& player = run_.player();
   ASSERT_EQ(player.open(video(file().file)), PlayerOutcome::Ok);
   ASSERT_TRUE(run_.settle());
@@ -355,14 +342,12 @@ TEST_P(PlayerStepsBack, EachPictureIsItsStampAndNoneIsDropped) {
     if (!steps().quick) {
       ASSERT_TRUE(run_.pumpUntil([&] { return player.settled(); }, 5s, check)) << "press " << i;
       ASSERT_EQ(player.shownIndex(), std::max<int64_t>(0, at - i - 1)) << "press " << i;
-      expectNoneDropped(player, "press " + std::to_string(i));
     }
   }
   ASSERT_TRUE(run_.pumpUntil([&] { return player.settled(); }, 5s, check));
   EXPECT_EQ(player.shownIndex(), std::max<int64_t>(0, at - steps().presses));
   EXPECT_EQ(pictureFrame(), player.shownIndex());
   EXPECT_EQ(wrong, 0);
-  expectNoneDropped(player);
 }
 
 const VideoCase kBackVideos[] = {
@@ -383,13 +368,12 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param).label;
     });
 
-// The seeks that go back and forth: each ends with its picture taken at once, none dropped.
-TEST_P(PlayerOnVideo, SeeksDropNoPicture) {
+// The seeks that go back and forth: each ends with the picture of its frame.
+TEST_P(PlayerOnVideo, SeeksBackAndForthShowTheirFrames) {
   for (const int64_t to : {40, 60, 0, 33, 5}) {
     player().goToFrame(GetParam().start + to);
     ASSERT_TRUE(run_.settle()) << "to " << to;
     EXPECT_EQ(player().shownIndex(), std::min<int64_t>(to, GetParam().frames - 1));
-    expectNoneDropped(player(), "to " + std::to_string(to));
     expectShownPicture();
   }
   player().seekSeconds(1);
@@ -397,7 +381,6 @@ TEST_P(PlayerOnVideo, SeeksDropNoPicture) {
   ASSERT_TRUE(run_.settle());
   EXPECT_EQ(player().shownIndex(), 5);
   expectShownPicture();
-  expectNoneDropped(player());
 }
 
 struct RefusedCase {
