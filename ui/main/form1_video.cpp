@@ -9,6 +9,7 @@
 
 #include "app/qtext.h"
 #include "ui/main/form1.h"
+#include "ui/main/placement.h"
 #include "ui/main/timecodebox.h"
 
 #ifdef MARNOCK_HAVE_MEDIA
@@ -69,20 +70,18 @@ bool Form1::openVideo(const QString& path) {
                        ? toQt(probeOutcomeText(ProbeOutcome::NoTimeCode))
                        : QString());
   if (!player_->isVisible()) {
-    // Beside the main window, on its right where the screen has room, else on its left,
-    // else against the screen's right edge, over the main window's side.
-    const QRect main = frameGeometry();
-    QPoint at(main.right() + 8, main.top());
+    // Beside the main window where the screen has room (narrowed to it where the player
+    // is too wide for either side), else over the main window's side.
     if (const QScreen* screen = this->screen()) {
-      const QRect room = screen->availableGeometry();
-      const int width = player_->frameGeometry().width();
-      if (at.x() + width > room.right()) {
-        at.setX(main.left() - 8 - width >= room.left()
-                    ? main.left() - 8 - width
-                    : std::max(room.left(), room.right() - width));
-      }
+      const QSize frame = player_->frameGeometry().size();
+      const QSize edges = frame - player_->size();
+      const QRect place = placeBeside(frameGeometry(), frame, player_->minimumSize() + edges,
+                                      screen->availableGeometry());
+      player_->resize(place.size() - edges);
+      player_->move(place.topLeft());
+    } else {
+      player_->move(frameGeometry().topRight() + QPoint(9, 0));
     }
-    player_->move(at);
     const bool wasActive = isActiveWindow();
     player_->show();
     // The keys stay with the main window, where the clips are typed.
