@@ -1,9 +1,12 @@
 #include "app/look.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWindow>
 
 #include "app/colours.h"
@@ -25,6 +28,23 @@ QPalette fieldColours(QPalette colours) {
   hint.setAlpha(150);
   colours.setColor(QPalette::PlaceholderText, hint);
   return colours;
+}
+
+QStyle* programStyle() {
+  // One for the program, made at the first use and gone with the application.
+  static QStyle* const style = [] {
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (fusion != nullptr) fusion->setParent(qApp);
+    return fusion;
+  }();
+  return style;
+}
+
+void useProgramStyle(QWidget& window) {
+  QStyle* style = programStyle();
+  if (style == nullptr) return;
+  for (QWidget* control : window.findChildren<QWidget*>())
+    if (control->style() != style) control->setStyle(style);
 }
 
 void dressWindow(QWidget& window, int width, int height) {
@@ -77,6 +97,7 @@ QPushButton* addButton(QWidget* window, const char* name, QRect place, const QSt
   button->setPalette(colours);
   button->setToolTip(tip);
   button->setAutoDefault(false);
+  if (QStyle* style = programStyle()) button->setStyle(style);
   return button;
 }
 
@@ -113,6 +134,7 @@ QPushButton* LookDialog::addDialogButton(const char* name, QRect place, const QS
 }
 
 void LookDialog::showEvent(QShowEvent* event) {
+  look::useProgramStyle(*this);
   QDialog::showEvent(event);
   // Active as it shows, so the keys reach it at once (under wine's desktop a dialog once came
   // up without the activation).

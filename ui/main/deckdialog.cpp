@@ -77,6 +77,7 @@ DeckDialog* DeckDialog::showDeck(DeckControl& control, QWidget* owner, QPointer<
     if (screen != nullptr) slot->move(screen->availableGeometry().center() - slot->rect().center());
   }
   DeckDialog* window = slot;
+  look::useProgramStyle(*window);
   window->show();
   window->raise();
   window->activateWindow();

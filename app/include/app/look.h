@@ -15,6 +15,7 @@
 #include "app/surfacedrag.h"
 
 class QLabel;
+class QStyle;
 class QPushButton;
 
 namespace marnock::look {
@@ -28,6 +29,14 @@ inline constexpr int kOutlineRadius = 24;
 
 /// colours with the field's teal behind and its yellow text (the selection orange on white).
 QPalette fieldColours(QPalette colours);
+
+/// Fusion, the style that draws the controls in their palette's colours on every platform
+/// (the Windows styles paint buttons, combo boxes and bars their own way); null where Qt
+/// lacks it.
+QStyle* programStyle();
+
+/// Gives every control inside window the program's style.
+void useProgramStyle(QWidget& window);
 
 /// Fixes window at width × height, fills it with the window's orange and cuts it to the
 /// rounded shape (the platform's frame taken away).

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -9,8 +10,29 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
 
 #include "app/colours.h"
+
+#ifdef Q_OS_WIN
+#include <QtGui/private/qguiapplication_p.h>
+
+namespace {
+
+// Windows brings a program's new window to the front only while the program has the user's
+// last input, which a test's synthetic keys and clicks are not; the tests let Qt bring each
+// window forward as the user's key or click would (the look windows are checked active).
+void activateAlways() {
+  using QNativeInterface::Private::QWindowsApplication;
+  if (qGuiApp == nullptr) return;
+  if (auto* windows = qGuiApp->nativeInterface<QWindowsApplication>())
+    windows->setWindowActivationBehavior(QWindowsApplication::AlwaysActivateWindow);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(activateAlways)
+#endif
 
 namespace marnock::testing {
 
@@ -67,6 +89,15 @@ QRect labelTextPlace(const QLabel* label, const QWidget& window, QStringList& fa
 
 }  // namespace
 
+/// Whether the control's face, drawn, is nearer the field's teal than white: sampled a
+/// quarter of the way in from its left, a few pixels below its top, away from its text.
+bool drawnTeal(QWidget& control) {
+  const QImage face = control.grab().toImage();
+  if (face.isNull()) return false;
+  const QColor at = face.pixelColor(face.width() / 4, std::min(5, face.height() - 1));
+  return at.red() < 100 && at.green() < 200 && at.blue() < 200;
+}
+
 QStringList lookFaults(const QWidget& window) {
   QStringList faults;
   if (!window.windowFlags().testFlag(Qt::FramelessWindowHint))
@@ -103,6 +134,9 @@ QStringList lookFaults(const QWidget& window) {
     } else if (auto* button = qobject_cast<QPushButton*>(child)) {
       if (!isFieldColoured(button->palette(), QPalette::Button, QPalette::ButtonText))
         faults << QStringLiteral("%1: a button not teal with yellow text").arg(name);
+      // Drawn so, too: a platform style may paint a button its own way, whatever its palette
+      // says (the Windows one paints it white, the yellow text then unreadable).
+      if (!drawnTeal(*button)) faults << QStringLiteral("%1: a button not drawn teal").arg(name);
       const int room = button->width() -
                        2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
       if (button->fontMetrics().horizontalAdvance(button->text()) > room)
