@@ -742,6 +742,18 @@ class TestForm1Chrome : public Form1TestCase {
 
   // ---- The bottom row at its fullest ------------------------------------------------
 
+  // The total keeps its place while no source shows, and steps down for one's name only
+  // while it shows.
+  void totalStepsDownOnlyWhileASourceShows() {
+    QLabel* total = form().findChild<QLabel*>("Label5");
+    QCOMPARE(total->geometry(), QRect(304, 528, 228, 21));
+    ShownSource shown(QStringLiteral("LTC"), QStringLiteral("10:00:00:00"));
+    form().activateSource(&shown);
+    QCOMPARE(total->geometry(), QRect(304, 533, 228, 21));
+    form().deactivateSource(&shown);
+    QCOMPARE(total->geometry(), QRect(304, 528, 228, 21));
+  }
+
   void bottomRowReadsCleanly_data() { bottomRowCases(); }
   void bottomRowReadsCleanly() {
     QFETCH(QString, source);

@@ -214,8 +214,7 @@ class TestForm1Startup : public QObject {
     QVERIFY(strip->font().bold());
     QCOMPARE(strip->font().pointSizeF(), 9.75);
     QCOMPARE(form.findChild<QLabel*>("Label4")->geometry(), QRect(368, 500, 158, 24));
-    // Five pixels below its old place (528), for the active source's name above it.
-    QCOMPARE(form.findChild<QLabel*>("Label5")->geometry(), QRect(304, 533, 228, 21));
+    QCOMPARE(form.findChild<QLabel*>("Label5")->geometry(), QRect(304, 528, 228, 21));
     QCOMPARE(form.findChild<QLabel*>("Label6")->geometry(), QRect(55, 11, 444, 15));
     QCOMPARE(form.findChild<QLabel*>("Label6")->frameShape(), QFrame::Box);
     QCOMPARE(form.findChild<QWidget*>("Shape1")->geometry(), QRect(2, 2, 546, 629));

@@ -56,15 +56,16 @@ constexpr int kRateSignHeight = 20;
 // a few pixels clear of both; the source's name in small letters under it, its top line of
 // text against the bottom of the time's label, above the total's line. Two lines of time
 // (time code at another rate) and the name take more than the height above the total held
-// where it stood (528), so the total stands five pixels lower, still clear of the row's
-// outline.
+// where it stands (528), so while a source shows the total stands five pixels lower, still
+// clear of the row's outline; with none it is where it always was.
 constexpr int kSourceTimeX = 284;
 constexpr int kSourceTimeY = 499;
 constexpr int kSourceTimeWidth = 82;
 constexpr int kSourceTimeHeight = 20;
 constexpr int kSourceNameY = 522;
 constexpr int kSourceNameHeight = 10;
-constexpr int kTotalY = 533;
+constexpr int kTotalY = 528;
+constexpr int kTotalBelowSourceY = 533;
 // journal1 between the toggles and the Premiere button, a few pixels clear of either.
 constexpr int kJournalSignX = 187;
 constexpr int kJournalSignWidth = 42;
@@ -459,6 +460,7 @@ void Form1::showActiveSource() {
   ActiveSource* source = sources_.active();
   TimeCodeBox* in = panel_->edbox1[EntryPanel::kIn];
   TimeCodeBox* out = panel_->edbox1[EntryPanel::kOut];
+  Label5->move(Label5->x(), source == nullptr ? kTotalY : kTotalBelowSourceY);
   if (source == nullptr) {
     ltc1->hide();
     source1->hide();
