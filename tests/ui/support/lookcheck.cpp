@@ -14,26 +14,6 @@
 
 #include "app/colours.h"
 
-#ifdef Q_OS_WIN
-#include <QtGui/private/qguiapplication_p.h>
-
-namespace {
-
-// Windows brings a program's new window to the front only while the program has the user's
-// last input, which a test's synthetic keys and clicks are not; the tests let Qt bring each
-// window forward as the user's key or click would (the look windows are checked active).
-void activateAlways() {
-  using QNativeInterface::Private::QWindowsApplication;
-  if (qGuiApp == nullptr) return;
-  if (auto* windows = qGuiApp->nativeInterface<QWindowsApplication>())
-    windows->setWindowActivationBehavior(QWindowsApplication::AlwaysActivateWindow);
-}
-
-}  // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(activateAlways)
-#endif
-
 namespace marnock::testing {
 
 namespace {
