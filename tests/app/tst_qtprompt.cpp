@@ -75,7 +75,7 @@ void whenPromptBoxUp(SeenBox& seen, std::function<void(PromptBox*)> act, int tri
       seen.buttons << b->text();
       if (b->isDefault()) seen.defaultButton = b->text();
     }
-    if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget()))
+    if (auto* focused = qobject_cast<QPushButton*>(testing::keysTarget(*box)))
       seen.focused = focused->text();
     QPointer<PromptBox> open(box);
     act(box);
@@ -232,8 +232,8 @@ class TestQtPrompt : public QObject {
     owner.show();
     QtPrompt prompt(&owner);
     SeenBox seen;
-    whenPromptBoxUp(seen, [&keys](PromptBox*) {
-      for (const int key : keys) QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    whenPromptBoxUp(seen, [&keys](PromptBox* box) {
+      for (const int key : keys) QTest::keyClick(testing::keysTarget(*box), Qt::Key(key));
     });
     const Answer got = prompt.ask(programLook("Восстановление", "Восстановить несохранённые клипы?",
                                               PromptButtons(buttons), Answer(defaultAnswer)));

@@ -292,7 +292,7 @@ class TestForm1Rate : public Form1TestCase {
       QCOMPARE(list->item(0)->text(), QString("23.976"));
       QCOMPARE(list->item(9)->text(), QString("60"));
       selected = list->currentItem()->text();
-      QCOMPARE(QApplication::focusWidget(), list);
+      QCOMPARE(testing::keysTarget(*dialog), list);
       QTest::keyClick(list, Qt::Key_Down);
       QTest::keyClick(list, Qt::Key_Down);
       QTest::keyClick(list, Qt::Key_Escape);
@@ -386,7 +386,7 @@ class TestForm1Rate : public Form1TestCase {
       QCOMPARE(dialog->findChild<QPushButton*>("rateCancel")->text(), QString("Отмена"));
       // Every rate in sight, none behind a scroll bar.
       QListWidget* list = dialog->rateList();
-      QCOMPARE(QApplication::focusWidget(), list);
+      QCOMPARE(testing::keysTarget(*dialog), list);
       QVERIFY(!list->verticalScrollBar()->isVisible());
       for (int row = 0; row < list->count(); ++row)
         QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(list->item(row))),
@@ -427,7 +427,7 @@ class TestForm1Rate : public Form1TestCase {
           const QMap<QString, Qt::Key> keys{{"Down", Qt::Key_Down},   {"Up", Qt::Key_Up},
                                             {"Tab", Qt::Key_Tab},     {"Return", Qt::Key_Return},
                                             {"Enter", Qt::Key_Enter}, {"Escape", Qt::Key_Escape}};
-          QTest::keyClick(QApplication::focusWidget(), keys.value(step));
+          QTest::keyClick(testing::keysTarget(*dialog), keys.value(step));
         }
         if (!dialog->isVisible()) return;
       }

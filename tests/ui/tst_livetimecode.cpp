@@ -310,7 +310,7 @@ class TestLiveTimeCode : public Form1TestCase {
       QCOMPARE(dialog->findChild<QPushButton*>("ltcOk")->text(), QString("ОК"));
       QCOMPARE(dialog->findChild<QPushButton*>("ltcCancel")->text(), QString("Отмена"));
       // The work starts at the switch.
-      QCOMPARE(QApplication::focusWidget(), dialog->onBox());
+      QCOMPARE(testing::keysTarget(*dialog), dialog->onBox());
     });
     form().showLiveTimeCodeDialog();
     QVERIFY(seen);
@@ -347,7 +347,7 @@ class TestLiveTimeCode : public Form1TestCase {
     startWith(false);
     whenLtcDialogUp([&steps](LtcDialog* dialog) {
       for (const QString& step : steps) {
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = testing::keysTarget(*dialog);
         if (step.startsWith("click ")) {
           QTest::mouseClick(dialog->findChild<QPushButton*>(step.mid(6)), Qt::LeftButton);
         } else if (step.startsWith("type ")) {

@@ -1,6 +1,7 @@
 #include "lookcheck.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -150,6 +151,15 @@ QStringList lookFaults(const QWidget& window) {
         faults << QStringLiteral("%1 and %2 lie over each other")
                       .arg(nameOf(controls[i]), nameOf(controls[j]));
   return faults;
+}
+
+QWidget* keysTarget(QWidget& window) {
+#ifdef Q_OS_WIN
+  return window.focusWidget();
+#else
+  (void)window;
+  return QApplication::focusWidget();
+#endif
 }
 
 }  // namespace marnock::testing

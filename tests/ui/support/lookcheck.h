@@ -19,4 +19,10 @@ namespace marnock::testing {
 /// - two controls over each other.
 QStringList lookFaults(const QWidget& window);
 
+/// The control that takes the keys while window is active: the application's focus. Under
+/// Windows (wine) a test's new dialog is made active without Qt's focus following it in, as
+/// the test process has had no user input (the program, driven by a user, takes the keys as
+/// it should), so there the window's own focus stands for it.
+QWidget* keysTarget(QWidget& window);
+
 }  // namespace marnock::testing
