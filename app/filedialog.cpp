@@ -1,5 +1,7 @@
 #include "app/filedialog.h"
 
+#include <interchange/formats.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -8,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/exportdialog.h"
 #include "app/qtext.h"
 #include "marnock/version.h"
 #include "messages/failuretexts.h"
@@ -76,20 +79,53 @@ std::optional<std::pair<std::string, int>> run(QWidget* owner, bool openMode, co
                         static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
 }
 
+QString exportTitle() {
+  return QCoreApplication::translate("marnock::QtFileChooser", "Экспорт - Marnock v%1")
+      .arg(QLatin1String(MARNOCK_VERSION));
+}
+
+/// The system's save dialog for Export: the formats' types, preferred's first.
+std::optional<ChosenFile> browseExport(QWidget* owner, const ClipFormat& preferred,
+                                       const std::string& location) {
+  std::vector<const ClipFormat*> types{&preferred};
+  for (const ClipFormat* f : clipFormats())
+    if (f != &preferred) types.push_back(f);
+  QStringList filters;
+  for (const ClipFormat* f : types) filters << filterOf(*f);
+  const auto chosen = run(owner, false, exportTitle(), location, filters);
+  if (!chosen) return std::nullopt;
+  const int index = chosen->second;
+  const ClipFormat* type = index >= 0 && static_cast<std::size_t>(index) < types.size()
+                               ? types[static_cast<std::size_t>(index)]
+                               : &preferred;
+  return ChosenFile{chosen->first, type, false};
+}
+
 }  // namespace
+
+std::optional<ChosenFile> QtFileChooser::chooseExport(const std::string& initialLocation) {
+  const std::string last = store_ != nullptr ? store_->readSetting(kExportFormatKey, "") : "";
+  ExportDialog dialog(
+      initialLocation, titleOfPath(documentPath_), last,
+      [](QWidget* window, const ClipFormat& preferred, const std::string& location) {
+        return browseExport(window, preferred, location);
+      },
+      owner_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  std::optional<ChosenFile> chosen = dialog.chosen();
+  if (chosen && chosen->format != nullptr && store_ != nullptr)
+    store_->writeSetting(kExportFormatKey, std::string(chosen->format->id()));
+  return chosen;
+}
 
 std::optional<ChosenFile> QtFileChooser::chooseFile(FileDialogKind kind,
                                                     const std::string& initialLocation) {
-  const std::vector<const ClipFormat*>& formats = clipFormats();
-  QStringList filters;
-  std::vector<const ClipFormat*> types;
-  if (kind != FileDialogKind::Export) {
-    filters << kBatchListFilter;
-    types.push_back(nullptr);
-  }
+  if (kind == FileDialogKind::Export) return chooseExport(initialLocation);
+  QStringList filters{kBatchListFilter};
+  std::vector<const ClipFormat*> types{nullptr};
   // Save As writes a batch list only; the other formats are written by Export.
-  if (kind != FileDialogKind::SaveAs) {
-    for (const ClipFormat* f : formats) {
+  if (kind == FileDialogKind::Open) {
+    for (const ClipFormat* f : clipFormats()) {
       filters << filterOf(*f);
       types.push_back(f);
     }
@@ -104,12 +140,9 @@ std::optional<ChosenFile> QtFileChooser::chooseFile(FileDialogKind kind,
 #else
   const int videoIndex = -1;
 #endif
-  const QString title =
-      kind == FileDialogKind::Open ? QStringLiteral("Open - Marnock v" MARNOCK_VERSION)
-      : kind == FileDialogKind::SaveAs
-          ? QStringLiteral("Save As - Marnock v" MARNOCK_VERSION)
-          : QCoreApplication::translate("marnock::QtFileChooser", "Экспорт - Marnock v%1")
-                .arg(QLatin1String(MARNOCK_VERSION));
+  const QString title = kind == FileDialogKind::Open
+                            ? QStringLiteral("Open - Marnock v" MARNOCK_VERSION)
+                            : QStringLiteral("Save As - Marnock v" MARNOCK_VERSION);
   const auto chosen = run(owner_, kind == FileDialogKind::Open, title, initialLocation, filters);
   if (!chosen) return std::nullopt;
   const int index = chosen->second;

@@ -15,9 +15,9 @@
 #include "app/desktop.h"
 #include "app/filedialog.h"
 #include "app/fonts.h"
+#include "app/language.h"
 #include "app/qtext.h"
 #include "app/qtprompt.h"
-#include "app/language.h"
 #include "app/settings.h"
 #include "ui/main/form1.h"
 
@@ -29,9 +29,13 @@ class MainWindowChooser final : public marnock::FileChooser {
  public:
   std::optional<marnock::ChosenFile> chooseFile(marnock::FileDialogKind kind,
                                                 const std::string& initialLocation) override {
-    return marnock::QtFileChooser(owner).chooseFile(kind, initialLocation);
+    marnock::QtFileChooser chooser(owner);
+    chooser.setFormatStore(settings);
+    if (owner != nullptr) chooser.setDocumentPath(owner->document().documentPath());
+    return chooser.chooseFile(kind, initialLocation);
   }
-  QWidget* owner = nullptr;
+  marnock::Form1* owner = nullptr;
+  marnock::SettingStore* settings = nullptr;
 };
 
 }  // namespace
@@ -58,6 +62,7 @@ int main(int argc, char* argv[]) {
   const marnock::Beeper beeper(*tones, flags);
   marnock::QtPrompt prompt;
   MainWindowChooser chooser;
+  chooser.settings = &settings;
   marnock::QtDesktop desktop(prompt,
                              QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
 

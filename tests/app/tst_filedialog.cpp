@@ -1,15 +1,18 @@
-// The real Open, Save As and Export dialogs: their titles, file types, starting folder and
-// blank name field, and the path handed back when the user picks a file.
+// The real Open and Save As dialogs and the one behind Export's "Обзор…": their titles, file
+// types, starting folder and blank name field, and the path handed back when the user picks a
+// file.
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "app/exportdialog.h"
 #include "app/filedialog.h"
 #include "app/qtext.h"
 
@@ -26,12 +29,21 @@ struct Seen {
   QFileDialog::ViewMode view = QFileDialog::Detail;
 };
 
-/// Runs show() while a timer looks at the dialog it shows, then types answer into its name
-/// field and presses Enter (an empty answer cancels).
+/// Runs show() while a timer looks at the file dialog it shows (Export's through its window's
+/// "Обзор…", the window then cancelled), then types answer into its name field and presses
+/// Enter (an empty answer cancels).
 template <typename Result>
 Result whileLooking(const std::function<Result()>& show, const QString& answer, Seen& seen) {
   bool looked = false;
   std::function<void()> look = [&] {
+    if (auto* exporting = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+        exporting != nullptr && exporting->isVisible()) {
+      QTimer::singleShot(10, look);
+      if (auto* browse = exporting->findChild<QPushButton*>(QStringLiteral("exportBrowse")))
+        QTest::mouseClick(browse, Qt::LeftButton);
+      exporting->reject();
+      return;
+    }
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || !dialog->isVisible()) {
       QTimer::singleShot(10, look);
@@ -135,7 +147,7 @@ class TestFileDialog : public QObject {
 #endif
     QTest::newRow("Save As: the batch list alone")
         << int(FileDialogKind::SaveAs) << "Save As - Marnock v1.3" << QStringList{batchList};
-    QTest::newRow("Export: the formats alone")
+    QTest::newRow("Export's Обзор…: the formats alone, the selected one first")
         << int(FileDialogKind::Export) << "Экспорт - Marnock v1.3" << formats;
   }
   void fileTypesOfEachDialog() {

@@ -8,12 +8,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
 
+#include "app/exportdialog.h"
 #include "app/fonts.h"
 #include "app/language.h"
 #include "app/promptbox.h"
@@ -290,6 +292,15 @@ class TestEnglish : public Form1TestCase {
     QTest::newRow("frame rate") << "rate"
                                 << QStringList{"Frame rate", "Frame rate of the list:", "OK",
                                                "Cancel"};
+    QTest::newRow("export") << "export"
+                            << QStringList{"Export",
+                                           "Format:",
+                                           "File:",
+                                           "Browse…",
+                                           "OK",
+                                           "Cancel",
+                                           "Premiere Pro, comma-separated (*.csv)",
+                                           "Premiere Pro, tab-delimited (*.txt)"};
   }
   void lookDialogsInEnglish() {
     QFETCH(QString, window);
@@ -297,6 +308,8 @@ class TestEnglish : public Form1TestCase {
     std::unique_ptr<QDialog> dialog;
     if (window == "ltc")
       dialog = std::make_unique<LtcDialog>(form().liveTimeCode(), &form());
+    else if (window == "export")
+      dialog = std::make_unique<ExportDialog>("/tapes/", "day 1", "csv", nullptr, &form());
     else
       dialog = std::make_unique<RateDialog>(kPal, &form());
     dialog->show();
@@ -305,6 +318,8 @@ class TestEnglish : public Form1TestCase {
     for (const QWidget* child : dialog->findChildren<QWidget*>()) {
       if (const auto* label = qobject_cast<const QLabel*>(child)) shown << label->text();
       if (const auto* button = qobject_cast<const QAbstractButton*>(child)) shown << button->text();
+      if (const auto* list = qobject_cast<const QListWidget*>(child))
+        for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
     }
     for (const QString& text : texts) QVERIFY2(shown.contains(text), qPrintable(text));
     const QStringList faults = lookFaults(*dialog);

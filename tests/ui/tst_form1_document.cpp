@@ -2,21 +2,29 @@
 // toolbar's New, Open, Save, Save As and hand-off buttons, their shortcuts, a
 // file dropped onto the window, and closing with unsaved changes.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <cerrno>
+#include <functional>
+#include <memory>
 
+#include "app/exportdialog.h"
+#include "app/filedialog.h"
 #include "app/qtext.h"
 #include "documentstate.h"
 #include "form1testcase.h"
 #include "interchange/formats.h"
+#include "lookcheck.h"
 #include "ui/main/listview.h"
 #include "ui/main/picturebutton.h"
 #include "ui/main/timecodebox.h"
@@ -637,6 +645,77 @@ class TestForm1Document : public Form1TestCase {
              QByteArray::fromStdString(format->exportList(makeClips(3), "mine").bytes));
     QCOMPARE(label("Label6"), path("mine.pbl"));
     QVERIFY(form().document().modified());
+    QVERIFY(fx->takeMessages().isEmpty());
+  }
+
+  // The same through the real Export window: the menu item opens it over the main window,
+  // proposing the list's name in its folder; Down twice and Enter write "mine.ale", and the
+  // next export offers ALE again.
+  void exportThroughItsWindowWritesTheChosenFormat() {
+    // As the program's own chooser does: the real dialogs, told the document's file.
+    struct RealDialogs final : FileChooser {
+      Form1Fixture* fixture = nullptr;
+      std::optional<ChosenFile> chooseFile(FileDialogKind kind,
+                                           const std::string& initialLocation) override {
+        QtFileChooser dialogs(&fixture->form());
+        dialogs.setFormatStore(fixture->settings.get());
+        dialogs.setDocumentPath(fixture->form().document().documentPath());
+        return dialogs.chooseFile(kind, initialLocation);
+      }
+    } realDialogs;
+    delete fx;
+    fx = new Form1Fixture;
+    realDialogs.fixture = fx;
+    fx->fileDialogs = &realDialogs;
+    fx->start();
+    fx->takeTones();
+    editedList(3, path("mine.pbl"));
+
+    const auto exportByMenu = [this](const QStringList& keys) {
+      struct Seen {
+        QString proposed;
+        int row = -1;
+      };
+      const auto seen = std::make_shared<Seen>();
+      const auto whenUp = std::make_shared<std::function<void(int)>>();
+      *whenUp = [seen, keys, weak = std::weak_ptr(whenUp)](int triesLeft) {
+        QTimer::singleShot(10, [seen, keys, weak, triesLeft] {
+          auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+          if (triesLeft > 0 && (dialog == nullptr || !dialog->isActiveWindow())) {
+            if (const auto again = weak.lock()) (*again)(triesLeft - 1);
+            return;
+          }
+          if (dialog == nullptr) return;
+          seen->proposed = dialog->nameField()->text();
+          seen->row = dialog->formatList()->currentRow();
+          for (const QString& key : keys)
+            QTest::keyClick(keysTarget(*dialog), QKeySequence(key)[0].key());
+          if (dialog->isVisible()) dialog->reject();
+        });
+      };
+      (*whenUp)(300);
+      QTest::mouseClick(form().grid()->surface(), Qt::RightButton, {}, QPoint(20, 8));
+      Form1Fixture::settle();
+      QMenu* menu = form().grid()->contextMenu();
+      QAction* item = menu->findChild<QAction*>(QStringLiteral("export1"));
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+      Form1Fixture::settle();
+      return std::make_pair(seen->proposed, seen->row);
+    };
+
+    const auto first = exportByMenu({"Down", "Down", "Return"});
+    QCOMPARE(first.first, QDir::toNativeSeparators(path("mine.csv")));
+    QCOMPARE(first.second, 0);
+    const ClipFormat* ale = clipFormatById("ale");
+    QCOMPARE(bytesOf(path("mine.ale")),
+             QByteArray::fromStdString(ale->exportList(makeClips(3), "mine").bytes));
+    QVERIFY(!QFile::exists(path("mine.csv")));
+    QCOMPARE(label("Label6"), path("mine.pbl"));
+    QVERIFY(form().document().modified());
+
+    const auto second = exportByMenu({"Escape"});
+    QCOMPARE(second.first, QDir::toNativeSeparators(path("mine.ale")));
+    QCOMPARE(second.second, 2);
     QVERIFY(fx->takeMessages().isEmpty());
   }
 

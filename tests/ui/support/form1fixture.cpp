@@ -48,7 +48,9 @@ QString Form1Fixture::writeList(const QString& name, const ClipList& list) {
 }
 
 Form1& Form1Fixture::start(const std::optional<QString>& commandLine, bool showIt) {
-  Form1Context context{timeCodes, flags, beeper, prompt, *settings, chooser, desktop, longRead};
+  Form1Context context{timeCodes, flags,     beeper,
+                       prompt,    *settings, fileDialogs != nullptr ? *fileDialogs : chooser,
+                       desktop,   longRead};
   // The player's sound goes nowhere in tests.
   context.playerAudio = "null";
   window = std::make_unique<Form1>(context);

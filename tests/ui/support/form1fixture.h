@@ -103,6 +103,8 @@ class Form1Fixture {
   Beeper beeper{tones, flags};
   ObservedPrompt prompt;
   ScriptedChooser chooser;
+  /// The window's file dialogs instead of chooser, when set before start (the real ones).
+  FileChooser* fileDialogs = nullptr;
   RecordingDesktop desktop;
   /// How the window reads files; none: its own, on a worker thread with a progress dialog.
   LongRead* longRead = nullptr;
