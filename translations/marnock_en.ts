@@ -672,8 +672,8 @@
         <translation>Video</translation>
     </message>
     <message>
-        <source>F7 пуск/пауза · F8/F9 кадр назад/вперёд · Ctrl+F8/F9 секунда · Shift+F8/F9 перемотка 2×, 4×, 8× · F5/F6 IN/OUT · F4 к IN клипа · Esc закрыть</source>
-        <translation>F7 play/pause · F8/F9 frame back/forward · Ctrl+F8/F9 second · Shift+F8/F9 shuttle 2×, 4×, 8× · F5/F6 IN/OUT · F4 to the clip&apos;s IN · Esc close</translation>
+        <source>F7 пуск/пауза · F8/F9 кадр назад/вперёд · Ctrl+F8/F9 секунда · Shift+F8/F9 перемотка 2×, 4×, 8× · F5/F6 IN/OUT · F4 к IN клипа · F1 все клавиши · Esc закрыть</source>
+        <translation>F7 play/pause · F8/F9 frame back/forward · Ctrl+F8/F9 second · Shift+F8/F9 shuttle 2×, 4×, 8× · F5/F6 IN/OUT · F4 to the clip&apos;s IN · F1 all keys · Esc close</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,9 @@
-// The keys window: F1 shows it from wherever the focus is in the main window and in the
-// calculator; it lists the keys of every group, fits the screen and its texts fit their
-// places; any key or a click closes it, and the key that closes it does nothing else.
+// The keys window: F1 shows it from wherever the focus is in the main window, the
+// calculator and the deck window; it lists the keys of every group, fits the screen and its
+// texts fit their places; any key or a click closes it, and the key that closes it does
+// nothing else.
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -11,6 +13,7 @@
 #include "form1testcase.h"
 #include "keyshelpfit.h"
 #include "ui/calculator/form2.h"
+#include "ui/main/deckdialog.h"
 #include "ui/main/keyshelp.h"
 #include "ui/main/timecodebox.h"
 
@@ -298,6 +301,26 @@ class TestKeysHelp : public Form1TestCase {
     QCOMPARE(calculator->result(), QString());
     QCOMPARE(fx->takeTones(), QStringList());
     calculator->close();
+  }
+
+  // ---- The deck window ------------------------------------------------------------------
+
+  void f1InTheDeckWindowShowsTheKeysOverIt() {
+    form().showDeckDialog();
+    Form1Fixture::settle();
+    QPointer<DeckDialog> deck = form().deckWindow();
+    QVERIFY(deck != nullptr);
+    QTest::keyClick(deck->portBox(), Qt::Key_F1);
+    Form1Fixture::settle();
+    auto* help = deck->findChild<KeysHelp*>();
+    QVERIFY(help != nullptr);
+    QVERIFY(help->isVisible());
+    // Esc closes the keys alone: the deck window stays.
+    QTest::keyClick(help, Qt::Key_Escape);
+    Form1Fixture::settle();
+    QVERIFY(deck->findChild<KeysHelp*>() == nullptr);
+    QVERIFY(deck != nullptr && deck->isVisible());
+    deck->close();
   }
 
  private:

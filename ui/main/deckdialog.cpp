@@ -19,6 +19,7 @@
 #include "app/qtext.h"
 #include "ui/keys.h"
 #include "ui/main/deckcontrol.h"
+#include "ui/main/keyshelp.h"
 
 namespace marnock {
 
@@ -192,7 +193,9 @@ bool DeckDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DeckDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
+  if (KeysHelp::isHelpKey(event->key(), event->modifiers())) {
+    KeysHelp::showKeys(this, keysHelp_);
+  } else if (event->key() == Qt::Key_Escape) {
     close();
   } else if (isEnterKey(*event)) {
     enterPressed();

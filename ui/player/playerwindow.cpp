@@ -121,7 +121,8 @@ PlayerWindow::PlayerWindow(PlayerOptions options, QWidget* parent)
   keys_->setWordWrap(true);
   keys_->setText(
       tr("F7 пуск/пауза · F8/F9 кадр назад/вперёд · Ctrl+F8/F9 секунда · "
-         "Shift+F8/F9 перемотка 2×, 4×, 8× · F5/F6 IN/OUT · F4 к IN клипа · Esc закрыть"));
+         "Shift+F8/F9 перемотка 2×, 4×, 8× · F5/F6 IN/OUT · F4 к IN клипа · F1 все клавиши · "
+         "Esc закрыть"));
   layout->addWidget(fileName_);
   layout->addWidget(picture_, 1);
   layout->addWidget(timeCode_);

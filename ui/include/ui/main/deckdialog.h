@@ -19,6 +19,7 @@ class QTimer;
 namespace marnock {
 
 class DeckControl;
+class KeysHelp;
 
 /// The serial lines this machine has: /dev/ttyUSB*, /dev/ttyACM* and /dev/serial/by-id/*
 /// on Linux, the ports of the system's serial map on Windows.
@@ -63,6 +64,7 @@ class DeckDialog : public QWidget {
   QLabel* timeCode_ = nullptr;
   QLabel* message_ = nullptr;
   QTimer* timer_ = nullptr;
+  QPointer<KeysHelp> keysHelp_;
 };
 
 }  // namespace marnock

@@ -1,8 +1,8 @@
 #pragma once
 // The keys window: every key of the program on one screen, in groups (the entry panel, the
 // time code boxes, the list, the file and the window, the time sources, the calculator, the
-// other windows). F1 shows it over the main window, the calculator or the player; any key
-// or click closes it, and that key does nothing else.
+// other windows). F1 shows it over the main window, the calculator, the player or the deck
+// window; any key or click closes it, and that key does nothing else.
 
 #include <QDialog>
 #include <QPointer>
