@@ -17,24 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "benchvideo.h"
+
 namespace {
 
 using namespace marnock;
 using Clock = std::chrono::steady_clock;
 
 const std::string& benchVideo() {
-  static const std::string path = [] {
-    const std::string file =
-        (std::filesystem::temp_directory_path() / "marnock-bench-media.mov").string();
-    const std::string command =
-        "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "
-        "testsrc2=size=1280x720:rate=25:duration=10 -f lavfi -i "
-        "sine=frequency=440:sample_rate=48000:duration=10 -c:v libx264 -preset ultrafast "
-        "-pix_fmt yuv420p -g 25 -c:a aac -timecode 10:00:00:00 '" +
-        file + "'";
-    if (std::system(command.c_str()) != 0) std::abort();
-    return file;
-  }();
+  static const std::string path = bench::makeBenchVideo("marnock-bench-media.mov");
   return path;
 }
 

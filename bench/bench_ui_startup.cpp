@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/settings.h"
+#include "qtbenchmain.h"
 #include "scriptedprompt.h"
 #include "ui/main/form1.h"
 #include "ui/main/timecodebox.h"
@@ -195,13 +196,4 @@ BENCHMARK(BM_EnterCommits)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("MARNOCK_TONE_LOG", "");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return marnock::bench::runWindowBenchmarks(argc, argv); }

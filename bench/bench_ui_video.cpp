@@ -18,6 +18,8 @@
 #include <memory>
 
 #include "app/settings.h"
+#include "benchvideo.h"
+#include "qtbenchmain.h"
 #include "scriptedprompt.h"
 #include "ui/main/form1.h"
 #include "ui/main/timecodebox.h"
@@ -28,18 +30,8 @@ using namespace marnock;
 namespace {
 
 const QString& benchVideo() {
-  static const QString path = [] {
-    const std::string file =
-        (std::filesystem::temp_directory_path() / "marnock-bench-ui-video.mov").string();
-    const std::string command =
-        "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "
-        "testsrc2=size=1280x720:rate=25:duration=10 -f lavfi -i "
-        "sine=frequency=440:sample_rate=48000:duration=10 -c:v libx264 -preset ultrafast "
-        "-pix_fmt yuv420p -g 25 -c:a aac -timecode 10:00:00:00 '" +
-        file + "'";
-    if (std::system(command.c_str()) != 0) std::abort();
-    return QString::fromStdString(file);
-  }();
+  static const QString path =
+      QString::fromStdString(bench::makeBenchVideo("marnock-bench-ui-video.mov"));
   return path;
 }
 
@@ -219,13 +211,4 @@ BENCHMARK(BM_PlayingInTheWindowCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("MARNOCK_TONE_LOG", "");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return marnock::bench::runWindowBenchmarks(argc, argv); }
