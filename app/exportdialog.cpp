@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/filedialog.h"
 #include "app/fonts.h"
 #include "app/qtext.h"
 
@@ -24,11 +25,6 @@ constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 26;
 constexpr int kFieldHeight = 24;
 constexpr int kLabelHeight = 22;
-
-QString rowText(const ClipFormat& format) {
-  return toQt(formatNameText(format.id())) + QStringLiteral(" (*.") +
-         toQt(std::string(format.extension())) + QLatin1Char(')');
-}
 
 QString dotExtension(const ClipFormat& format) {
   return QLatin1Char('.') + toQt(std::string(format.extension()));
@@ -66,7 +62,7 @@ ExportDialog::ExportDialog(const std::string& folder, const std::string& listNam
   const QFontMetrics metrics(font);
   int widest = 0;
   for (const ClipFormat* f : formats)
-    widest = std::max(widest, metrics.horizontalAdvance(rowText(*f)));
+    widest = std::max(widest, metrics.horizontalAdvance(formatFileType(*f)));
   // Each format's name whole, with room for the list's frame and the row's margins.
   const int width = std::max(kMinWidth, widest + 2 * kSide + 24);
   const int inner = width - 2 * kSide;
@@ -84,7 +80,7 @@ ExportDialog::ExportDialog(const std::string& folder, const std::string& listNam
   formatLabel->setBuddy(list_);
   int row = 0;
   for (const ClipFormat* f : formats) {
-    auto* item = new QListWidgetItem(rowText(*f), list_);
+    auto* item = new QListWidgetItem(formatFileType(*f), list_);
     if (f->id() == formatId) row = list_->row(item);
   }
   list_->setCurrentRow(row);

@@ -36,11 +36,6 @@ QString videoFilter() {
 }
 #endif
 
-QString filterOf(const ClipFormat& format) {
-  return toQt(formatNameText(format.id())) + QStringLiteral(" (*.") +
-         toQt(std::string(format.extension())) + QLatin1Char(')');
-}
-
 /// Shows the dialog with the filters; the chosen path and the index of the filter chosen.
 std::optional<std::pair<std::string, int>> run(QWidget* owner, bool openMode, const QString& title,
                                                const std::string& initialLocation,
@@ -91,7 +86,7 @@ std::optional<ChosenFile> browseExport(QWidget* owner, const ClipFormat& preferr
   for (const ClipFormat* f : clipFormats())
     if (f != &preferred) types.push_back(f);
   QStringList filters;
-  for (const ClipFormat* f : types) filters << filterOf(*f);
+  for (const ClipFormat* f : types) filters << formatFileType(*f);
   const auto chosen = run(owner, false, exportTitle(), location, filters);
   if (!chosen) return std::nullopt;
   const int index = chosen->second;
@@ -102,6 +97,11 @@ std::optional<ChosenFile> browseExport(QWidget* owner, const ClipFormat& preferr
 }
 
 }  // namespace
+
+QString formatFileType(const ClipFormat& format) {
+  return toQt(formatNameText(format.id())) + QStringLiteral(" (*.") +
+         toQt(std::string(format.extension())) + QLatin1Char(')');
+}
 
 std::optional<ChosenFile> QtFileChooser::chooseExport(const std::string& initialLocation) {
   const std::string last = store_ != nullptr ? store_->readSetting(kExportFormatKey, "") : "";
@@ -126,7 +126,7 @@ std::optional<ChosenFile> QtFileChooser::chooseFile(FileDialogKind kind,
   // Save As writes a batch list only; the other formats are written by Export.
   if (kind == FileDialogKind::Open) {
     for (const ClipFormat* f : clipFormats()) {
-      filters << filterOf(*f);
+      filters << formatFileType(*f);
       types.push_back(f);
     }
   }

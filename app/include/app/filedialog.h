@@ -5,11 +5,15 @@
 #include <core/settingstore.h>
 #include <document/documentcommands.h>
 
+#include <QString>
 #include <string>
 
 class QWidget;
 
 namespace marnock {
+
+/// A format as the dialogs name it among the file types: "Avid ALE (*.ale)".
+QString formatFileType(const ClipFormat& format);
 
 class QtFileChooser final : public FileChooser {
  public:
