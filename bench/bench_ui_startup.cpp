@@ -18,28 +18,11 @@
 #include "scriptedprompt.h"
 #include "ui/main/form1.h"
 #include "ui/main/timecodebox.h"
+#include "windowbench.h"
 
 using namespace marnock;
 
 namespace {
-
-class SilentTones final : public ToneOutput {
- public:
-  void play(std::span<const Tone>) override {}
-};
-
-class NoChooser final : public FileChooser {
- public:
-  std::optional<marnock::ChosenFile> chooseFile(marnock::FileDialogKind,
-                                                const std::string&) override {
-    return std::nullopt;
-  }
-};
-
-class NoDesktop final : public Desktop {
- public:
-  void openDocument(const std::string&) override {}
-};
 
 ClipRecord clip(int i) {
   // Appended rather than concatenated: GCC 12 at -O3 warns falsely about the
@@ -53,23 +36,8 @@ ClipRecord clip(int i) {
 }
 
 /// Everything a window is built on, in a temporary settings store.
-struct Bench {
-  QTemporaryDir dir;
-  Settings settings{dir.filePath("marnock.ini")};
-  TimeCodeState timeCodes;
-  Flags flags;
-  SilentTones tones;
-  Beeper beeper{tones, flags};
-  testing::ScriptedPrompt prompt;
-  NoChooser chooser;
-  NoDesktop desktop;
-
-  std::unique_ptr<Form1> make() {
-    auto form = std::make_unique<Form1>(
-        Form1Context{timeCodes, flags, beeper, prompt, settings, chooser, desktop});
-    form->setEndProcess([] {});
-    return form;
-  }
+struct Bench : bench::WindowParts {
+  std::unique_ptr<Form1> make() { return WindowParts::make(context()); }
 
   QString writeFullList() {
     ClipList list;

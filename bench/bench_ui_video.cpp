@@ -24,6 +24,7 @@
 #include "ui/main/form1.h"
 #include "ui/main/timecodebox.h"
 #include "ui/player/playerwindow.h"
+#include "windowbench.h"
 
 using namespace marnock;
 
@@ -35,40 +36,13 @@ const QString& benchVideo() {
   return path;
 }
 
-class SilentTones final : public ToneOutput {
- public:
-  void play(std::span<const Tone>) override {}
-};
-
-class NoChooser final : public FileChooser {
- public:
-  std::optional<ChosenFile> chooseFile(FileDialogKind, const std::string&) override {
-    return std::nullopt;
-  }
-};
-
-class NoDesktop final : public Desktop {
- public:
-  void openDocument(const std::string&) override {}
-};
-
-struct Bench {
-  QTemporaryDir dir;
-  Settings settings{dir.filePath("marnock.ini")};
-  TimeCodeState timeCodes;
-  Flags flags;
-  SilentTones tones;
-  Beeper beeper{tones, flags};
-  testing::ScriptedPrompt prompt;
-  NoChooser chooser;
-  NoDesktop desktop;
+struct Bench : bench::WindowParts {
   std::unique_ptr<Form1> form;
 
   Bench() {
-    Form1Context context{timeCodes, flags, beeper, prompt, settings, chooser, desktop};
-    context.playerAudio = "null";
-    form = std::make_unique<Form1>(context);
-    form->setEndProcess([] {});
+    Form1Context silent = context();
+    silent.playerAudio = "null";
+    form = make(silent);
     form->startUp(std::nullopt, QString());
     form->show();
     QCoreApplication::processEvents();
