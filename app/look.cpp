@@ -67,6 +67,14 @@ void paintOutline(QWidget& window) {
       kOutlineRadius, kOutlineRadius);
 }
 
+void paintEdge(QWidget& window, qreal radius) {
+  QPainter painter(&window);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 3));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(QRectF(window.rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
+}
+
 QLabel* addLabel(QWidget* window, const char* name, QRect place, qreal points,
                  const QString& text) {
   auto* label = new QLabel(text, window);

@@ -7,13 +7,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/fonts.h"
-#include "app/windowshape.h"
 #include "app/colours.h"
+#include "app/fonts.h"
+#include "app/look.h"
+#include "app/windowshape.h"
 
 namespace marnock {
 
@@ -245,14 +245,7 @@ bool KeysHelp::event(QEvent* event) {
   return QDialog::event(event);
 }
 
-void KeysHelp::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(Qt::black, 3));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), kRound / 2.0,
-                          kRound / 2.0);
-}
+void KeysHelp::paintEvent(QPaintEvent*) { look::paintEdge(*this, kRound / 2.0); }
 
 void KeysHelp::mousePressEvent(QMouseEvent* event) {
   event->accept();

@@ -13,6 +13,7 @@
 
 #include "app/colours.h"
 #include "app/fonts.h"
+#include "app/look.h"
 #include "app/qtext.h"
 #include "app/windowshape.h"
 #include "ui/main/keyshelp.h"
@@ -288,13 +289,6 @@ void PlayerWindow::closeEvent(QCloseEvent* event) {
   if (event->isAccepted()) emit closed();
 }
 
-void PlayerWindow::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(Qt::black, 3));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), kRound / 2.0,
-                          kRound / 2.0);
-}
+void PlayerWindow::paintEvent(QPaintEvent*) { look::paintEdge(*this, kRound / 2.0); }
 
 }  // namespace marnock

@@ -45,6 +45,10 @@ void dressWindow(QWidget& window, int width, int height);
 /// The black rounded outline just inside the shape; from the window's paintEvent.
 void paintOutline(QWidget& window);
 
+/// The black outline along the edge of a window cut to its whole rectangle with corner
+/// ellipses of 2 × radius; from the window's paintEvent.
+void paintEdge(QWidget& window, qreal radius);
+
 /// A label in bold "MS Sans Serif" at points, named name, at place in window.
 QLabel* addLabel(QWidget* window, const char* name, QRect place, qreal points,
                  const QString& text = QString());
